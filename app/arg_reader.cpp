@@ -1,0 +1,69 @@
+#include "app/arg_reader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace app {
+
+namespace {
+std::string format_number(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.10g", v);
+  return buf;
+}
+}  // namespace
+
+std::optional<std::string> ArgReader::next() {
+  if (failed() || at_ >= args_.size()) return std::nullopt;
+  return args_[at_++];
+}
+
+std::optional<std::string> ArgReader::value_of(const std::string& flag) {
+  if (!once(flag)) return std::nullopt;
+  if (at_ >= args_.size()) {
+    fail(flag + " needs a value");
+    return std::nullopt;
+  }
+  return args_[at_++];
+}
+
+bool ArgReader::once(const std::string& flag) {
+  if (std::find(seen_.begin(), seen_.end(), flag) != seen_.end()) {
+    fail(flag + " given twice");
+    return false;
+  }
+  seen_.push_back(flag);
+  return true;
+}
+
+std::optional<std::int64_t> ArgReader::integer(const std::string& flag, const std::string& text, std::int64_t lo,
+                                               std::int64_t hi) {
+  char* end = nullptr;
+  errno = 0;
+  const long long v = std::strtoll(text.c_str(), &end, 10);
+  if (text.empty() || end != text.c_str() + text.size() || errno != 0 || v < lo || v > hi) {
+    fail(flag + " must be an integer from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not '" + text +
+         "'");
+    return std::nullopt;
+  }
+  return v;
+}
+
+std::optional<double> ArgReader::number(const std::string& flag, const std::string& text, double lo, double hi) {
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(v) || v < lo || v > hi) {
+    fail(flag + " must be a number from " + format_number(lo) + " to " + format_number(hi) + ", not '" + text + "'");
+    return std::nullopt;
+  }
+  return v;
+}
+
+void ArgReader::fail(const std::string& message) {
+  if (error_.empty()) error_ = "trailbound " + command_ + ": " + message;
+}
+
+}  // namespace app

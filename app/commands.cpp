@@ -1,0 +1,32 @@
+#include "app/commands.h"
+
+#include <iostream>
+
+namespace app {
+
+namespace {
+constexpr const char* main_help =
+    "usage: trailbound COMMAND [ARGS]\n"
+    "Commands:\n"
+    "  run     run the game headless (trailbound run --help)\n"
+    "  prefs   read or write the stored preferences (trailbound prefs --help)\n";
+}
+
+int main_command(const Args& args, std::ostream& out, std::ostream& err) {
+  if (args.empty()) {
+    err << "trailbound: needs a command (see trailbound --help)\n";
+    return 2;
+  }
+  const std::string& cmd = args[0];
+  const Args rest(args.begin() + 1, args.end());
+  if (cmd == "--help" || cmd == "-h" || cmd == "help") {
+    out << main_help;
+    return 0;
+  }
+  if (cmd == "run") return run_command(rest, out, err);
+  if (cmd == "prefs") return prefs_command(rest, out, err);
+  err << "trailbound: unknown command '" << cmd << "' (see trailbound --help)\n";
+  return 2;
+}
+
+}  // namespace app

@@ -1,0 +1,56 @@
+#include "app/game_setup.h"
+
+#include <cstdlib>
+
+#include "engine/content/scene_file.h"
+#include "engine/register.h"
+#include "engine/services/device.h"
+#include "engine/services/preferences.h"
+#include "game/register.h"
+
+namespace app {
+
+std::string default_content_dir() {
+  if (const char* env = std::getenv("TRAILBOUND_CONTENT"); env != nullptr && *env != '\0') return env;
+  return TRAILBOUND_CONTENT_DIR;
+}
+
+std::unique_ptr<Game> Game::open(const GameOptions& options, const std::function<void(std::string_view)>& warn,
+                                 std::string& error) {
+  auto game = std::make_unique<Game>();
+  game->scenes_ =
+      tb::ContentScenes::open(options.content_dir.empty() ? default_content_dir() : options.content_dir, error);
+  if (!game->scenes_) return nullptr;
+  game->world_ = std::make_unique<tb::World>();
+  tb::World& w = *game->world_;
+  tb::register_engine_components(w.registry());
+  game::register_game_scripts(w.registry());
+  w.set_scene_source(game->scenes_.get());
+  w.add_service(std::make_unique<tb::Device>(options.memory_mb));
+
+  // Every scene is checked before anything runs, so a broken file stops the game
+  // at once instead of in the middle of a level.
+  for (const auto& entry : game->scenes_->entries()) {
+    std::unique_ptr<tb::Scene> s = tb::load_scene_file(w, entry.file, entry.name, -1, error);
+    if (!s) return nullptr;
+  }
+
+  const std::string path = options.prefs_path.empty() ? tb::default_prefs_path() : options.prefs_path;
+  w.set_prefs(std::make_unique<tb::Preferences>(w.journal(), tb::open_prefs_store(path, warn)));
+  return game;
+}
+
+bool Game::start(int index, std::string& error) {
+  std::unique_ptr<tb::SceneBuild> build = scenes_->begin(*world_, index);
+  while (!build->step(static_cast<std::size_t>(-1))) {
+  }
+  std::unique_ptr<tb::Scene> scene = build->take();
+  if (!scene) {
+    error = build->error();
+    return false;
+  }
+  world_->activate(std::move(scene));
+  return true;
+}
+
+}  // namespace app

@@ -1,0 +1,40 @@
+#pragma once
+// A world set up as the game runs it: engine and game components registered, the
+// content's scene list checked, the player's stored preferences opened.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/content/scene_list.h"
+#include "engine/core/world.h"
+
+namespace app {
+
+struct GameOptions {
+  std::string content_dir;       ///< folder with scenes.json; empty: the built-in one
+  std::string prefs_path;        ///< store file, or ":memory:"; empty: the default file
+  std::int32_t memory_mb = -1;   ///< device memory to report; -1: the system's
+};
+
+/// The content folder the game uses unless told otherwise ($TRAILBOUND_CONTENT, else the built-in one).
+std::string default_content_dir();
+
+class Game {
+ public:
+  /// Sets everything up and checks every scene file of the list. On failure returns
+  /// nullptr with error set to one line. Warnings (a store moved aside) go to warn.
+  static std::unique_ptr<Game> open(const GameOptions& options, const std::function<void(std::string_view)>& warn,
+                                    std::string& error);
+
+  tb::World& world() { return *world_; }
+  tb::ContentScenes& scenes() { return *scenes_; }
+  /// Makes the scene at index active now (the first scene of a run).
+  bool start(int index, std::string& error);
+
+ private:
+  std::unique_ptr<tb::ContentScenes> scenes_;
+  std::unique_ptr<tb::World> world_;
+};
+
+}  // namespace app

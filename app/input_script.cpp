@@ -1,0 +1,149 @@
+#include "app/input_script.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "engine/core/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/drive_input.h"
+
+namespace app {
+
+namespace {
+
+bool parse_number(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+bool parse_int32(const std::string& s, std::int32_t& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  const long long v = std::strtoll(s.c_str(), &end, 10);
+  if (end != s.c_str() + s.size() || errno != 0 || v < INT32_MIN || v > INT32_MAX) return false;
+  out = static_cast<std::int32_t>(v);
+  return true;
+}
+
+}  // namespace
+
+bool parse_input_script(const std::string& text, const std::string& file, const tb::ComponentRegistry& registry,
+                        std::vector<InputLine>& out, std::string& error) {
+  std::istringstream in(text);
+  std::string raw;
+  int number = 0;
+  while (std::getline(in, raw)) {
+    ++number;
+    const std::size_t hash = raw.find('#');
+    if (hash != std::string::npos) raw.resize(hash);
+    std::istringstream words(raw);
+    std::vector<std::string> w;
+    for (std::string word; words >> word;) w.push_back(word);
+    if (w.empty()) continue;
+    auto bad = [&](const std::string& why) {
+      error = file + ":" + std::to_string(number) + ": " + why;
+      return false;
+    };
+    InputLine line;
+    line.line = number;
+    if (!parse_number(w[0], line.seconds) || line.seconds < 0.0) return bad("'" + w[0] + "' is not a time in seconds");
+    if (w.size() < 2) return bad("a time needs a command: tap, call or drive");
+    const std::string& cmd = w[1];
+    if (cmd == "tap") {
+      if (w.size() != 3) return bad("expected: SECONDS tap OBJECT");
+      line.kind = InputLine::Kind::tap;
+      line.target = w[2];
+    } else if (cmd == "call") {
+      if (w.size() != 3 && w.size() != 4) return bad("expected: SECONDS call Script.Handler [INT]");
+      line.kind = InputLine::Kind::call;
+      line.target = w[2];
+      auto [type, handler] = registry.find_handler(w[2]);
+      if (type == nullptr) return bad("no script class for '" + w[2] + "'");
+      if (handler == nullptr) return bad("'" + w[2] + "' is not a handler");
+      if (handler->takes_int) {
+        std::int32_t arg = 0;
+        if (w.size() != 4 || !parse_int32(w[3], arg)) return bad("'" + w[2] + "' takes an int argument");
+        line.arg = arg;
+      } else if (w.size() == 4) {
+        return bad("'" + w[2] + "' takes no argument");
+      }
+    } else if (cmd == "drive") {
+      if (w.size() != 5) return bad("expected: SECONDS drive THROTTLE STEER BRAKE");
+      double t = 0.0;
+      double s = 0.0;
+      double b = 0.0;
+      if (!parse_number(w[2], t) || t < -1.0 || t > 1.0) return bad("throttle must be a number from -1 to 1");
+      if (!parse_number(w[3], s) || s < -1.0 || s > 1.0) return bad("steer must be a number from -1 to 1");
+      if (!parse_number(w[4], b) || b < 0.0 || b > 1.0) return bad("brake must be a number from 0 to 1");
+      line.kind = InputLine::Kind::drive;
+      line.throttle = static_cast<float>(t);
+      line.steer = static_cast<float>(s);
+      line.brake = static_cast<float>(b);
+    } else {
+      return bad("unknown command '" + cmd + "' (tap, call or drive)");
+    }
+    out.push_back(std::move(line));
+  }
+  return true;
+}
+
+void InputPlayer::apply_due(tb::World& world) {
+  // Frame times add up in binary fractions: 60 frames of 1/60 s may fall a hair short of 1 s.
+  constexpr double slack = 1e-6;
+  while (next_ < lines_.size() && world.time().scene_time + slack >= lines_[next_].seconds) {
+    apply(world, lines_[next_++]);
+  }
+}
+
+namespace {
+
+// The button a tap names: by path if it has one, else by name, a live one first.
+tb::Button* find_button(tb::World& world, const std::string& target) {
+  tb::Button* fallback = nullptr;
+  for (tb::Scene* scene : {world.scene(), &world.kept()}) {
+    if (scene == nullptr) continue;
+    if (target.find('/') != std::string::npos) {
+      if (tb::SceneObject* o = scene->find_path(target)) {
+        if (auto* b = o->find<tb::Button>()) return b;
+      }
+      continue;
+    }
+    for (const auto& o : scene->objects()) {
+      if (o->name() != target) continue;
+      auto* b = o->find<tb::Button>();
+      if (b == nullptr) continue;
+      if (o->live()) return b;
+      if (fallback == nullptr) fallback = b;
+    }
+  }
+  return fallback;
+}
+
+}  // namespace
+
+void InputPlayer::apply(tb::World& world, const InputLine& line) {
+  switch (line.kind) {
+    case InputLine::Kind::tap:
+      if (tb::Button* b = find_button(world, line.target)) {
+        b->tap();
+      } else {
+        world.journal().event("tap").str("obj", line.target).str("result", "no_button");
+      }
+      break;
+    case InputLine::Kind::call:
+      if (!world.call_handler(line.target, line.arg)) {
+        world.journal().event("call").str("handler", line.target).str("result", "no_live_script");
+      }
+      break;
+    case InputLine::Kind::drive:
+      tb::drive_input_of(world).set(world, line.throttle, line.steer, line.brake);
+      break;
+  }
+}
+
+}  // namespace app

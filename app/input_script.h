@@ -1,0 +1,52 @@
+#pragma once
+// Input scripts: timed player input for headless runs, one command a line.
+//   SECONDS tap OBJECT                  tap the button on the named object (or path)
+//   SECONDS call Script.Handler [INT]   call a handler of the scene's live script
+//   SECONDS drive THROTTLE STEER BRAKE  the player's driving input from then on
+// '#' starts a comment. Lines apply in file order, each at the start of the first
+// frame whose scene time is at or past SECONDS; after a scene change the next line
+// counts in the new scene.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tb {
+class ComponentRegistry;
+class World;
+}  // namespace tb
+
+namespace app {
+
+struct InputLine {
+  enum class Kind { tap, call, drive };
+  double seconds = 0.0;
+  Kind kind = Kind::tap;
+  int line = 0;           ///< 1-based line in the file
+  std::string target;     ///< tap: object name or path; call: "Script.Handler"
+  std::optional<std::int32_t> arg;
+  float throttle = 0.0f;
+  float steer = 0.0f;
+  float brake = 0.0f;
+};
+
+/// Parses an input script. On a bad line returns false with error naming the file
+/// and line. Handlers are checked against registry.
+bool parse_input_script(const std::string& text, const std::string& file, const tb::ComponentRegistry& registry,
+                        std::vector<InputLine>& out, std::string& error);
+
+/// Plays parsed lines into a world, frame by frame.
+class InputPlayer {
+ public:
+  explicit InputPlayer(std::vector<InputLine> lines) : lines_(std::move(lines)) {}
+  /// Call between World::begin_frame and finish_frame: applies every due line.
+  void apply_due(tb::World& world);
+  bool finished() const { return next_ >= lines_.size(); }
+
+ private:
+  void apply(tb::World& world, const InputLine& line);
+  std::vector<InputLine> lines_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace app

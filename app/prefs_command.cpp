@@ -1,0 +1,78 @@
+#include <iostream>
+
+#include "app/arg_reader.h"
+#include "app/commands.h"
+#include "engine/services/prefs_store.h"
+
+namespace app {
+
+namespace {
+constexpr const char* prefs_help =
+    "usage: trailbound prefs list | get KEY | set KEY INT | reset [--prefs PATH]\n"
+    "Reads and writes the stored preferences (progress and settings).\n"
+    "  list         every stored key with its value\n"
+    "  get KEY      the value under KEY (0 when never written)\n"
+    "  set KEY INT  stores INT (a 32-bit integer) under KEY\n"
+    "  reset        removes every stored key: progress and settings start afresh\n"
+    "  --prefs PATH the store file (default: the player's own)\n";
+}
+
+int prefs_command(const Args& args, std::ostream& out, std::ostream& err) {
+  for (const auto& a : args) {
+    if (a == "--help" || a == "-h") {
+      out << prefs_help;
+      return 0;
+    }
+  }
+  ArgReader r(args, "prefs");
+  std::string path;
+  std::vector<std::string> words;
+  while (auto a = r.next()) {
+    if (*a == "--prefs") {
+      if (auto v = r.value_of(*a)) path = *v;
+    } else if (a->rfind("--", 0) == 0) {
+      r.fail("unknown flag '" + *a + "' (see trailbound prefs --help)");
+    } else {
+      words.push_back(*a);
+    }
+  }
+  std::int32_t value = 0;
+  if (!r.failed()) {
+    const std::string verb = words.empty() ? std::string() : words[0];
+    const std::size_t want = verb == "list" || verb == "reset" ? 1 : verb == "get" ? 2 : verb == "set" ? 3 : 0;
+    if (want == 0) {
+      r.fail(words.empty() ? "needs list, get, set or reset" : "unknown action '" + verb + "'");
+    } else if (words.size() != want) {
+      r.fail(verb + (verb == "get" ? " needs KEY" : verb == "set" ? " needs KEY INT" : " takes no more arguments"));
+    } else if (want >= 2 && words[1].empty()) {
+      r.fail("KEY must not be empty");
+    } else if (verb == "set") {
+      if (auto n = r.integer("INT", words[2], INT32_MIN, INT32_MAX)) value = static_cast<std::int32_t>(*n);
+    }
+  }
+  if (r.failed()) {
+    err << r.error() << "\n";
+    return 2;
+  }
+
+  bool warned = false;
+  auto warn = [&](std::string_view line) {
+    warned = true;
+    err << "warning: " << line << "\n";
+  };
+  std::unique_ptr<tb::PrefsStore> store = tb::open_prefs_store(path.empty() ? tb::default_prefs_path() : path, warn);
+  const std::string& verb = words[0];
+  if (verb == "list") {
+    for (const auto& [key, v] : store->entries()) out << key << " " << v << "\n";
+  } else if (verb == "get") {
+    out << store->read(words[1]) << "\n";
+  } else if (verb == "set") {
+    if (!store->write(words[1], value)) return 1;
+  } else if (!store->clear()) {
+    return 1;
+  }
+  (void)warned;
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,185 @@
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/arg_reader.h"
+#include "app/commands.h"
+#include "app/game_setup.h"
+#include "app/input_script.h"
+#include "app/trace_sink.h"
+#include "game/frontend/LevelSlection.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* run_help =
+    "usage: trailbound run [--scene NAME | --level N] [--until SECONDS] [--fps N]\n"
+    "                      [--input FILE] [--trace FILE|-] [--prefs PATH] [--memory-mb N]\n"
+    "                      [--content DIR]\n"
+    "Runs the game headless, frame by frame.\n"
+    "  --scene NAME     start at that scene (Splash, MainMenu, SampleScene)\n"
+    "  --level N        play level N (0 = first, 9 = tenth) in SampleScene\n"
+    "                   (neither: start at the splash scene, as the game does)\n"
+    "  --until SECONDS  stop after this much game time (default 60)\n"
+    "  --fps N          frames per second of game time (default 60)\n"
+    "  --input FILE     timed taps, handler calls and driving input\n"
+    "  --trace FILE|-   write the journal as JSON Lines to FILE or standard output\n"
+    "  --prefs PATH     stored preferences file; :memory: keeps nothing\n"
+    "  --memory-mb N    report N MB of system memory to the game\n"
+    "  --content DIR    read scenes from DIR instead of the game's content\n";
+
+struct RunOptions {
+  GameOptions game;
+  std::string scene;
+  int level = -1;
+  double until = 60.0;
+  int fps = 60;
+  std::string input;
+  std::string trace;
+};
+
+bool read_options(const Args& args, RunOptions& o, ArgReader& r) {
+  while (auto a = r.next()) {
+    if (*a == "--scene") {
+      if (auto v = r.value_of(*a)) o.scene = *v;
+    } else if (*a == "--level") {
+      if (auto v = r.value_of(*a)) {
+        if (auto n = r.integer(*a, *v, 0, 9)) o.level = static_cast<int>(*n);
+      }
+    } else if (*a == "--until") {
+      if (auto v = r.value_of(*a)) {
+        if (auto n = r.number(*a, *v, 0.0, 1e7)) o.until = *n;
+      }
+    } else if (*a == "--fps") {
+      if (auto v = r.value_of(*a)) {
+        if (auto n = r.integer(*a, *v, 1, 1000)) o.fps = static_cast<int>(*n);
+      }
+    } else if (*a == "--input") {
+      if (auto v = r.value_of(*a)) o.input = *v;
+    } else if (*a == "--trace") {
+      if (auto v = r.value_of(*a)) o.trace = *v;
+    } else if (*a == "--prefs") {
+      if (auto v = r.value_of(*a)) o.game.prefs_path = *v;
+    } else if (*a == "--memory-mb") {
+      if (auto v = r.value_of(*a)) {
+        if (auto n = r.integer(*a, *v, 0, 1 << 30)) o.game.memory_mb = static_cast<std::int32_t>(*n);
+      }
+    } else if (*a == "--content") {
+      if (auto v = r.value_of(*a)) o.game.content_dir = *v;
+    } else {
+      r.fail("unknown argument '" + *a + "' (see trailbound run --help)");
+    }
+  }
+  if (!r.failed() && !o.scene.empty() && o.level >= 0) r.fail("--scene and --level cannot be combined");
+  (void)args;
+  return !r.failed();
+}
+
+}  // namespace
+
+int run_command(const Args& args, std::ostream& out, std::ostream& err) {
+  for (const auto& a : args) {
+    if (a == "--help" || a == "-h") {
+      out << run_help;
+      return 0;
+    }
+  }
+  RunOptions o;
+  ArgReader r(args, "run");
+  if (!read_options(args, o, r)) {
+    err << r.error() << "\n";
+    return 2;
+  }
+
+  std::string input_text;
+  if (!o.input.empty()) {
+    std::ifstream in(o.input, std::ios::binary);
+    if (!in) {
+      err << "trailbound run: cannot read input file '" << o.input << "'\n";
+      return 2;
+    }
+    std::ostringstream s;
+    s << in.rdbuf();
+    input_text = s.str();
+  }
+
+  std::string error;
+  auto warn = [&err](std::string_view line) { err << "warning: " << line << "\n"; };
+  std::unique_ptr<Game> game = Game::open(o.game, warn, error);
+  if (!game) {
+    err << error << "\n";
+    return 2;
+  }
+  tb::World& world = game->world();
+
+  std::vector<InputLine> lines;
+  if (!o.input.empty() && !parse_input_script(input_text, o.input, world.registry(), lines, error)) {
+    err << error << "\n";
+    return 2;
+  }
+
+  int first = 0;
+  if (!o.scene.empty()) {
+    first = game->scenes().index_of(o.scene);
+    if (first < 0) {
+      err << "trailbound run: no scene called '" << o.scene << "'\n";
+      return 2;
+    }
+  } else if (o.level >= 0) {
+    game::LevelSlection::LevelNo = o.level;
+    first = game->scenes().index_of("SampleScene");
+    if (first < 0) {
+      err << "trailbound run: the content has no SampleScene\n";
+      return 2;
+    }
+  }
+
+  std::ofstream trace_file;
+  std::unique_ptr<StreamSink> sink;
+  if (!o.trace.empty()) {
+    if (o.trace == "-") {
+      sink = std::make_unique<StreamSink>(out);
+    } else {
+      trace_file.open(o.trace, std::ios::binary | std::ios::trunc);
+      if (!trace_file) {
+        err << "trailbound run: cannot write trace file '" << o.trace << "'\n";
+        return 2;
+      }
+      sink = std::make_unique<StreamSink>(trace_file);
+    }
+    world.journal().attach(sink.get());
+  }
+
+  if (!game->start(first, error)) {
+    err << error << "\n";
+    return 2;
+  }
+
+  InputPlayer input(std::move(lines));
+  const double frame_time = 1.0 / o.fps;
+  // Run time counts frames, not scaled time, so a run ends even if the game stops its clock.
+  const auto frames = static_cast<std::uint64_t>(std::ceil(o.until * o.fps - 1e-9));
+  std::uint64_t frame = 0;
+  for (; frame < frames && !world.quit_requested(); ++frame) {
+    world.begin_frame(frame_time);
+    input.apply_due(world);
+    world.finish_frame();
+    if (!world.fatal_error().empty()) {
+      err << world.fatal_error() << "\n";
+      world.journal().attach(nullptr);
+      return 2;
+    }
+  }
+  world.journal().attach(nullptr);
+  if (o.trace != "-") {
+    out << "ran " << frame << " frames (" << static_cast<double>(frame) / o.fps << " s of game time), ended in scene "
+        << (world.scene() != nullptr ? world.scene()->name() : std::string("none"))
+        << (world.quit_requested() ? " after the game quit" : "") << "\n";
+  }
+  return 0;
+}
+
+}  // namespace app

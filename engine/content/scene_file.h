@@ -1,0 +1,39 @@
+#pragma once
+// Scene files: JSON descriptions of a scene's objects.
+//
+//   {"name": "winPanel", "tag": "Untagged", "shown": false,
+//    "transform": {"position": [0, 1, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1]},
+//    "components": [{"type": "Button", "enabled": true, "onTap": [...]}],
+//    "children": [ {...}, {"include": "levels/level1.json"} ]}
+//
+// A file holds one root object or a list of them ({"objects": [...]}). Rotations
+// are Euler angles in degrees. Component fields are the component's declared
+// fields by name; a reference names an object by its path from the scene root
+// ("Canvas/winPanel"), or from the component's own object ("./Wheels/front",
+// "../door"); null leaves it empty. An entry {"include": "file.json"} among children
+// (or objects) puts the objects of that file there, its path relative to the
+// including file.
+//
+// Everything is checked before the scene exists: an unknown component or field, a
+// value of the wrong type, a reference to no object, and two objects of one name
+// where a once-per-scene class names one of them directly are errors, reported as
+// one line naming the file, the object's path and the field.
+#include <memory>
+#include <string>
+
+#include "engine/core/scene_source.h"
+
+namespace tb {
+
+class World;
+
+/// Starts building the scene in path under the given name and build index.
+std::unique_ptr<SceneBuild> begin_scene_file(World& world, const std::string& path, std::string name,
+                                             int build_index);
+
+/// Builds the whole scene at once (for validation and tests). nullptr on error,
+/// with error set.
+std::unique_ptr<Scene> load_scene_file(World& world, const std::string& path, std::string name, int build_index,
+                                       std::string& error);
+
+}  // namespace tb

@@ -1,0 +1,52 @@
+#include "engine/core/describe.h"
+
+#include "engine/core/world.h"
+
+namespace tb {
+
+const FieldInfo* ComponentType::field(std::string_view n) const {
+  for (const auto& f : fields) {
+    if (f->name == n) return f.get();
+  }
+  return nullptr;
+}
+
+const HandlerInfo* ComponentType::handler(std::string_view n) const {
+  for (const auto& h : handlers) {
+    if (h->name == n) return h.get();
+  }
+  return nullptr;
+}
+
+const ComponentType* ComponentRegistry::find(std::string_view name) const {
+  for (const auto& t : types_) {
+    if (t->name == name) return t.get();
+  }
+  return nullptr;
+}
+
+std::pair<const ComponentType*, const HandlerInfo*> ComponentRegistry::find_handler(std::string_view qualified) const {
+  const std::size_t dot = qualified.find('.');
+  if (dot == std::string_view::npos) return {nullptr, nullptr};
+  const ComponentType* type = find(qualified.substr(0, dot));
+  if (type == nullptr) return {nullptr, nullptr};
+  return {type, type->handler(qualified.substr(dot + 1))};
+}
+
+void HandlerCall::invoke() const {
+  SceneObject* o = target.get();
+  if (o == nullptr || type == nullptr || handler == nullptr) return;
+  for (const auto& c : o->components()) {
+    if (!type->is(*c)) continue;
+    Journal& j = o->world().journal();
+    if (j.on()) {
+      auto e = j.event("call");
+      e.str("handler", handler->qualified).obj(*o);
+      if (handler->takes_int) e.integer("arg", arg);
+    }
+    handler->call(*c, arg);
+    return;
+  }
+}
+
+}  // namespace tb

@@ -1,0 +1,226 @@
+#pragma once
+// How components tell the engine about themselves. Each component class declares,
+// once, its authored fields and its handlers by name:
+//
+//   class Door : public tb::Script {
+//    public:
+//     TB_COMPONENT(Door)
+//     static void describe(tb::Describe<Door>& d) {
+//       d.field("speed", &Door::speed);
+//       d.handler("Open", &Door::Open);
+//     }
+//     float speed = 1.0f;
+//     void Open();
+//   };
+//
+// The scene loader binds fields through this; buttons, directed-scene signals and
+// the command line call handlers through it.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+
+/// Declares a component class's registered name.
+#define TB_COMPONENT(Name)                                  \
+  static constexpr std::string_view kind = #Name;           \
+  std::string_view type_name() const override { return kind; }
+
+namespace tb {
+
+class World;
+struct ComponentType;
+struct HandlerInfo;
+class ComponentRegistry;
+
+/// A handler bound in a scene: a target object, the class on it and the handler,
+/// with its int argument where it takes one. Used by buttons and signals.
+struct HandlerCall {
+  ObjectHandle target;
+  const ComponentType* type = nullptr;
+  const HandlerInfo* handler = nullptr;
+  std::int32_t arg = 0;
+  /// Calls the handler on the target's component (journaled as "call"). Nothing
+  /// happens when the target is gone.
+  void invoke() const;
+};
+
+/// One authored value that a field is being read from. Made by the scene loader;
+/// the read functions return false after recording a clear error.
+class FieldReader {
+ public:
+  virtual ~FieldReader() = default;
+  virtual bool read(bool& out) = 0;
+  virtual bool read(std::int32_t& out) = 0;
+  virtual bool read(float& out) = 0;
+  virtual bool read(double& out) = 0;
+  virtual bool read(std::string& out) = 0;
+  virtual bool read(Vec2& out) = 0;
+  virtual bool read(Vec3& out) = 0;
+  /// [x, y, z, w]; a colour may also be written "#RRGGBB" or "#RRGGBBAA".
+  virtual bool read(Vec4& out) = 0;
+  /// An object named by its path from the scene root.
+  virtual bool read(ObjectHandle& out) = 0;
+  /// {"target": path, "handler": "Class.Handler", "arg": int (only for int handlers)}.
+  virtual bool read(HandlerCall& out) = 0;
+  /// Number of elements of a list value; false (with an error) if it is not a list.
+  virtual bool list_size(std::size_t& n) = 0;
+  /// Reads element i of a list value with f(FieldReader&).
+  virtual bool read_element(std::size_t i, bool (*f)(FieldReader&, void*), void* out) = 0;
+  /// Records an error about this value; always returns false.
+  virtual bool fail(std::string_view message) = 0;
+  /// The world the scene is being built for (its services resolve named assets).
+  virtual World& world() = 0;
+};
+
+/// How a field type is read. Specialise for new field types.
+template <class F, class = void>
+struct FieldCodec {
+  static bool read(FieldReader& r, F& out) { return r.read(out); }
+};
+
+template <class F>
+struct FieldCodec<std::vector<F>> {
+  static bool read(FieldReader& r, std::vector<F>& out) {
+    std::size_t n = 0;
+    if (!r.list_size(n)) return false;
+    out.assign(n, F{});
+    for (std::size_t i = 0; i < n; ++i) {
+      if (!r.read_element(i, [](FieldReader& e, void* p) { return FieldCodec<F>::read(e, *static_cast<F*>(p)); },
+                          &out[i]))
+        return false;
+    }
+    return true;
+  }
+};
+
+/// A reference to a component: the object path, and the object must carry a C.
+template <class C>
+struct FieldCodec<Ref<C>> {
+  static bool read(FieldReader& r, Ref<C>& out) {
+    ObjectHandle h;
+    if (!r.read(h)) return false;
+    out = h->template ref<C>();
+    if (!out) return r.fail(std::string("the object '") + h->name() + "' has no " + std::string(C::kind));
+    return true;
+  }
+};
+
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static bool read(FieldReader& r, E& out) {
+    std::int32_t v = 0;
+    if (!r.read(v)) return false;
+    out = static_cast<E>(v);
+    return true;
+  }
+};
+
+/// A declared field: reads its authored value into a component.
+struct FieldInfo {
+  std::string name;
+  virtual ~FieldInfo() = default;
+  virtual bool read(Component& c, FieldReader& r) const = 0;
+};
+
+/// A declared handler: no argument, or one int.
+struct HandlerInfo {
+  std::string name;
+  std::string qualified;  ///< "Class.Handler", as the journal and input scripts name it
+  bool takes_int = false;
+  virtual ~HandlerInfo() = default;
+  virtual void call(Component& c, std::int32_t arg) const = 0;
+};
+
+/// Everything the engine knows of one component class.
+struct ComponentType {
+  std::string name;
+  std::unique_ptr<Component> (*make)() = nullptr;
+  bool (*is)(const Component&) = nullptr;
+  bool once_per_scene = false;
+  std::vector<std::unique_ptr<FieldInfo>> fields;
+  std::vector<std::unique_ptr<HandlerInfo>> handlers;
+
+  const FieldInfo* field(std::string_view n) const;
+  const HandlerInfo* handler(std::string_view n) const;
+};
+
+template <class T>
+class Describe {
+ public:
+  explicit Describe(ComponentType& type) : type_(type) {}
+
+  template <class F>
+  void field(std::string_view name, F T::*member) {
+    struct Slot final : FieldInfo {
+      F T::*member;
+      bool read(Component& c, FieldReader& r) const override {
+        return FieldCodec<F>::read(r, static_cast<T&>(c).*member);
+      }
+    };
+    auto s = std::make_unique<Slot>();
+    s->name = std::string(name);
+    s->member = member;
+    type_.fields.push_back(std::move(s));
+  }
+
+  void handler(std::string_view name, void (T::*fn)()) {
+    struct Slot final : HandlerInfo {
+      void (T::*fn)();
+      void call(Component& c, std::int32_t) const override { (static_cast<T&>(c).*fn)(); }
+    };
+    auto s = std::make_unique<Slot>();
+    s->name = std::string(name);
+    s->fn = fn;
+    type_.handlers.push_back(std::move(s));
+  }
+
+  void handler(std::string_view name, void (T::*fn)(std::int32_t)) {
+    struct Slot final : HandlerInfo {
+      void (T::*fn)(std::int32_t);
+      void call(Component& c, std::int32_t arg) const override { (static_cast<T&>(c).*fn)(arg); }
+    };
+    auto s = std::make_unique<Slot>();
+    s->name = std::string(name);
+    s->takes_int = true;
+    s->fn = fn;
+    type_.handlers.push_back(std::move(s));
+  }
+
+  /// The class sits once in its scene: objects its fields name directly must have
+  /// names unique in the scene.
+  void once_per_scene() { type_.once_per_scene = true; }
+
+ private:
+  ComponentType& type_;
+};
+
+/// Every component class the scene files may name.
+class ComponentRegistry {
+ public:
+  template <class T>
+  void add() {
+    auto type = std::make_unique<ComponentType>();
+    type->name = std::string(T::kind);
+    type->make = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+    type->is = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    Describe<T> d(*type);
+    T::describe(d);
+    for (auto& h : type->handlers) h->qualified = type->name + "." + h->name;
+    types_.push_back(std::move(type));
+  }
+  const ComponentType* find(std::string_view name) const;
+  /// "Class.Handler" split and looked up; nullptrs when unknown.
+  std::pair<const ComponentType*, const HandlerInfo*> find_handler(std::string_view qualified) const;
+
+ private:
+  std::vector<std::unique_ptr<ComponentType>> types_;
+};
+
+}  // namespace tb

@@ -1,0 +1,129 @@
+#include "engine/core/journal.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/object.h"
+
+namespace tb {
+
+void append_json_string(std::string& out, std::string_view s) {
+  out.push_back('"');
+  for (const char c : s) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+          out += buf;
+        } else {
+          out.push_back(c);
+        }
+    }
+  }
+  out.push_back('"');
+}
+
+void append_json_number(std::string& out, double value) {
+  if (!std::isfinite(value)) {
+    out += "null";
+    return;
+  }
+  char buf[40];
+  int n = std::snprintf(buf, sizeof buf, "%.6f", value);
+  // Trim trailing zeros so 0.3 reads 0.3, not 0.300000.
+  while (n > 1 && buf[n - 1] == '0') --n;
+  if (n > 1 && buf[n - 1] == '.') --n;
+  if (n == 2 && buf[0] == '-' && buf[1] == '0') {
+    buf[0] = '0';
+    n = 1;
+  }
+  out.append(buf, static_cast<std::size_t>(n));
+}
+
+JournalEvent Journal::event(std::string_view ev) {
+  if (sink_ == nullptr) return JournalEvent(nullptr);
+  line_.clear();
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "{\"frame\":%llu,\"t\":%.3f,\"scene\":",
+                static_cast<unsigned long long>(clock_.frame), clock_.scene_time);
+  line_ += buf;
+  append_json_string(line_, clock_.scene);
+  line_ += ",\"ev\":";
+  append_json_string(line_, ev);
+  return JournalEvent(this);
+}
+
+JournalEvent::~JournalEvent() {
+  if (journal_ == nullptr) return;
+  journal_->line_.push_back('}');
+  if (journal_->sink_ != nullptr) journal_->sink_->write(journal_->line_);
+}
+
+void JournalEvent::key(std::string_view k) {
+  journal_->line_.push_back(',');
+  append_json_string(journal_->line_, k);
+  journal_->line_.push_back(':');
+}
+
+JournalEvent& JournalEvent::str(std::string_view k, std::string_view value) {
+  if (journal_ == nullptr) return *this;
+  key(k);
+  append_json_string(journal_->line_, value);
+  return *this;
+}
+
+JournalEvent& JournalEvent::num(std::string_view k, double value) {
+  if (journal_ == nullptr) return *this;
+  key(k);
+  append_json_number(journal_->line_, value);
+  return *this;
+}
+
+JournalEvent& JournalEvent::integer(std::string_view k, std::int64_t value) {
+  if (journal_ == nullptr) return *this;
+  key(k);
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(value));
+  journal_->line_ += buf;
+  return *this;
+}
+
+JournalEvent& JournalEvent::boolean(std::string_view k, bool value) {
+  if (journal_ == nullptr) return *this;
+  key(k);
+  journal_->line_ += value ? "true" : "false";
+  return *this;
+}
+
+JournalEvent& JournalEvent::vec(std::string_view k, const Vec3& value) {
+  if (journal_ == nullptr) return *this;
+  key(k);
+  std::string& out = journal_->line_;
+  out.push_back('[');
+  append_json_number(out, static_cast<double>(value.x));
+  out.push_back(',');
+  append_json_number(out, static_cast<double>(value.y));
+  out.push_back(',');
+  append_json_number(out, static_cast<double>(value.z));
+  out.push_back(']');
+  return *this;
+}
+
+JournalEvent& JournalEvent::obj(const SceneObject& object) { return str("obj", object.name()); }
+
+JournalEvent& JournalEvent::path(const SceneObject& object) {
+  if (journal_ == nullptr) return *this;
+  key("path");
+  journal_->scratch_.clear();
+  object.append_path(journal_->scratch_);
+  append_json_string(journal_->line_, journal_->scratch_);
+  return *this;
+}
+
+}  // namespace tb

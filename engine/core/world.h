@@ -1,0 +1,204 @@
+#pragma once
+// The world: the frame loop, game time, the active scene and the services every
+// script reaches through it.
+//
+// One frame, in order:
+//   1. Game time: dt = frame_time * time_scale; scene time and total time advance.
+//      (Between frames, where taps and input lines apply, see begin_frame.)
+//   2. Started: scripts created since the last frame get on_start, in creation order.
+//   3. Physics steps, fixed step accumulated from scaled time: each step calls the
+//      scripts' on_physics_step, then the systems (bodies, vehicles, zone contacts).
+//   4. Per-frame script calls, in creation order.
+//   5. Timed sequences whose wait has ended resume, in the order they started.
+//   6. Systems advance by dt (tweens, paths, animation, particles, directed scenes).
+//   7. End of frame: a requested scene load happens now. The old scene's scripts,
+//      sequences and tweens end; the new scene's objects are made and their scripts
+//      created; objects kept across loads carry over.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "engine/core/describe.h"
+#include "engine/core/journal.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_source.h"
+#include "engine/core/script.h"
+#include "engine/core/sequence.h"
+
+namespace tb {
+
+class Preferences;
+
+/// Game time as the scripts see it. All values in seconds.
+struct GameTime {
+  double frame_time = 0.0;  ///< unscaled length of the current frame
+  double dt = 0.0;          ///< scaled length of the current frame
+  double time_scale = 1.0;
+  double scene_time = 0.0;  ///< scaled time since the active scene loaded
+  double total = 0.0;       ///< scaled time since the world began
+  std::uint64_t frame = 0;  ///< frames run so far; the current frame's number
+};
+
+/// A part of the engine that runs in the frame: physics, motion, effects...
+class FrameSystem {
+ public:
+  virtual ~FrameSystem() = default;
+  /// Step 3, after the scripts' physics calls. step in seconds.
+  virtual void physics_step(double step) { (void)step; }
+  /// Step 6.
+  virtual void advance(double dt) { (void)dt; }
+  /// A scene is about to be destroyed (its objects are no longer live).
+  virtual void scene_unloading(Scene& scene) { (void)scene; }
+};
+
+/// A world-wide service (ads, device, audio...). Lives as long as the world.
+class Service {
+ public:
+  virtual ~Service() = default;
+};
+
+/// A background scene load: polled by the game, done once the new scene is active.
+class SceneLoad {
+ public:
+  /// 0 to 0.9 while the scene is being built, 0.9 while it waits to become
+  /// active, 1 once active.
+  float progress() const { return progress_; }
+  bool done() const { return done_; }
+
+ private:
+  friend class World;
+  int index_ = -1;
+  float progress_ = 0.0f;
+  bool done_ = false;
+};
+
+struct WorldSettings {
+  double physics_step = 0.02;              ///< seconds of scaled time per physics step
+  int max_physics_steps_per_frame = 8;     ///< a long frame does not spiral
+  std::size_t load_objects_per_frame = 256;  ///< background loads build this many a frame
+};
+
+class World {
+ public:
+  explicit World(WorldSettings settings = {});
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+  ~World();
+
+  // --- Frame loop -------------------------------------------------------------
+  /// Step 1 of a frame. Between this and finish_frame, taps and input lines apply:
+  /// they see the new frame's time but run before any script of the frame.
+  void begin_frame(double frame_time);
+  /// Steps 2 to 7.
+  void finish_frame();
+  void run_frame(double frame_time) {
+    begin_frame(frame_time);
+    finish_frame();
+  }
+  const GameTime& time() const { return time_; }
+  void set_time_scale(double scale);
+  double physics_step() const { return settings_.physics_step; }
+
+  // --- Scenes -----------------------------------------------------------------
+  /// The active scene, or nullptr before the first one.
+  Scene* scene() const { return scene_.get(); }
+  /// Objects kept across loads live here.
+  Scene& kept() { return *kept_; }
+  void set_scene_source(SceneSource* source) { source_ = source; }
+  SceneSource* scene_source() const { return source_; }
+  /// Requests a load by name or build index, done at the end of the current frame.
+  /// False if no scene of that name or index exists.
+  bool load_scene(std::string_view name);
+  bool load_scene(int build_index);
+  /// Starts a background load by build index (several frames); nullptr if none.
+  std::shared_ptr<SceneLoad> load_scene_async(int build_index);
+  /// Makes scene the active one now, replacing the current one. For the game's
+  /// first scene and for tests; during a frame use load_scene.
+  void activate(std::unique_ptr<Scene> scene);
+  /// Makes a scene in code; activate it when built.
+  std::unique_ptr<Scene> make_scene(std::string name, int build_index = -1) {
+    return std::make_unique<Scene>(*this, std::move(name), build_index);
+  }
+  /// Set when a scene failed to load; the game cannot go on.
+  const std::string& fatal_error() const { return fatal_error_; }
+  /// The game asked to quit.
+  bool quit_requested() const { return quit_; }
+  void request_quit();
+
+  // --- Scripts and handlers ---------------------------------------------------
+  ComponentRegistry& registry() { return registry_; }
+  /// The first live component of the class called type_name, in the active scene
+  /// then among kept objects; nullptr if none.
+  Component* find_live(std::string_view type_name) const;
+  /// Calls "Class.Handler" (with arg when it takes an int) on the first live
+  /// component of that class; journaled as "call". False when there is none.
+  bool call_handler(std::string_view qualified, std::optional<std::int32_t> arg);
+  SequenceRunner& sequences() { return sequences_; }
+
+  // --- Services ---------------------------------------------------------------
+  Journal& journal() { return journal_; }
+  Preferences& prefs() { return *prefs_; }
+  /// Replaces the stored-preferences service (the app opens the player's store).
+  void set_prefs(std::unique_ptr<Preferences> prefs);
+  void add_system(FrameSystem& system) { systems_.push_back(&system); }
+  template <class T>
+  T& add_service(std::unique_ptr<T> service) {
+    T& ref = *service;
+    services_.emplace_back(&typeid(T), std::move(service));
+    return ref;
+  }
+  template <class T>
+  T* find_service() const {
+    for (const auto& [type, s] : services_) {
+      if (*type == typeid(T)) return static_cast<T*>(s.get());
+    }
+    return nullptr;
+  }
+
+ private:
+  friend class SceneObject;
+  friend class Scene;
+  friend class Script;
+  void begin_live_change() { ++live_change_depth_; }
+  void end_live_change();
+  void queue_create(Script& s);
+  void queue_start(Script& s);
+  void run_starts();
+  void unload(std::unique_ptr<Scene> scene);
+  void do_pending_load();
+  void set_scene_clock();
+
+  WorldSettings settings_;
+  GameTime time_;
+  double physics_accumulator_ = 0.0;
+  Journal journal_;
+  ComponentRegistry registry_;
+  SequenceRunner sequences_;
+  std::unique_ptr<Preferences> prefs_;
+  std::vector<FrameSystem*> systems_;
+  std::vector<std::pair<const std::type_info*, std::unique_ptr<Service>>> services_;
+
+  std::unique_ptr<Scene> kept_;
+  std::unique_ptr<Scene> scene_;
+  SceneSource* source_ = nullptr;
+  int pending_index_ = -1;
+  std::shared_ptr<SceneLoad> async_load_;
+  std::unique_ptr<SceneBuild> async_build_;
+  bool async_built_ = false;
+  std::string fatal_error_;
+  bool quit_ = false;
+
+  ScriptList scripts_;
+  std::vector<Script*> create_queue_;
+  std::vector<Script*> start_queue_;
+  int live_change_depth_ = 0;
+  bool flushing_creates_ = false;
+  std::uint64_t creation_counter_ = 0;
+};
+
+}  // namespace tb

@@ -1,0 +1,404 @@
+#include "engine/services/native/sqlite_prefs_store.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <stdio.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <system_error>
+#include <utility>
+
+namespace tb {
+
+namespace {
+
+using Cache = std::map<std::string, std::int32_t, std::less<>>;
+
+struct DbCloser {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct StmtFinalizer {
+  void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+};
+using Db = std::unique_ptr<sqlite3, DbCloser>;
+using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+
+// Long enough to ride out another instance's write or a `prefs` command, short enough
+// that a stuck lock only delays the start.
+constexpr int busy_timeout_ms = 4000;
+
+// SQLITE_STATIC without the C cast the macro carries: the bytes outlive the step.
+constexpr sqlite3_destructor_type static_bytes = nullptr;
+
+constexpr const char* create_table_sql =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
+
+bool is_corruption(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Warnings are one line each, whatever SQLite's messages contain.
+std::string one_line(std::string text) {
+  for (char& c : text) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  return text;
+}
+
+// Call right after the failing call: SQLite keeps only the latest message.
+std::string error_text(sqlite3* db, int rc) {
+  if (db == nullptr) return sqlite3_errstr(rc);
+  std::string text = sqlite3_errmsg(db);
+  if (const int os_error = sqlite3_system_errno(db); os_error != 0) {
+    text += ": " + std::generic_category().message(os_error);
+  }
+  return one_line(std::move(text));
+}
+
+int prepare(sqlite3* db, const char* sql, Stmt& out, unsigned flags = 0) {
+  sqlite3_stmt* raw = nullptr;
+  const int rc = sqlite3_prepare_v3(db, sql, -1, flags, &raw, nullptr);
+  out.reset(raw);
+  return rc;
+}
+
+int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+std::string column_string(sqlite3_stmt* stmt, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+  return text == nullptr ? std::string() : std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+}
+
+bool exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Renames `from` to `to` only if nothing is at `to`: a copy is never replaced. 0 or errno.
+int rename_no_replace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // The file system can't do it atomically; the check below is the next best.
+#endif
+  if (exists(to)) return EEXIST;
+  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+constexpr const char* companions[] = {"-wal", "-shm", "-journal"};
+
+// Renames a damaged store and its companions to path.corrupt-<local time>[-n]. The
+// companions go too: left behind, SQLite would replay or drop them against the fresh file.
+bool move_aside(const std::string& path, std::string& aside, std::string& why) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  char stamp[32] = "unknown-time";
+  if (::localtime_r(&now, &local) != nullptr) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  const std::string base = path + ".corrupt-" + stamp;
+
+  for (int n = 1; n < 100; ++n) {
+    const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
+    bool taken = exists(name);
+    for (const char* suffix : companions) taken = taken || exists(name + suffix);
+    if (taken) continue;
+    if (const int err = rename_no_replace(path, name); err != 0) {
+      if (err == EEXIST) continue;  // another process took the name in between
+      why = std::generic_category().message(err);
+      return false;
+    }
+    aside = name;
+    for (const char* suffix : companions) {
+      const int err = rename_no_replace(path + suffix, name + suffix);
+      if (err != 0 && err != ENOENT) {
+        why = "moved it to " + name + " but not its " + suffix + " file: " + std::generic_category().message(err);
+        return false;
+      }
+    }
+    return true;
+  }
+  why = "every name for the copy is taken";
+  return false;
+}
+
+class SqlitePrefsStore final : public PrefsStore {
+ public:
+  SqlitePrefsStore(std::string path, Db db, Stmt upsert, Stmt delete_all, Cache cache, PrefsWarning warn)
+      : path_(std::move(path)),
+        db_(std::move(db)),
+        upsert_(std::move(upsert)),
+        delete_all_(std::move(delete_all)),
+        cache_(std::move(cache)),
+        warn_(std::move(warn)) {}
+
+  std::int32_t read(std::string_view key) const override {
+    const auto it = cache_.find(key);
+    return it == cache_.end() ? 0 : it->second;
+  }
+
+  bool write(std::string_view key, std::int32_t value) override {
+    const auto it = cache_.find(key);
+    const auto pending = unsaved_.find(key);
+    // Scripts may write the same value every frame; it is on disk already, so skip the sync.
+    if (it != cache_.end() && it->second == value && pending == unsaved_.end()) return true;
+    if (it != cache_.end()) {
+      it->second = value;
+    } else {
+      cache_.emplace(std::string(key), value);
+    }
+    if (const int rc = save(key, value); rc != SQLITE_OK) {
+      if (pending == unsaved_.end()) unsaved_.emplace(key);
+      report("could not save to", rc);
+      return false;
+    }
+    if (pending != unsaved_.end()) unsaved_.erase(pending);
+    save_unsaved();
+    return true;
+  }
+
+  std::vector<std::pair<std::string, std::int32_t>> entries() const override {
+    return {cache_.begin(), cache_.end()};
+  }
+
+  bool clear() override {
+    cache_.clear();
+    unsaved_.clear();
+    const int rc = sqlite3_step(delete_all_.get());
+    sqlite3_reset(delete_all_.get());
+    if (rc != SQLITE_DONE) {
+      report("could not clear", rc);
+      return false;
+    }
+    return true;
+  }
+
+  std::string_view location() const override { return path_; }
+
+ private:
+  int save(std::string_view key, std::int32_t value) {
+    sqlite3_stmt* stmt = upsert_.get();
+    // A null data pointer would bind SQL NULL; the empty key is a real, empty string.
+    const char* bytes = key.empty() ? "" : key.data();
+    int rc = sqlite3_bind_text64(stmt, 1, bytes, key.size(), static_bytes, SQLITE_UTF8);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(stmt, 2, value);
+    if (rc == SQLITE_OK) {
+      rc = sqlite3_step(stmt);
+      if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    sqlite3_reset(stmt);
+    // The key's bytes belong to the caller; don't keep pointing at them.
+    sqlite3_clear_bindings(stmt);
+    return rc;
+  }
+
+  // Values whose save failed go out with the next good write, so a passing disk
+  // problem loses nothing.
+  void save_unsaved() {
+    for (auto it = unsaved_.begin(); it != unsaved_.end();) {
+      const auto value = cache_.find(*it);
+      if (value != cache_.end() && save(*it, value->second) != SQLITE_OK) return;
+      it = unsaved_.erase(it);
+    }
+  }
+
+  void report(std::string_view what, int rc) {
+    if (warned_) return;
+    warned_ = true;
+    const std::string why = error_text(db_.get(), rc);
+    if (warn_) {
+      warn_("prefs: " + std::string(what) + " " + path_ + " (" + why + "); changes are kept in memory for this run");
+    }
+  }
+
+  std::string path_;
+  Db db_;  // declared before the statements, so it closes after they are finalized
+  Stmt upsert_;
+  Stmt delete_all_;
+  Cache cache_;
+  std::set<std::string, std::less<>> unsaved_;
+  PrefsWarning warn_;
+  bool warned_ = false;
+};
+
+// Reads and checks what the file holds, before anything is written to it, so a damaged
+// file is moved aside exactly as it was found. Returns an SQLite code; SQLITE_CORRUPT with
+// `problem` set when the file is a database but not a store we can read.
+int load(sqlite3* db, Cache& cache, std::string& problem) {
+  Stmt stmt;
+  int rc = prepare(db, "PRAGMA quick_check(1)", stmt);
+  if (rc != SQLITE_OK) return rc;
+  rc = sqlite3_step(stmt.get());
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return rc;
+  if (rc == SQLITE_ROW) {
+    const std::string verdict = column_string(stmt.get(), 0);
+    if (verdict != "ok") {
+      problem = one_line("integrity check failed: " + verdict);
+      return SQLITE_CORRUPT;
+    }
+  }
+
+  rc = prepare(db, "SELECT type FROM sqlite_master WHERE name = 'prefs' COLLATE NOCASE", stmt);
+  if (rc != SQLITE_OK) return rc;
+  rc = sqlite3_step(stmt.get());
+  if (rc == SQLITE_DONE) return SQLITE_OK;  // a new store: nothing to read
+  if (rc != SQLITE_ROW) return rc;
+  if (const std::string type = column_string(stmt.get(), 0); type != "table") {
+    problem = "'prefs' is a " + type + ", not a table";
+    return SQLITE_CORRUPT;
+  }
+
+  // Exactly the shape create_table_sql makes; anything else was written by someone else.
+  struct Column {
+    const char* name;
+    const char* type;
+    int not_null;
+    int primary_key;
+  };
+  constexpr Column expected[] = {{"key", "TEXT", 1, 1}, {"value", "INTEGER", 1, 0}};
+  rc = prepare(db, "PRAGMA table_info(prefs)", stmt);
+  if (rc != SQLITE_OK) return rc;
+  std::size_t count = 0;
+  bool same = true;
+  std::string found;
+  while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    const std::string name = column_string(stmt.get(), 1);
+    const std::string type = column_string(stmt.get(), 2);
+    found += (found.empty() ? "" : ", ") + name + (type.empty() ? "" : " " + type);
+    if (count < std::size(expected)) {
+      const Column& want = expected[count];
+      same = same && sqlite3_stricmp(name.c_str(), want.name) == 0 && sqlite3_stricmp(type.c_str(), want.type) == 0 &&
+             sqlite3_column_int(stmt.get(), 3) == want.not_null && sqlite3_column_int(stmt.get(), 5) == want.primary_key;
+    }
+    ++count;
+  }
+  if (rc != SQLITE_DONE) return rc;
+  if (!same || count != std::size(expected)) {
+    problem = one_line("the prefs table has columns (" + found + ")");
+    return SQLITE_CORRUPT;
+  }
+
+  rc = prepare(db, "SELECT key, value FROM prefs", stmt);
+  if (rc != SQLITE_OK) return rc;
+  Cache loaded;
+  while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    if (sqlite3_column_type(stmt.get(), 0) != SQLITE_TEXT) {
+      problem = "a key is not text";
+      return SQLITE_CORRUPT;
+    }
+    const sqlite3_int64 value = sqlite3_column_int64(stmt.get(), 1);
+    if (sqlite3_column_type(stmt.get(), 1) != SQLITE_INTEGER || value < std::numeric_limits<std::int32_t>::min() ||
+        value > std::numeric_limits<std::int32_t>::max()) {
+      problem = one_line("the value under '" + column_string(stmt.get(), 0) + "' is not a 32-bit integer");
+      return SQLITE_CORRUPT;
+    }
+    loaded.emplace(column_string(stmt.get(), 0), static_cast<std::int32_t>(value));
+  }
+  if (rc != SQLITE_DONE) return rc;
+  cache = std::move(loaded);
+  return SQLITE_OK;
+}
+
+// WAL with full sync: a commit is on disk when step returns, and a crash mid-write
+// leaves the previous value readable.
+int make_durable(sqlite3* db, Stmt& upsert, Stmt& delete_all) {
+  int rc = exec(db, "PRAGMA journal_mode=WAL");
+  if (rc == SQLITE_OK) rc = exec(db, "PRAGMA synchronous=FULL");
+  if (rc == SQLITE_OK) rc = exec(db, create_table_sql);
+  if (rc == SQLITE_OK) {
+    rc = prepare(db,
+                 "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+                 "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                 upsert, SQLITE_PREPARE_PERSISTENT);
+  }
+  if (rc == SQLITE_OK) rc = prepare(db, "DELETE FROM prefs", delete_all, SQLITE_PREPARE_PERSISTENT);
+  return rc;
+}
+
+struct Attempt {
+  std::unique_ptr<PrefsStore> store;  // set when the file is ready for use
+  bool corrupt = false;
+  std::string reason;
+  Cache loaded;  // what could be read before a failure that was not corruption
+};
+
+Attempt attempt(const std::string& path, const PrefsWarning& warn) {
+  Attempt out;
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  Db db(raw);
+  Stmt upsert;
+  Stmt delete_all;
+  std::string problem;
+  if (rc == SQLITE_OK) {
+    sqlite3_extended_result_codes(db.get(), 1);
+    sqlite3_busy_timeout(db.get(), busy_timeout_ms);
+    // SQLite quietly opens a write-protected file read-only; every save would then fail.
+    if (sqlite3_db_readonly(db.get(), "main") == 1) {
+      rc = SQLITE_READONLY;
+      problem = "the file is read-only";
+    }
+  }
+  if (rc == SQLITE_OK) rc = load(db.get(), out.loaded, problem);
+  if (rc == SQLITE_OK) rc = make_durable(db.get(), upsert, delete_all);
+  if (rc == SQLITE_OK) {
+    out.store = std::make_unique<SqlitePrefsStore>(path, std::move(db), std::move(upsert), std::move(delete_all),
+                                                   std::move(out.loaded), warn);
+    return out;
+  }
+  out.corrupt = is_corruption(rc);
+  out.reason = problem.empty() ? error_text(db.get(), rc) : problem;
+  // Closing would otherwise checkpoint a -wal into the main file: what gets moved aside
+  // must be what was found.
+  if (db) sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
+  return out;
+}
+
+}  // namespace
+
+std::unique_ptr<PrefsStore> open_sqlite_prefs_store(const std::string& path, const PrefsWarning& warn) {
+  const auto say = [&](const std::string& line) {
+    if (warn) warn(line);
+  };
+  const auto in_memory = [&](const std::string& why, const Cache& kept) {
+    say("prefs: cannot keep preferences in " + (path.empty() ? std::string("a file") : path) + " (" + why +
+        "); this run keeps them in memory only");
+    std::unique_ptr<PrefsStore> store = make_memory_prefs_store();
+    for (const auto& [key, value] : kept) store->write(key, value);
+    return store;
+  };
+
+  if (path.empty()) return in_memory("no path given", {});
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (!folder.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return in_memory("cannot create " + folder.string() + ": " + ec.message(), {});
+  }
+
+  Attempt first = attempt(path, warn);
+  if (first.store) return std::move(first.store);
+  if (!first.corrupt) return in_memory(first.reason, first.loaded);
+
+  std::string aside;
+  std::string why;
+  if (!move_aside(path, aside, why)) {
+    return in_memory("not a readable store (" + first.reason + ") and not moved aside: " + why, {});
+  }
+  say("prefs: " + path + " was not a readable store (" + first.reason + "); moved it to " + aside +
+      " and started a fresh one");
+  Attempt fresh = attempt(path, warn);
+  if (fresh.store) return std::move(fresh.store);
+  return in_memory(fresh.reason, {});
+}
+
+}  // namespace tb

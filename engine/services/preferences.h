@@ -1,0 +1,30 @@
+#pragma once
+// Stored preferences as the game sees them: integers under string keys, 0 when
+// never written. Every write is journaled ("pref") and durable when it returns.
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "engine/services/prefs_store.h"
+
+namespace tb {
+
+class Journal;
+
+class Preferences {
+ public:
+  Preferences(Journal& journal, std::unique_ptr<PrefsStore> store)
+      : journal_(journal), store_(std::move(store)) {}
+
+  /// The value under key; 0 when absent. Read from memory: cheap every frame.
+  std::int32_t read_int(std::string_view key) const { return store_->read(key); }
+  /// Replaces the value under key.
+  void write_int(std::string_view key, std::int32_t value);
+  PrefsStore& store() { return *store_; }
+
+ private:
+  Journal& journal_;
+  std::unique_ptr<PrefsStore> store_;
+};
+
+}  // namespace tb

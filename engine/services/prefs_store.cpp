@@ -1,0 +1,78 @@
+#include "engine/services/prefs_store.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#if defined(TRAILBOUND_NATIVE) && TRAILBOUND_NATIVE
+#include "engine/services/native/sqlite_prefs_store.h"
+#endif
+
+namespace tb {
+
+namespace {
+
+class MemoryPrefsStore final : public PrefsStore {
+ public:
+  std::int32_t read(std::string_view key) const override {
+    const auto it = values_.find(key);
+    return it == values_.end() ? 0 : it->second;
+  }
+
+  bool write(std::string_view key, std::int32_t value) override {
+    // Look up first: only a new key pays for a std::string.
+    if (const auto it = values_.find(key); it != values_.end()) {
+      it->second = value;
+    } else {
+      values_.emplace(std::string(key), value);
+    }
+    return true;
+  }
+
+  std::vector<std::pair<std::string, std::int32_t>> entries() const override {
+    return {values_.begin(), values_.end()};
+  }
+
+  bool clear() override {
+    values_.clear();
+    return true;
+  }
+
+  std::string_view location() const override { return ":memory:"; }
+
+ private:
+  std::map<std::string, std::int32_t, std::less<>> values_;
+};
+
+// XDG asks for relative values to be ignored; the same goes for HOME, so the store
+// never lands in whatever folder the game happened to start from.
+const char* absolute_env(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && value[0] == '/' ? value : nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<PrefsStore> make_memory_prefs_store() { return std::make_unique<MemoryPrefsStore>(); }
+
+std::unique_ptr<PrefsStore> open_prefs_store(const std::string& path, const PrefsWarning& warn) {
+  if (path == ":memory:") return make_memory_prefs_store();
+#if defined(TRAILBOUND_NATIVE) && TRAILBOUND_NATIVE
+  return open_sqlite_prefs_store(path, warn);
+#else
+  // The browser build has no file store; its own storage is handled elsewhere.
+  (void)warn;
+  return make_memory_prefs_store();
+#endif
+}
+
+std::string default_prefs_path() {
+  const std::filesystem::path file = std::filesystem::path("trailbound") / "prefs.sqlite";
+  if (const char* data = absolute_env("XDG_DATA_HOME")) return (std::filesystem::path(data) / file).string();
+  if (const char* home = absolute_env("HOME")) {
+    return (std::filesystem::path(home) / ".local" / "share" / file).string();
+  }
+  return ":memory:";
+}
+
+}  // namespace tb

@@ -1,0 +1,59 @@
+#pragma once
+// Where stored preferences live: integers under string keys, kept across launches.
+// The game never deletes keys and never asks for a save; each write is durable when it
+// returns. Stores are used from one thread.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tb {
+
+/// Receives one-line warnings (a store moved aside, a failed write, a fallback to memory).
+/// May be empty. Called from inside open_prefs_store and the store's own calls, never later.
+using PrefsWarning = std::function<void(std::string_view line)>;
+
+/// A key-value store of int32 preferences. Keys are arbitrary byte strings (the empty
+/// key included), compared byte by byte.
+class PrefsStore {
+ public:
+  virtual ~PrefsStore() = default;
+  /// Value under key; 0 when never written. Served from memory, never touches disk, and
+  /// does not allocate: cheap enough to call every frame.
+  virtual std::int32_t read(std::string_view key) const = 0;
+  /// Stores value under key, replacing any earlier one. Durable once it returns true.
+  /// On a failed durable write the value is still kept in memory for the rest of the run,
+  /// a warning is given once, and false is returned.
+  virtual bool write(std::string_view key, std::int32_t value) = 0;
+  /// Every stored key with its value, sorted by key (byte order).
+  virtual std::vector<std::pair<std::string, std::int32_t>> entries() const = 0;
+  /// Removes every key (the developer's `prefs reset`; the game itself never calls it).
+  /// Memory is emptied either way; false (with a warning, once) when the removal could not
+  /// be made durable.
+  virtual bool clear() = 0;
+  /// Human-readable name of where values live: a file path or ":memory:".
+  virtual std::string_view location() const = 0;
+};
+
+/// A store that keeps nothing past the run. Writes always succeed.
+std::unique_ptr<PrefsStore> make_memory_prefs_store();
+
+/// Opens the store at path. ":memory:" gives a memory store. Otherwise a SQLite file
+/// (its folder is created if missing). A file that is not a readable store is moved aside
+/// under a timestamped name next to it (e.g. prefs.sqlite.corrupt-20261223-142501, plus its
+/// -wal/-shm companions if any), one warning names both paths, and a fresh store is made:
+/// never deleted, never overwritten. If the folder cannot be written, a warning is given and
+/// a memory store is returned (holding whatever could still be read), so the game runs on.
+/// A store that another process keeps locked is waited for a few seconds, never moved aside.
+/// In the browser build there is no file store: every path gives a memory store.
+std::unique_ptr<PrefsStore> open_prefs_store(const std::string& path, const PrefsWarning& warn);
+
+/// $XDG_DATA_HOME/trailbound/prefs.sqlite, else $HOME/.local/share/trailbound/prefs.sqlite.
+/// An empty or relative $XDG_DATA_HOME is ignored. ":memory:" when neither variable gives a
+/// usable folder. Reads the environment on each call.
+std::string default_prefs_path();
+
+}  // namespace tb

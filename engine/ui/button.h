@@ -1,0 +1,34 @@
+#pragma once
+// An on-screen button: taps call the handlers bound to it in the scene, in order.
+// Only a live, enabled button answers a tap.
+#include <vector>
+
+#include "engine/core/describe.h"
+
+namespace tb {
+
+enum class TapResult { tapped, not_live, disabled };
+
+class Button final : public Component {
+ public:
+  TB_COMPONENT(Button)
+  static void describe(Describe<Button>& d) {
+    d.field("enabled", &Button::enabled_);
+    d.field("onTap", &Button::on_tap_);
+  }
+
+  bool enabled() const { return enabled_; }
+  /// Enables or disables taps; a change is journaled ("button").
+  void set_enabled(bool enabled);
+  /// A player's tap: journaled ("tap"), then the bound handlers run if the button
+  /// is live and enabled.
+  TapResult tap();
+  const std::vector<HandlerCall>& handlers() const { return on_tap_; }
+  void add_handler(const HandlerCall& call) { on_tap_.push_back(call); }
+
+ private:
+  bool enabled_ = true;
+  std::vector<HandlerCall> on_tap_;
+};
+
+}  // namespace tb

@@ -1,0 +1,503 @@
+// The SQLite store: what survives a restart, a damaged file, an unusable folder, a lock,
+// a failing disk and a writer killed mid-write.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <optional>
+#include <random>
+#include <regex>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "engine/services/prefs_store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Entries = std::vector<std::pair<std::string, std::int32_t>>;
+using namespace std::chrono_literals;
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "trailbound-prefs-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+struct Warnings {
+  std::vector<std::string> lines;
+  tb::PrefsWarning sink() {
+    return [this](std::string_view line) { lines.emplace_back(line); };
+  }
+};
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void spit(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// Builds a file with SQLite directly, the way another program (or an older build) might.
+void run_sql(const std::string& path, const char* script, bool keep_wal = false) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, script, nullptr, nullptr, &error), SQLITE_OK) << (error != nullptr ? error : "");
+  sqlite3_free(error);
+  if (keep_wal) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
+  sqlite3_close(db);
+}
+
+// Names in folder matching a moved-aside store's name, sorted.
+std::vector<std::string> moved_aside_in(const std::string& folder) {
+  static const std::regex aside(R"(prefs\.sqlite\.corrupt-[0-9]{8}-[0-9]{6}(-[0-9]+)?)");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (std::regex_match(name, aside)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::set<std::string> names_in(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+TEST(SqlitePrefsStore, ValuesAndClearSurviveReopening) {
+  TempFolder dir;
+  const std::string path = dir / "not/yet/made/prefs.sqlite";
+  constexpr std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t highest = std::numeric_limits<std::int32_t>::max();
+  const std::string nul_key("a\0b", 3);
+  {
+    Warnings w;
+    const auto store = tb::open_prefs_store(path, w.sink());
+    EXPECT_EQ(store->location(), path);
+    const Entries writes = {{"level.2.stars", 1}, {nul_key, 4}, {"low", lowest}, {"level.2.stars", 3}, {"high", highest}};
+    for (const auto& [key, value] : writes) EXPECT_TRUE(store->write(key, value));
+    EXPECT_TRUE(store->write(std::string_view(), 9));  // the empty key, with a null data pointer
+    EXPECT_EQ(w.lines, std::vector<std::string>{});
+  }
+  {
+    Warnings w;
+    const auto store = tb::open_prefs_store(path, w.sink());
+    const Entries expected = {{"", 9}, {nul_key, 4}, {"high", highest}, {"level.2.stars", 3}, {"low", lowest}};
+    EXPECT_EQ(store->entries(), expected);
+    EXPECT_EQ(store->read(nul_key), 4);
+    EXPECT_EQ(store->read("a"), 0);
+    EXPECT_TRUE(store->clear());
+    EXPECT_EQ(w.lines, std::vector<std::string>{});
+  }
+  EXPECT_EQ(tb::open_prefs_store(path, {})->entries(), Entries{});
+}
+
+TEST(SqlitePrefsStore, UnreadableFilesAreMovedAsideAndReplaced) {
+  const auto real_store = [](const std::string& path) {
+    const auto store = tb::open_prefs_store(path, {});
+    for (std::int32_t i = 0; i < 600; ++i) store->write("level." + std::to_string(i) + ".best_time_in_frames", i);
+  };
+  const auto cut_to = [](const std::string& path, std::uintmax_t size) { fs::resize_file(path, size); };
+  const struct {
+    const char* name;
+    std::function<void(const std::string&)> make;
+  } cases[] = {
+      {"random bytes",
+       [](const std::string& path) {
+         std::mt19937 rng(7);
+         std::string bytes(4096, '\0');
+         for (char& c : bytes) c = static_cast<char>(rng());
+         spit(path, bytes);
+       }},
+      {"store cut inside its header",
+       [&](const std::string& path) {
+         real_store(path);
+         cut_to(path, 50);
+       }},
+      {"store cut in half",
+       [&](const std::string& path) {
+         real_store(path);
+         cut_to(path, fs::file_size(path) / 2);
+       }},
+      // Every row still reads, but the index that finds keys on write is broken.
+      {"damaged key index",
+       [&](const std::string& path) {
+         real_store(path);
+         sqlite3* db = nullptr;
+         sqlite3_open(path.c_str(), &db);
+         sqlite3_stmt* stmt = nullptr;
+         sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_prefs_1'", -1, &stmt,
+                            nullptr);
+         const std::int64_t root = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
+         sqlite3_finalize(stmt);
+         sqlite3_close(db);
+         ASSERT_GT(root, 1);
+         std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+         file.seekp((root - 1) * 4096);
+         file << std::string(4096, '\xff');
+       }},
+      {"prefs table of another shape",
+       [](const std::string& path) {
+         run_sql(path, "CREATE TABLE prefs(name TEXT, score REAL); INSERT INTO prefs VALUES('best', 1.5)");
+       }},
+      {"prefs is a view",
+       [](const std::string& path) { run_sql(path, "CREATE VIEW prefs AS SELECT 'best' AS key, 1 AS value"); }},
+      {"text value",
+       [](const std::string& path) {
+         run_sql(path,
+                 "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+                 "INSERT INTO prefs VALUES('music', 1), ('best', 'fast')");
+       }},
+      {"value beyond 32 bits",
+       [](const std::string& path) {
+         run_sql(path,
+                 "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+                 "INSERT INTO prefs VALUES('best', 4294967296)");
+       }},
+      // The bad row sits in the -wal only: it has to travel with the main file.
+      {"bad value still in the -wal",
+       [](const std::string& path) {
+         run_sql(path,
+                 "PRAGMA journal_mode=WAL;"
+                 "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+                 "INSERT INTO prefs VALUES('best', 2.5)",
+                 true);
+       }},
+  };
+
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    const std::string path = dir / "prefs.sqlite";
+    c.make(path);
+    std::vector<std::pair<std::string, std::string>> found;  // suffix, bytes
+    for (const char* suffix : {"", "-wal"}) {
+      if (fs::exists(path + suffix)) found.emplace_back(suffix, slurp(path + suffix));
+    }
+    {
+      Warnings w;
+      const auto store = tb::open_prefs_store(path, w.sink());
+      const std::vector<std::string> aside = moved_aside_in(dir.path());
+      ASSERT_EQ(aside.size(), 1u);
+      const std::string copy = dir / aside[0];
+      ASSERT_EQ(w.lines.size(), 1u);
+      EXPECT_NE(w.lines[0].find(path + " "), std::string::npos) << w.lines[0];
+      EXPECT_NE(w.lines[0].find(copy), std::string::npos) << w.lines[0];
+      for (const auto& [suffix, bytes] : found) EXPECT_TRUE(slurp(copy + suffix) == bytes) << "changed: " << copy << suffix;
+      EXPECT_EQ(store->location(), path);
+      EXPECT_EQ(store->entries(), Entries{});
+      EXPECT_TRUE(store->write("best", 5));
+    }
+    Warnings w;
+    EXPECT_EQ(tb::open_prefs_store(path, w.sink())->entries(), (Entries{{"best", 5}}));
+    EXPECT_EQ(w.lines, std::vector<std::string>{});
+  }
+}
+
+TEST(SqlitePrefsStore, EachDamagedFileKeepsItsOwnCopy) {
+  TempFolder dir;
+  const std::string path = dir / "prefs.sqlite";
+  // Back to back, so both copies are likely stamped with the same second.
+  const std::set<std::string> damaged = {"first damaged file", "second damaged file"};
+  for (const std::string& bytes : damaged) {
+    spit(path, bytes);
+    Warnings w;
+    tb::open_prefs_store(path, w.sink());
+    EXPECT_EQ(w.lines.size(), 1u);
+  }
+  std::set<std::string> copies;
+  for (const std::string& name : moved_aside_in(dir.path())) copies.insert(slurp(dir / name));
+  EXPECT_EQ(copies, damaged);
+}
+
+TEST(SqlitePrefsStore, UnusableLocationFallsBackToMemory) {
+  TempFolder dir;
+  spit(dir / "plain", "a file, not a folder");
+  fs::create_directory(dir / "folder");
+  struct Case {
+    const char* name;
+    std::string path;
+  };
+  std::vector<Case> cases = {
+      {"folder is a file", dir / "plain/prefs.sqlite"},
+      {"folder below a file", dir / "plain/sub/prefs.sqlite"},
+      {"path is a folder", dir / "folder"},
+  };
+  // A read-only folder stops everyone but root; tests often run as root, so the row is
+  // only added where the permission actually bites.
+  fs::create_directory(dir / "locked");
+  fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+  const bool permissions_bite = !std::ofstream(dir / "locked/probe").is_open();
+  std::error_code ec;
+  fs::remove(dir / "locked/probe", ec);
+  if (permissions_bite) cases.push_back({"read-only folder", dir / "locked/prefs.sqlite"});
+  const std::set<std::string> before = names_in(dir.path());
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Warnings w;
+    const auto store = tb::open_prefs_store(c.path, w.sink());
+    ASSERT_EQ(w.lines.size(), 1u);
+    EXPECT_NE(w.lines[0].find(c.path), std::string::npos) << w.lines[0];
+    EXPECT_EQ(store->location(), ":memory:");
+    EXPECT_TRUE(store->write("music", 2));
+    EXPECT_EQ(store->read("music"), 2);
+  }
+  // Nothing was moved, replaced or added.
+  EXPECT_EQ(names_in(dir.path()), before);
+  EXPECT_EQ(slurp(dir / "plain"), "a file, not a folder");
+  EXPECT_TRUE(fs::is_directory(dir / "folder"));
+  fs::permissions(dir / "locked", fs::perms::owner_all);
+}
+
+// Holds a lock on the store from a second connection, then lets go after `hold`.
+class LockHolder {
+ public:
+  LockHolder(const std::string& path, const char* begin, std::chrono::milliseconds hold) {
+    sqlite3_open(path.c_str(), &db_);
+    locked_ = sqlite3_exec(db_, begin, nullptr, nullptr, nullptr) == SQLITE_OK;
+    release_ = std::thread([this, hold] {
+      std::this_thread::sleep_for(hold);
+      sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    });
+  }
+  ~LockHolder() {
+    release_.join();
+    sqlite3_close(db_);
+  }
+  LockHolder(const LockHolder&) = delete;
+  LockHolder& operator=(const LockHolder&) = delete;
+  bool locked() const { return locked_; }
+
+ private:
+  sqlite3* db_ = nullptr;
+  bool locked_ = false;
+  std::thread release_;
+};
+
+TEST(SqlitePrefsStore, LockedStoreIsWaitedForNotMovedAside) {
+  TempFolder dir;
+  const std::string path = dir / "prefs.sqlite";
+  // A rollback-journal store, where an exclusive lock keeps even readers out.
+  run_sql(path,
+          "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+          "INSERT INTO prefs VALUES('best', 42)");
+  Warnings w;
+  std::unique_ptr<tb::PrefsStore> store;
+  {
+    LockHolder lock(path, "BEGIN EXCLUSIVE", 300ms);
+    ASSERT_TRUE(lock.locked());
+    const auto start = std::chrono::steady_clock::now();
+    store = tb::open_prefs_store(path, w.sink());
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 250ms) << "the lock was not in the way";
+  }
+  EXPECT_EQ(store->location(), path);
+  EXPECT_EQ(store->read("best"), 42);
+  {
+    LockHolder lock(path, "BEGIN IMMEDIATE", 300ms);
+    ASSERT_TRUE(lock.locked());
+    EXPECT_TRUE(store->write("best", 43));
+  }
+  EXPECT_EQ(w.lines, std::vector<std::string>{});
+  EXPECT_TRUE(moved_aside_in(dir.path()).empty());
+  store.reset();
+  EXPECT_EQ(tb::open_prefs_store(path, {})->read("best"), 43);
+}
+
+// Runs body(fd) in a forked child that reports over a pipe, and returns the read end.
+int spawn(pid_t& pid, const std::function<void(int)>& body) {
+  int fds[2];
+  if (::pipe(fds) != 0) throw std::runtime_error("pipe failed");
+  pid = ::fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    ::close(fds[0]);
+    body(fds[1]);
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  return fds[0];
+}
+
+void send(int fd, std::int32_t value) {
+  if (::write(fd, &value, sizeof value) != static_cast<ssize_t>(sizeof value)) ::_exit(3);
+}
+
+std::vector<std::int32_t> receive_all(int fd) {
+  std::vector<std::int32_t> values;
+  std::int32_t value = 0;
+  while (::read(fd, &value, sizeof value) == static_cast<ssize_t>(sizeof value)) values.push_back(value);
+  ::close(fd);
+  return values;
+}
+
+TEST(SqlitePrefsStore, FailedWriteIsKeptWarnedOnceAndSavedLater) {
+  TempFolder dir;
+  const std::string path = dir / "prefs.sqlite";
+  // The disk is made to refuse writes by a file-size limit, in a child so that the
+  // limit can't touch the test runner's own files.
+  pid_t pid = 0;
+  const int from_child = spawn(pid, [&](int out) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    Warnings w;
+    const auto store = tb::open_prefs_store(path, w.sink());
+    send(out, store->write("a", 1));
+    rlimit unlimited{};
+    ::getrlimit(RLIMIT_FSIZE, &unlimited);
+    rlimit full = unlimited;
+    full.rlim_cur = static_cast<rlim_t>(fs::file_size(path + "-wal"));
+    ::setrlimit(RLIMIT_FSIZE, &full);
+    send(out, store->write("b", 2));
+    send(out, store->write("c", 3));
+    send(out, store->write("b", 2));  // unchanged, but still unsaved: must not claim success
+    send(out, store->read("b"));
+    send(out, store->read("c"));
+    send(out, static_cast<std::int32_t>(w.lines.size()));
+    ::setrlimit(RLIMIT_FSIZE, &unlimited);
+    send(out, store->write("d", 4));
+    send(out, static_cast<std::int32_t>(w.lines.size()));
+  });
+  const std::vector<std::int32_t> got = receive_all(from_child);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+  ASSERT_EQ(got.size(), 9u);
+  EXPECT_EQ(got[0], 1) << "first write";
+  EXPECT_EQ(got[1], 0) << "write on a full disk";
+  EXPECT_EQ(got[2], 0) << "second write on a full disk";
+  EXPECT_EQ(got[3], 0) << "rewriting an unsaved value";
+  EXPECT_EQ(got[4], 2) << "unsaved value still read";
+  EXPECT_EQ(got[5], 3) << "unsaved value still read";
+  EXPECT_EQ(got[6], 1) << "warnings while the disk was full";
+  EXPECT_EQ(got[7], 1) << "write once the disk takes them again";
+  EXPECT_EQ(got[8], 1) << "warnings in all";
+  // The good write carried the earlier failures with it.
+  EXPECT_EQ(tb::open_prefs_store(path, {})->entries(), (Entries{{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}}));
+}
+
+TEST(SqlitePrefsStore, WriterKilledMidWriteKeepsEveryReportedValue) {
+  TempFolder dir;
+  const std::string path = dir / "prefs.sqlite";
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> delay_us(1000, 40000);
+  // The writer counts up from what the store holds and reports each value once write()
+  // has returned true; -1 means it could not go on.
+  const auto writer = [&](int out) {
+    bool warned = false;
+    const auto store = tb::open_prefs_store(path, [&](std::string_view) { warned = true; });
+    for (std::int32_t value = store->read("k") + 1; !warned; ++value) {
+      if (!store->write("k", value)) break;
+      send(out, value);
+    }
+    send(out, -1);
+    ::_exit(1);
+  };
+
+  std::int32_t known = 0;
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    pid_t pid = 0;
+    const int from_child = spawn(pid, writer);
+    std::this_thread::sleep_for(std::chrono::microseconds(delay_us(rng)));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    const std::vector<std::int32_t> reported = receive_all(from_child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer stopped on its own";
+    const std::int32_t last = reported.empty() ? known : reported.back();
+
+    Warnings w;
+    const auto store = tb::open_prefs_store(path, w.sink());
+    ASSERT_EQ(w.lines, std::vector<std::string>{});
+    const std::int32_t stored = store->read("k");
+    // One more value than reported may have been committed just before the kill.
+    ASSERT_GE(stored, last);
+    ASSERT_LE(stored, last + 1);
+    known = stored;
+  }
+  EXPECT_GT(known, 0) << "the writer never got to write";
+}
+
+// Sets environment variables for one test and puts them back afterwards.
+class EnvOverride {
+ public:
+  void set(const char* name, const char* value) {
+    if (saved_.find(name) == saved_.end()) {
+      const char* old = std::getenv(name);
+      saved_.emplace(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
+    }
+    if (value != nullptr) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~EnvOverride() {
+    for (const auto& [name, value] : saved_) set(name.c_str(), value ? value->c_str() : nullptr);
+  }
+
+ private:
+  std::map<std::string, std::optional<std::string>> saved_;
+};
+
+TEST(SqlitePrefsStore, DefaultPathFollowsXdgThenHome) {
+  const struct {
+    const char* xdg;
+    const char* home;
+    const char* expected;
+  } cases[] = {
+      {"/data/x", "/home/p", "/data/x/trailbound/prefs.sqlite"},
+      {"/data/x/", "/home/p", "/data/x/trailbound/prefs.sqlite"},
+      {nullptr, "/home/p", "/home/p/.local/share/trailbound/prefs.sqlite"},
+      {"", "/home/p", "/home/p/.local/share/trailbound/prefs.sqlite"},
+      {"relative/data", "/home/p", "/home/p/.local/share/trailbound/prefs.sqlite"},
+      {nullptr, nullptr, ":memory:"},
+  };
+  EnvOverride env;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("XDG_DATA_HOME=") + (c.xdg != nullptr ? c.xdg : "(unset)"));
+    env.set("XDG_DATA_HOME", c.xdg);
+    env.set("HOME", c.home);
+    EXPECT_EQ(tb::default_prefs_path(), c.expected);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+#pragma once
+// Test helpers: a world with a recording journal, frame stepping and a probe script
+// that logs every moment it gets.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/register.h"
+
+namespace test {
+
+/// Keeps every journal line, parsed.
+class RecordingSink final : public tb::JournalSink {
+ public:
+  void write(std::string_view line) override { lines.push_back(nlohmann::json::parse(line)); }
+  /// Events of one kind, optionally only those about one object.
+  std::vector<nlohmann::json> of(std::string_view ev, std::string_view obj = {}) const {
+    std::vector<nlohmann::json> out;
+    for (const auto& l : lines) {
+      if (l["ev"] == ev && (obj.empty() || (l.contains("obj") && l["obj"] == obj))) out.push_back(l);
+    }
+    return out;
+  }
+  std::vector<nlohmann::json> lines;
+};
+
+/// A shared log the probe scripts write to: "name:moment".
+inline std::vector<std::string>& moments() {
+  static std::vector<std::string> log;
+  return log;
+}
+
+/// Logs its moments as "<object>:create", ":start", ":frame", ":step".
+class Probe : public tb::Script {
+ public:
+  TB_COMPONENT(Probe)
+  static void describe(tb::Describe<Probe>&) {}
+  void on_create() override { log("create"); }
+  void on_start() override { log("start"); }
+  void on_frame() override { log("frame"); }
+  void on_physics_step() override { log("step"); }
+  void log(const char* what) { moments().push_back(object().name() + ":" + what); }
+};
+
+struct WorldFixture : ::testing::Test {
+  WorldFixture() {
+    world.journal().attach(&journal);
+    tb::register_engine_components(world.registry());
+    moments().clear();
+  }
+  ~WorldFixture() override { world.journal().attach(nullptr); }
+
+  /// Runs n frames of dt seconds.
+  void frames(int n, double dt = 1.0 / 60.0) {
+    for (int i = 0; i < n; ++i) world.run_frame(dt);
+  }
+  /// Activates a scene built by f(Scene&).
+  template <class F>
+  tb::Scene& scene(F&& build, std::string name = "Test") {
+    auto s = world.make_scene(std::move(name));
+    build(*s);
+    s->finish_binding();
+    tb::Scene& ref = *s;
+    world.activate(std::move(s));
+    return ref;
+  }
+
+  RecordingSink journal;
+  tb::World world;
+};
+
+}  // namespace test
