@@ -23,10 +23,13 @@ std::unique_ptr<Game> Game::open(const GameOptions& options, const std::function
   if (!game->scenes_) return nullptr;
   game->world_ = std::make_unique<tb::World>();
   tb::World& w = *game->world_;
-  tb::register_engine_components(w.registry());
+  // The device first, so the engine's set-up keeps the memory the command line gave.
+  w.add_service(std::make_unique<tb::Device>(options.memory_mb));
+  tb::install_engine(w);
   game::register_game_scripts(w.registry());
   w.set_scene_source(game->scenes_.get());
-  w.add_service(std::make_unique<tb::Device>(options.memory_mb));
+  if (!tb::load_engine_content(w, options.content_dir.empty() ? default_content_dir() : options.content_dir, error))
+    return nullptr;
 
   // Every scene is checked before anything runs, so a broken file stops the game
   // at once instead of in the middle of a level.

@@ -1,6 +1,23 @@
 #pragma once
+// The engine's set-up in one place: every component the scene files may name, and
+// the systems of a world in the order the frame runs them.
+#include <string>
+
 namespace tb {
 class ComponentRegistry;
-/// Registers every component the engine itself provides (widgets, bodies, ...).
+class World;
+
+/// Registers every component the engine provides (widgets, bodies, vehicles...).
 void register_engine_components(ComponentRegistry& registry);
+
+/// Registers the engine's components in world's registry and adds its services and
+/// systems. Within a physics step vehicles set their velocities before the physics
+/// system integrates and finds zone contacts; in the motion step tweens and paths
+/// move objects before effects, audio and cameras read them.
+void install_engine(World& world);
+
+/// Reads the content's engine data (audio clips, sky materials) into an installed
+/// world. False with a one-line error naming the file.
+bool load_engine_content(World& world, const std::string& content_dir, std::string& error);
+
 }  // namespace tb

@@ -1,9 +1,9 @@
 #include "engine/content/scene_file.h"
 
+#include "engine/content/json_file.h"
+
 #include <deque>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <unordered_map>
 #include <vector>
 
@@ -15,40 +15,9 @@ using nlohmann::json;
 
 namespace {
 
-// Reads a whole file; false if it cannot be read.
-bool read_text(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
-  return !in.bad();
-}
-
 std::string folder_of(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-// "file:line:column: malformed JSON: ..." from the parser's byte offset.
-std::string parse_error_line(const std::string& file, const std::string& text, const json::parse_error& e) {
-  std::size_t line = 1;
-  std::size_t column = 1;
-  const std::size_t end = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-  for (std::size_t i = 0; i < end; ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  std::string what = e.what();
-  // The library's message starts with its own id and position; keep the explanation.
-  const std::size_t at = what.find("column ");
-  const std::size_t colon = what.find(": ", at == std::string::npos ? 0 : at);
-  if (colon != std::string::npos) what = what.substr(colon + 2);
-  return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": malformed JSON: " + what;
 }
 
 struct Entry {
@@ -252,16 +221,11 @@ class FileBuild final : public SceneBuild {
       if (f.path == path) return file_error(included_from, "includes '" + path + "' twice or in a loop");
     }
     std::string text;
-    if (!read_text(path, text)) {
+    if (!read_text_file(path, text)) {
       return file_error(included_from == path ? path : included_from, "cannot read scene file '" + path + "'");
     }
     json doc;
-    try {
-      doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-      if (error_.empty()) error_ = parse_error_line(path, text, e);
-      return false;
-    }
+    if (!parse_json(path, text, doc, error_)) return false;
     files_.push_back({path, std::move(doc)});
     const std::size_t file = files_.size() - 1;
     const json& root = files_[file].doc;

@@ -1,24 +1,16 @@
 #include "engine/content/scene_list.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/content/json_file.h"
 #include "engine/content/scene_file.h"
 
 namespace tb {
 
 std::unique_ptr<ContentScenes> ContentScenes::open(const std::string& content_dir, std::string& error) {
   const std::string path = content_dir + "/scenes.json";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot read the scene list";
-    return nullptr;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
-  if (doc.is_discarded() || !doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
+  nlohmann::json doc;
+  if (!read_json_file(path, "scene list", doc, error)) return nullptr;
+  if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
     error = path + ": expected {\"scenes\": [{\"name\": ..., \"file\": ...}, ...]}";
     return nullptr;
   }

@@ -78,6 +78,7 @@ TEST(CommandLine, HelpOnEveryCommand) {
 TEST(CommandLine, ASceneWithAReferenceToNoObjectStopsBeforeAnythingRuns) {
   test::TempDir dir;
   dir.write("scenes.json", R"({"scenes": [{"name": "Splash", "file": "s.json"}]})");
+  dir.write("audio/clips.json", R"({"clips": []})");
   const std::string file = dir.write("s.json", R"({"name": "menu", "components": [{"type": "Button",
       "onTap": [{"target": "menu/gone", "handler": "LevelSlection.Level", "arg": 1}]}]})");
   const Result r = run({"run", "--content", dir.path(), "--prefs", ":memory:", "--trace", "-"});

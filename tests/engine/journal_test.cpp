@@ -34,6 +34,24 @@ TEST_F(JournalEvents, SceneChangesAndTextAreEscaped) {
   EXPECT_EQ(journal.of("scene")[0]["index"], -1);
 }
 
+TEST_F(JournalEvents, EveryLineIsValidJsonWhateverBytesATextHolds) {
+  scene([](tb::Scene&) {});
+  const std::string replacement = "\xef\xbf\xbd";  // U+FFFD
+  const std::pair<std::string, std::string> cases[] = {
+      {"caf\xc3\xa9 \xe2\x82\xac", "caf\xc3\xa9 \xe2\x82\xac"},  // valid UTF-8 is kept
+      {"bad \xff end", "bad " + replacement + " end"},              // a stray byte
+      {"cut \xe2\x82", "cut " + replacement + replacement},          // a sequence cut short
+      {"over\xc0\xaf", "over" + replacement + replacement},          // an overlong '/'
+      {"tab\tquote\"nl\n\x01", "tab\tquote\"nl\n\x01"},
+  };
+  for (const auto& [text, expected] : cases) {
+    journal.lines.clear();
+    world.journal().event("text").str("text", text);  // the sink parses: bad JSON throws
+    ASSERT_EQ(journal.lines.size(), 1u);
+    EXPECT_EQ(journal.lines[0]["text"].get<std::string>(), expected);
+  }
+}
+
 TEST_F(JournalEvents, NothingIsWrittenWithoutASink) {
   world.journal().attach(nullptr);
   tb::SceneObject* o = nullptr;

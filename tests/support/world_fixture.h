@@ -46,9 +46,14 @@ class Probe : public tb::Script {
 };
 
 struct WorldFixture : ::testing::Test {
-  WorldFixture() {
+  /// whole_engine: every engine system installed too, not just the components.
+  explicit WorldFixture(bool whole_engine = false) {
     world.journal().attach(&journal);
-    tb::register_engine_components(world.registry());
+    if (whole_engine) {
+      tb::install_engine(world);
+    } else {
+      tb::register_engine_components(world.registry());
+    }
     moments().clear();
   }
   ~WorldFixture() override { world.journal().attach(nullptr); }

@@ -1,0 +1,20 @@
+#include "engine/audio/register.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/clips.h"
+
+namespace tb {
+
+void register_audio(ComponentRegistry& registry) {
+  if (registry.find(AudioSource::kind) == nullptr) registry.add<AudioSource>();
+}
+
+void install_audio(World& world) {
+  if (world.find_service<AudioClips>() == nullptr) world.add_service(std::make_unique<AudioClips>());
+  if (world.find_service<AudioSystem>() == nullptr) {
+    world.add_system(world.add_service(std::make_unique<AudioSystem>(world)));
+  }
+}
+
+}  // namespace tb

@@ -1,0 +1,58 @@
+#include "engine/physics/body.h"
+
+#include "engine/core/world.h"
+#include "engine/physics/physics_system.h"
+
+namespace tb {
+
+void PhysicsBody::describe(Describe<PhysicsBody>& d) {
+  d.field("mass", &PhysicsBody::mass_);
+  d.field("drag", &PhysicsBody::drag_);
+  d.field("angularDrag", &PhysicsBody::angular_drag_);
+  d.field("kinematic", &PhysicsBody::kinematic_);
+  d.field("useGravity", &PhysicsBody::use_gravity_);
+  d.field("interpolation", &PhysicsBody::interpolation_);
+  d.field("constraints", &PhysicsBody::constraints_);
+}
+
+void PhysicsBody::set_drag(float drag) {
+  if (drag == drag_) return;
+  drag_ = drag;
+  world().journal().event("drag").obj(object()).num("value", static_cast<double>(drag));
+}
+
+void PhysicsBody::set_kinematic(bool kinematic) {
+  if (kinematic == kinematic_) return;
+  kinematic_ = kinematic;
+  // A held body has no motion to resume: released, it starts from rest.
+  if (kinematic) {
+    velocity_ = Vec3(0.0f);
+    angular_velocity_ = Vec3(0.0f);
+  }
+  world().journal().event("kinematic").obj(object()).boolean("value", kinematic);
+}
+
+void PhysicsBody::set_interpolation(Interpolation mode) {
+  if (mode == interpolation_) return;
+  interpolation_ = mode;
+  world().journal().event("interpolation").obj(object()).str("value",
+                                                             mode == Interpolation::none ? "none" : "interpolate");
+}
+
+void PhysicsBody::set_constraints(std::int32_t mask) {
+  if (mask == constraints_) return;
+  constraints_ = mask;
+  world().journal().event("constraints").obj(object()).integer("value", mask);
+}
+
+void PhysicsBody::on_live_changed(bool now_live) {
+  PhysicsSystem* physics = world().find_service<PhysicsSystem>();
+  if (physics == nullptr) return;  // a world without physics: the body is only data
+  if (now_live) {
+    physics->add(*this);
+  } else {
+    physics->remove(*this);
+  }
+}
+
+}  // namespace tb

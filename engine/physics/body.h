@@ -1,0 +1,82 @@
+#pragma once
+// A physics body: moves its object under gravity, drag and the ground, unless it is
+// kinematic. Vehicles drive bodies by setting their velocity each physics step.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/describe.h"
+
+namespace tb {
+
+class Collider;
+
+/// How a renderer shows the body between physics steps.
+enum class Interpolation : std::int32_t { none = 0, interpolate = 1 };
+
+/// Bits of the constraint mask: a set bit freezes that axis.
+namespace constraint {
+inline constexpr std::int32_t position_x = 2;
+inline constexpr std::int32_t position_y = 4;
+inline constexpr std::int32_t position_z = 8;
+inline constexpr std::int32_t rotation_x = 16;
+inline constexpr std::int32_t rotation_y = 32;
+inline constexpr std::int32_t rotation_z = 64;
+inline constexpr std::int32_t rotation_all = rotation_x | rotation_y | rotation_z;
+}  // namespace constraint
+
+class PhysicsBody final : public Component {
+ public:
+  TB_COMPONENT(PhysicsBody)
+  /// Authored fields: "mass" (kg, default 1), "drag" (linear drag, default 0),
+  /// "angularDrag" (default 0.05), "kinematic" (default false), "useGravity"
+  /// (default true), "interpolation" (0 none, 1 interpolate), "constraints" (mask).
+  static void describe(Describe<PhysicsBody>& d);
+
+  float mass() const { return mass_; }
+  /// Linear drag: each physics step v *= 1 / (1 + drag * step). A change is journaled ("drag").
+  float drag() const { return drag_; }
+  void set_drag(float drag);
+  /// A kinematic body is not moved by physics; making it non-kinematic hands it back
+  /// to gravity and the ground. A change is journaled ("kinematic").
+  bool kinematic() const { return kinematic_; }
+  void set_kinematic(bool kinematic);
+  /// Stored for renderers; a change is journaled ("interpolation").
+  Interpolation interpolation() const { return interpolation_; }
+  void set_interpolation(Interpolation mode);
+  /// Constraint mask (see constraint::); a change is journaled ("constraints").
+  std::int32_t constraints() const { return constraints_; }
+  void set_constraints(std::int32_t mask);
+  bool uses_gravity() const { return use_gravity_; }
+
+  /// World-space velocity in m/s.
+  const Vec3& velocity() const { return velocity_; }
+  void set_velocity(const Vec3& v) { velocity_ = v; }
+  /// World-space angular velocity in rad/s.
+  const Vec3& angular_velocity() const { return angular_velocity_; }
+  void set_angular_velocity(const Vec3& w) { angular_velocity_ = w; }
+  /// True when the body rested on the ground in the last physics step.
+  bool grounded() const { return grounded_; }
+
+ private:
+  friend class PhysicsSystem;
+  friend struct BodyMotion;
+  float mass_ = 1.0f;
+  float drag_ = 0.0f;
+  float angular_drag_ = 0.05f;
+  bool kinematic_ = false;
+  bool use_gravity_ = true;
+  Interpolation interpolation_ = Interpolation::none;
+  std::int32_t constraints_ = 0;
+  Vec3 velocity_{0.0f};
+  Vec3 angular_velocity_{0.0f};
+  bool grounded_ = false;
+  // Live, enabled, non-trigger colliders that move with this body (kept by the
+  // physics system as they come and go).
+  std::vector<Collider*> solids_;
+  bool active_ = false;  // in the physics system's list of live bodies
+
+ protected:
+  void on_live_changed(bool now_live) override;
+};
+
+}  // namespace tb

@@ -1,0 +1,45 @@
+#include "engine/physics/collider.h"
+
+#include "engine/core/world.h"
+#include "engine/physics/physics_system.h"
+
+namespace tb {
+
+void Collider::describe(Describe<Collider>& d) {
+  d.field("shape", &Collider::shape_);
+  d.field("size", &Collider::size_);
+  d.field("radius", &Collider::radius_);
+  d.field("center", &Collider::center_);
+  d.field("trigger", &Collider::trigger_);
+  d.field("enabled", &Collider::enabled_);
+  d.field("material", &Collider::material_);
+}
+
+void Collider::set_enabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  if (!live()) return;
+  PhysicsSystem* physics = world().find_service<PhysicsSystem>();
+  if (physics == nullptr) return;
+  if (enabled) {
+    physics->add(*this);
+  } else {
+    physics->remove(*this);
+  }
+}
+
+void Collider::set_material(std::string name) { material_ = std::move(name); }
+
+const std::string& Collider::tag() const { return object().tag(); }
+
+void Collider::on_live_changed(bool now_live) {
+  PhysicsSystem* physics = world().find_service<PhysicsSystem>();
+  if (physics == nullptr) return;
+  if (now_live && enabled_) {
+    physics->add(*this);
+  } else if (!now_live) {
+    physics->remove(*this);
+  }
+}
+
+}  // namespace tb

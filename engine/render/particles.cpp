@@ -1,0 +1,109 @@
+#include "engine/render/particles.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/effects_system.h"
+
+namespace tb {
+
+namespace {
+
+float not_negative(float v) { return v > 0.0f ? v : 0.0f; }  // NaN counts as 0 too
+
+// Slack for summed frame times: 1 s of 1/60 s frames at 10 a second owes 10, and
+// a particle of 0.5 s ends on the 30th frame.
+constexpr double emit_slack = 1e-6;
+constexpr float age_slack = 1e-5f;
+
+}  // namespace
+
+void ParticleSystem::describe(Describe<ParticleSystem>& d) {
+  d.field("startSize", &ParticleSystem::start_size_);
+  d.field("speed", &ParticleSystem::speed_);
+  d.field("rate", &ParticleSystem::rate_);
+  d.field("lifetime", &ParticleSystem::lifetime_);
+  d.field("maxParticles", &ParticleSystem::max_particles_);
+}
+
+ParticleSystem::~ParticleSystem() {
+  if (system_ != nullptr) system_->particles_.forget(*this);
+}
+
+EffectsSystem* ParticleSystem::system() {
+  if (system_ == nullptr) system_ = world().find_service<EffectsSystem>();
+  return system_;
+}
+
+void ParticleSystem::make_buffer() {
+  if (!buffer_.empty()) return;
+  start_size_ = not_negative(start_size_);
+  speed_ = not_negative(speed_);
+  rate_ = not_negative(rate_);
+  lifetime_ = not_negative(lifetime_);
+  buffer_.resize(static_cast<std::size_t>(std::clamp<std::int32_t>(max_particles_, 1, 4096)));
+}
+
+void ParticleSystem::on_bound() {
+  make_buffer();
+  if (system() != nullptr) system_->particles_.expect(*this);
+}
+
+void ParticleSystem::on_live_changed(bool now_live) {
+  count_ = 0;
+  head_ = 0;
+  pending_ = 0.0;
+  if (system() == nullptr) return;
+  if (now_live) {
+    make_buffer();
+    system_->particles_.add(*this);
+  } else {
+    system_->particles_.remove(*this);
+  }
+}
+
+void ParticleSystem::set_start_size(float size) {
+  size = not_negative(size);
+  if (size == start_size_) return;
+  start_size_ = size;
+  journal_change();
+}
+
+void ParticleSystem::set_playback_speed(float speed) {
+  speed = not_negative(speed);
+  if (speed == speed_) return;
+  speed_ = speed;
+  journal_change();
+}
+
+void ParticleSystem::journal_change() {
+  world()
+      .journal()
+      .event("particles")
+      .obj(object())
+      .num("start_size", static_cast<double>(start_size_))
+      .num("speed", static_cast<double>(speed_));
+}
+
+void ParticleSystem::advance(double dt) {
+  const double played = dt * static_cast<double>(speed_);
+  if (played <= 0.0) return;
+  const std::size_t capacity = buffer_.size();
+  for (std::size_t i = 0; i < count_; ++i) buffer_[(head_ + i) % capacity].age += static_cast<float>(played);
+  // Every particle lives as long as the others, so the oldest always end first.
+  while (count_ > 0 && buffer_[head_].age + age_slack >= lifetime_) {
+    head_ = (head_ + 1) % capacity;
+    --count_;
+  }
+  pending_ += played * static_cast<double>(rate_);
+  const double owed = std::floor(pending_ + emit_slack);
+  pending_ = std::max(0.0, pending_ - owed);
+  const std::size_t room = capacity - count_;
+  const std::size_t n = owed < static_cast<double>(room) ? static_cast<std::size_t>(owed) : room;
+  for (std::size_t i = 0; i < n; ++i) {
+    buffer_[(head_ + count_) % capacity] = Particle{0.0f, start_size_};
+    ++count_;
+  }
+}
+
+}  // namespace tb

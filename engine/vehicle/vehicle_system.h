@@ -1,0 +1,60 @@
+#pragma once
+// The vehicle system: drives every live vehicle once per physics step and moves the
+// follow cameras once per frame. It must be added to the world before the physics
+// system (call install_vehicle before install_physics): in each step the drivers set
+// their vehicles' inputs, the vehicles set their bodies' velocities, and physics then
+// applies drag and moves the objects.
+//
+// Each physics step, in this order:
+//   1. drive sources (on-screen controls, AI drivers) set their vehicles' inputs,
+//      in the order they went live;
+//   2. vehicles run the driving model and hand its velocity to their bodies.
+// Each frame (step 6 of the frame): follow cameras move behind their targets.
+//
+// Only live components are listed; each joins and leaves in on_live_changed.
+#include <vector>
+
+#include "engine/core/world.h"
+
+namespace tb {
+
+class VehicleController;
+class VehicleCamera;
+
+/// Something that sets a vehicle's inputs before each physics step.
+class DriveSource {
+ public:
+  virtual ~DriveSource() = default;
+  /// Called once per physics step (step in seconds) while listed.
+  virtual void drive(float step) = 0;
+};
+
+class VehicleSystem final : public Service, public FrameSystem {
+ public:
+  VehicleSystem();
+
+  void physics_step(double step) override;
+  void advance(double dt) override;
+
+  /// Joining and leaving; called by the components as they go live and stop being
+  /// live. Leaving twice, or without having joined, does nothing.
+  void add(VehicleController& vehicle);
+  void remove(VehicleController& vehicle);
+  void add(DriveSource& source);
+  void remove(DriveSource& source);
+  void add(VehicleCamera& camera);
+  void remove(VehicleCamera& camera);
+
+  /// The live drive sources, in the order they went live.
+  const std::vector<DriveSource*>& sources() const { return sources_; }
+
+ private:
+  std::vector<VehicleController*> vehicles_;
+  std::vector<DriveSource*> sources_;
+  std::vector<VehicleCamera*> cameras_;
+};
+
+/// The world's vehicle system, or nullptr before install_vehicle.
+VehicleSystem* vehicle_system_of(const World& world);
+
+}  // namespace tb

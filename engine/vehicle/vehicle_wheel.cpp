@@ -1,0 +1,51 @@
+#include "engine/vehicle/vehicle_wheel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/world.h"
+#include "engine/vehicle/vehicle_model.h"
+
+namespace tb {
+
+void VehicleWheel::describe(Describe<VehicleWheel>& d) {
+  d.field("forwardExtremumSlip", &VehicleWheel::forward_slip_);
+  d.field("sidewaysExtremumSlip", &VehicleWheel::sideways_slip_);
+  d.field("radius", &VehicleWheel::radius_);
+  d.field("steers", &VehicleWheel::steers_);
+}
+
+void VehicleWheel::set_forward_extremum_slip(float slip) {
+  if (slip == forward_slip_) return;
+  forward_slip_ = slip;
+  journal_grip();
+}
+
+void VehicleWheel::set_sideways_extremum_slip(float slip) {
+  if (slip == sideways_slip_) return;
+  sideways_slip_ = slip;
+  journal_grip();
+}
+
+void VehicleWheel::journal_grip() {
+  Journal& j = world().journal();
+  if (!j.on()) return;
+  j.event("grip")
+      .obj(object())
+      .num("forward", static_cast<double>(forward_slip_))
+      .num("sideways", static_cast<double>(sideways_slip_));
+}
+
+float VehicleWheel::traction() const { return traction_from_slip(forward_slip_); }
+float VehicleWheel::side_grip() const { return side_grip_from_slip(sideways_slip_); }
+
+void VehicleWheel::roll(float rim_speed, float steer_degrees, float step) {
+  const float r = std::max(radius_, 0.01f);
+  const float turned = glm::degrees(rim_speed * step / r);
+  spin_degrees_ = std::fmod(spin_degrees_ + turned, 360.0f);
+  if (spin_degrees_ < 0.0f) spin_degrees_ += 360.0f;
+  if (spin_degrees_ >= 360.0f) spin_degrees_ = 0.0f;
+  steer_degrees_ = steers_ ? steer_degrees : 0.0f;
+}
+
+}  // namespace tb

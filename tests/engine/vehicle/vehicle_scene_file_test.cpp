@@ -1,0 +1,113 @@
+// Vehicles as scene files author them: fields by name, routes from a list or from a
+// route object's children, and the errors a bad value gives.
+#include "engine/content/scene_file.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/drive_input.h"
+#include "engine/vehicle/ai_driver.h"
+#include "engine/vehicle/vehicle_camera.h"
+#include "tests/engine/vehicle/vehicle_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+struct VehicleSceneFiles : test::VehicleWorld {
+  std::unique_ptr<tb::Scene> load(const std::string& text, std::string& error) {
+    return tb::load_scene_file(world, dir.write("scene.json", text), "Test", 2, error);
+  }
+  test::TempDir dir;
+};
+
+constexpr const char* level_scene = R"({"objects": [
+  {"name": "Player", "tag": "Player", "components": [
+      {"type": "PhysicsBody", "drag": 0.3},
+      {"type": "VehicleController", "engineRunning": false, "topSpeed": 80}],
+    "children": [
+      {"name": "Body", "children": [
+        {"name": "wheelFL", "components": [{"type": "VehicleWheel", "steers": true, "radius": 0.5}]}]},
+      {"name": "wheelRL", "components": [{"type": "VehicleWheel", "forwardExtremumSlip": 8}]},
+      {"name": "Trailer", "components": [{"type": "PhysicsBody"}, {"type": "VehicleController"}], "children": [
+        {"name": "trailerWheel", "components": [{"type": "VehicleWheel"}]}]}]},
+  {"name": "Route1", "children": [
+    {"name": "a", "transform": {"position": [60, 0, 30]}},
+    {"name": "b", "transform": {"position": [60, 0, 60]}},
+    {"name": "c", "transform": {"position": [60, 0, 90]}}]},
+  {"name": "ambulence1", "transform": {"position": [60, 0, 0]}, "components": [
+    {"type": "PhysicsBody", "drag": 0.3}, {"type": "VehicleController"},
+    {"type": "AiDriver", "route": "Route1", "reachRadius": 5, "cruiseSpeed": 30}]},
+  {"name": "ambulence2", "transform": {"position": [120, 0, 0]}, "components": [
+    {"type": "PhysicsBody", "drag": 0.3}, {"type": "VehicleController"},
+    {"type": "AiDriver", "enabled": false, "waypoints": ["Route1/c", "Route1/a"]}]},
+  {"name": "DriveControls", "components": [{"type": "MobileControlLayout", "vehicle": "Player", "layout": 1}]},
+  {"name": "DriveCam", "components": [{"type": "VehicleCamera", "target": "Player", "distance": 14, "height": 3}]}
+]})";
+
+TEST_F(VehicleSceneFiles, AuthoredFieldsBindAndDrive) {
+  std::string error;
+  auto s = load(level_scene, error);
+  ASSERT_TRUE(s) << error;
+  tb::Scene& scene = *s;
+  world.activate(std::move(s));
+
+  auto* player = scene.find_named("Player")->find<tb::VehicleController>();
+  EXPECT_FALSE(player->engine_running());
+  EXPECT_EQ(player->top_speed_kmh(), 80.0f);
+  // Wheels at any depth, but not another vehicle's.
+  ASSERT_EQ(player->wheels().size(), 2u);
+  EXPECT_EQ(player->wheels()[0]->object().name(), "wheelFL");
+  EXPECT_EQ(player->wheels()[1]->forward_extremum_slip(), 8.0f);
+
+  auto* ai1 = scene.find_named("ambulence1")->find<tb::AiDriver>();
+  auto* ai2 = scene.find_named("ambulence2")->find<tb::AiDriver>();
+  EXPECT_EQ(ai1->waypoint_count(), 3u);
+  EXPECT_EQ(ai2->waypoint_count(), 2u);
+  EXPECT_FALSE(ai2->enabled());
+
+  auto* layout = scene.find_named("DriveControls")->find<tb::MobileControlLayout>();
+  EXPECT_EQ(layout->layout(), tb::ControlLayout::buttons);
+  EXPECT_EQ(layout->vehicle(), player);
+  auto* cam = scene.find_named("DriveCam")->find<tb::VehicleCamera>();
+  EXPECT_EQ(cam->distance(), 14.0f);
+  EXPECT_EQ(cam->height(), 3.0f);
+
+  // The engine starts with the player: before that, input moves nothing.
+  tb::drive_input_of(world).set(world, 1.0f, 0.5f, 0.0f);
+  seconds(1.0);
+  EXPECT_EQ(player->speed_kmh(), 0.0f);
+  EXPECT_EQ(player->wheels()[0]->steer_degrees(), 15.0f) << "half of the 30-degree lock";
+  EXPECT_EQ(player->wheels()[1]->steer_degrees(), 0.0f);
+  player->set_engine_running(true);
+  seconds(1.0);
+  EXPECT_GT(player->speed_kmh(), 5.0f);
+
+  seconds(20.0);
+  EXPECT_TRUE(ai1->finished());
+  EXPECT_LE(ai1->object().world_position().z, 90.0f);
+  EXPECT_EQ(ai2->current_waypoint(), 0);
+  EXPECT_LT(test::flat_distance(ai2->object().world_position(), tb::Vec3(120.0f, 0.0f, 0.0f)), 1e-3f);
+}
+
+TEST_F(VehicleSceneFiles, BadValuesAreSceneErrorsNamingTheField) {
+  struct Case {
+    const char* component;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {R"({"type": "MobileControlLayout", "vehicle": "Player", "layout": 2})", "field 'layout'"},
+      {R"({"type": "MobileControlLayout", "vehicle": "Route"})", "has no VehicleController"},
+      {R"({"type": "AiDriver", "waypoints": ["Route/nowhere"]})", "no object at path 'Route/nowhere'"},
+      {R"({"type": "VehicleWheel", "forwardExtremumSlip": "high"})", "field 'forwardExtremumSlip'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.component);
+    const std::string text = std::string(R"({"objects": [
+      {"name": "Player", "components": [{"type": "PhysicsBody"}, {"type": "VehicleController"}]},
+      {"name": "Route"},
+      {"name": "Thing", "components": [)") + c.component + "]}]}";
+    std::string error;
+    EXPECT_FALSE(load(text, error));
+    EXPECT_NE(error.find("'Thing'"), std::string::npos) << error;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+  }
+}
+
+}  // namespace
