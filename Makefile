@@ -41,7 +41,7 @@ build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
 run: build
-	$(BUILD)/app/trailbound run --scene SampleScene --until 10 --prefs :memory: --trace -
+	$(BUILD)/app/trailbound run --level 3 --until 10 --prefs :memory: --input content/demo/start_engine.txt --trace -
 
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)

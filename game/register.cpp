@@ -2,9 +2,15 @@
 
 #include "engine/core/describe.h"
 #include "game/frontend/LevelSlection.h"
+#include "game/level/GamePlay.h"
+#include "game/vehicle/register.h"
 
 namespace game {
 
-void register_game_scripts(tb::ComponentRegistry& registry) { registry.add<LevelSlection>(); }
+void register_game_scripts(tb::ComponentRegistry& registry) {
+  registry.add<LevelSlection>();
+  registry.add<GamePlay>();
+  register_vehicle_scripts(registry);
+}
 
 }  // namespace game

@@ -18,6 +18,7 @@ void Collider::describe(Describe<Collider>& d) {
 void Collider::set_enabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
+  world().journal().event("collider").obj(object()).boolean("enabled", enabled);
   if (!live()) return;
   PhysicsSystem* physics = world().find_service<PhysicsSystem>();
   if (physics == nullptr) return;
@@ -28,7 +29,11 @@ void Collider::set_enabled(bool enabled) {
   }
 }
 
-void Collider::set_material(std::string name) { material_ = std::move(name); }
+void Collider::set_material(std::string name) {
+  if (name == material_) return;
+  material_ = std::move(name);
+  world().journal().event("collider_material").obj(object()).str("value", material_);
+}
 
 const std::string& Collider::tag() const { return object().tag(); }
 

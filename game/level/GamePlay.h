@@ -1,0 +1,140 @@
+#pragma once
+// The level controller of the gameplay scene: which of the ten levels is played and
+// how it starts, the in-level menus, level completion, cutscene skipping, the drive
+// handlers of the HUD, and the hub the other scripts call back into.
+//
+// One class, split over files by concern: GamePlay_fields.cpp (what the scene
+// wires), GamePlay_start.cpp (creation, level start, every frame),
+// GamePlay_drive.cpp (engine, 4x4 and layout handlers), GamePlay_story.cpp (the
+// opening sequences of the levels).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/describe.h"
+#include "engine/core/script.h"
+#include "engine/motion/animation.h"
+#include "engine/render/sky.h"
+#include "engine/ui/rect.h"
+#include "engine/ui/text.h"
+#include "engine/vehicle/vehicle_controller.h"
+
+namespace game {
+
+class GamePlay : public tb::Script {
+ public:
+  TB_COMPONENT(GamePlay)
+  static void describe(tb::Describe<GamePlay>& d);
+
+  /// The scene's level controller; registered when it is created, if empty or of
+  /// an unloaded scene.
+  static inline tb::Ref<GamePlay> instance;
+
+  void on_create() override;
+  void on_start() override;
+  void on_frame() override;
+
+  // --- Handlers -------------------------------------------------------------
+  /// Lowers the rendering quality on devices with less than 3500 MB.
+  void OptimizeMobile();
+  void EngineSatrtButton();
+  void Button4x4High();
+  void Button4x4Low();
+  void DriveCTRL();
+  void CallButton4x4();
+  void CallButton4x4Back();
+  // Reported by the jeep's zones; the level flow and story scenes fill these in.
+  void LevelComplete();
+  void AttachJeep();
+  void Level6_2();
+  void DocterPick();
+  void Mechanic();
+
+  // --- Timed sequences ------------------------------------------------------
+  tb::Sequence Button4x4();
+  tb::Sequence Button4x4Back();
+  // Opening sequences the level start launches.
+  tb::Sequence level1Cutscen();
+  tb::Sequence WoodMan();
+  tb::Sequence level6();
+  tb::Sequence cutScene7();
+  tb::Sequence PlaneDeattach();
+  tb::Sequence Cutscene10();
+
+  using Obj = tb::ObjectHandle;
+  using Objs = std::vector<tb::ObjectHandle>;
+  using Anim = tb::Ref<tb::AnimationController>;
+
+  // --- Level start and every frame -------------------------------------------
+  bool isTesting = false;
+  std::int32_t levelNumber = 0;
+  Objs Levels;          ///< object group of each level, authored hidden
+  Objs PlayerPosition;  ///< start marker of each level
+  std::vector<std::string> levelsInfo;  ///< objective text of each level
+  tb::Ref<tb::Text> changeTxt;
+  Obj Player;  ///< the player's jeep (VehicleController and physics body)
+  Obj sitMen;
+  Obj Mangoboxes;
+  tb::SkyMaterial dustSkyboxMaterial;
+  tb::SkyMaterial RainSkyboxMaterial;
+  Obj rain;
+  Obj nextButton;
+  tb::Ref<tb::UiRect> restart;
+  tb::Ref<tb::UiRect> home;
+  Obj ambulence1;
+  Obj ambulence2;
+  Objs allMusics;
+
+  // --- In-level menus -------------------------------------------------------
+  Obj pausepanel, Adspanel, menuSound, rainSound, windSounds;
+
+  // --- Level completion and closing scenes ------------------------------------
+  Obj winPanel, fadder, DriveCam, DriveControls, cam1, cam2, lastcam, LevelUpEffect1, LevelUpEffect2;
+  Obj animatedMen1, Targetpos2;
+  Anim man3, man4;
+  Obj dropPos, target7_end, targetpos8, targetPos9, targetPos10;
+  Anim dumper_last_1, dumper_last_2, last_3, last_4, last_5;
+  Anim last7_1, last7_2, last7_3, last7_4;
+  Anim doctor_last_1, doctor_last_2, doctor_last_3;
+  Anim mechanic;
+  Obj alcohals2, cutscene9_2, dropasseng;
+
+  // --- Cutscene skipping ----------------------------------------------------
+  Objs Skip1, Skip2, Skip3, Skip4, Skip5, Skip6, Skip7, Skip8, Skip9, Skip10;
+  Obj Cutscen1st, Cutscen2st, Cutscen3rd, Cutscen4th, Cutscen5th, Cutscen6th, Cutscen7th, Cutscen8th, Cutscen9th,
+      Cutscen10th;
+  Anim girl;
+  Obj jeepbox;
+  Obj mechanicHolder, driver, mechanic_shop, checkpoint10, FLdoor;
+
+  // --- Drive controls -------------------------------------------------------
+  Obj mudpanel, handlow, Instructions4x4, Instructions4x4End;
+
+  // --- Story sequences ------------------------------------------------------
+  Anim woodman;
+  Obj cam4, chain, attachPoint, AttachInst, objects, checkpoint;
+  Objs mudBus;
+  Obj bus, targtPos1, busdoor, chekpoint6_2, timeline6_2, backSit_6_jeep, backSit_6_bus, dumpersit_6_bus,
+      dumpersit_6_jeep;
+  Anim girl1, girl2, man1, man1_1, woodDroper, wood, leftdoor;
+  Obj trainleft_1, trainleft_2;
+  Objs PlanChild;
+  Obj Cam8, docterPickPoss, Jeep_doctor, pick_doctor, object_2_8, firedTree, unfiredTree;
+  Anim doctor1, doctor2, doctor3, rightDoor, FRdoor;
+  Obj jeep10, pickMechanic, CutScene10_2;
+
+  // --- Set by the controller itself -----------------------------------------
+  /// The vehicle the pause and resume handlers stop and restart; fixed at start.
+  tb::Ref<tb::VehicleController> vehicle;
+  bool isRain = false;
+  bool isWind = false;
+
+ private:
+  void place_jeep(std::int32_t level);
+  void objective_text(std::int32_t level);
+  void move_pause_buttons();
+  tb::VehicleController* player_vehicle() const;
+  tb::PhysicsBody* player_body() const;
+};
+
+}  // namespace game

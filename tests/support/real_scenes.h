@@ -1,0 +1,35 @@
+#pragma once
+// The game's real content in a test world: the scene list, the clips and skies, and
+// a way to start a scene at once.
+#include "engine/content/scene_list.h"
+#include "tests/support/game_fixture.h"
+
+namespace test {
+
+struct RealScenes : GameFixture {
+  RealScenes() {
+    std::string error;
+    scenes = tb::ContentScenes::open(TRAILBOUND_TEST_CONTENT_DIR, error);
+    EXPECT_TRUE(scenes) << error;
+    EXPECT_TRUE(tb::load_engine_content(world, TRAILBOUND_TEST_CONTENT_DIR, error)) << error;
+    world.set_scene_source(scenes.get());
+  }
+  /// Makes the named scene active now, as the game's first scene.
+  void start(std::string_view name) {
+    auto build = scenes->begin(world, scenes->index_of(name));
+    while (!build->step(100000)) {
+    }
+    auto s = build->take();
+    ASSERT_TRUE(s) << build->error();
+    world.activate(std::move(s));
+  }
+  /// The object at a path of the active scene; fails the test if there is none.
+  tb::SceneObject& at(std::string_view path) {
+    tb::SceneObject* o = world.scene()->find_path(path);
+    EXPECT_NE(o, nullptr) << path;
+    return *o;
+  }
+  std::unique_ptr<tb::ContentScenes> scenes;
+};
+
+}  // namespace test
