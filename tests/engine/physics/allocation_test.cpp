@@ -1,42 +1,7 @@
 // A physics step allocates nothing, whatever is loaded: 500 zones loaded, 20 of them
 // live, a jeep driving through those, entering and leaving as it goes.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "tests/engine/physics/physics_fixture.h"
-
-namespace {
-
-// Counted only while a test asks; the rest of the program allocates as usual.
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-void* allocate(std::size_t n) noexcept {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n == 0 ? 1 : n);
-}
-
-void* allocate_or_throw(std::size_t n) {
-  if (void* p = allocate(n)) return p;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-// Every unaligned form, so that each allocation and its release meet in malloc/free
-// (the library's temporary buffers use the nothrow ones). Aligned forms stay the
-// library's own, paired among themselves.
-void* operator new(std::size_t n) { return allocate_or_throw(n); }
-void* operator new[](std::size_t n) { return allocate_or_throw(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return allocate(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return allocate(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "tests/support/allocations.h"
 
 namespace {
 
@@ -83,12 +48,13 @@ TEST_F(PhysicsAllocation, StepsWithFiveHundredZonesLoadedAndTwentyLiveAllocateNo
   steps(2);  // scripts started
 
   tb::PhysicsSystem& physics = tb::physics_of(world);
-  allocations = 0;
-  counting = true;
-  for (int i = 0; i < 320; ++i) physics.physics_step(physics_test::step);  // 64 m: past every live zone
-  counting = false;
-
-  EXPECT_EQ(allocations.load(), 0);
+  long allocated = 0;
+  {
+    test::CountAllocations counter;
+    for (int i = 0; i < 320; ++i) physics.physics_step(physics_test::step);  // 64 m: past every live zone
+    allocated = counter.count();
+  }
+  EXPECT_EQ(allocated, 0);
   // The path under test ran: the jeep went into and out of the last live zone.
   EXPECT_TRUE(live.back()->entered);
   EXPECT_TRUE(live.back()->stayed);
