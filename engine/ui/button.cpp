@@ -18,6 +18,12 @@ TapResult Button::tap() {
   // A handler may load a scene or hide this button; the calls were bound at load
   // and stay valid until the end of the frame.
   for (std::size_t i = 0; i < on_tap_.size(); ++i) on_tap_[i].invoke();
+  for (const ObjectHandle& o : hide_on_tap_) {
+    if (o) o->hide();
+  }
+  for (const ObjectHandle& o : show_on_tap_) {
+    if (o) o->show();
+  }
   return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// An on-screen button: taps call the handlers bound to it in the scene, in order.
+// An on-screen button: taps call the handlers bound to it in the scene, in order,
+// then hide and show the objects the scene lists (a panel that closes itself).
 // Only a live, enabled button answers a tap.
 #include <vector>
 
@@ -15,6 +16,8 @@ class Button final : public Component {
   static void describe(Describe<Button>& d) {
     d.field("enabled", &Button::enabled_);
     d.field("onTap", &Button::on_tap_);
+    d.field("hideOnTap", &Button::hide_on_tap_);
+    d.field("showOnTap", &Button::show_on_tap_);
   }
 
   bool enabled() const { return enabled_; }
@@ -29,6 +32,8 @@ class Button final : public Component {
  private:
   bool enabled_ = true;
   std::vector<HandlerCall> on_tap_;
+  std::vector<ObjectHandle> hide_on_tap_;
+  std::vector<ObjectHandle> show_on_tap_;
 };
 
 }  // namespace tb

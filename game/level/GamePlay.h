@@ -6,7 +6,8 @@
 // One class, split over files by concern: GamePlay_fields.cpp (what the scene
 // wires), GamePlay_start.cpp (creation, level start, every frame),
 // GamePlay_drive.cpp (engine, 4x4 and layout handlers), GamePlay_story.cpp (the
-// opening sequences of the levels).
+// opening sequences of the levels), GamePlay_menus.cpp (pause and win panel
+// buttons), GamePlay_closing.cpp (level completion and the closing scenes).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,8 +44,29 @@ class GamePlay : public tb::Script {
   void DriveCTRL();
   void CallButton4x4();
   void CallButton4x4Back();
-  // Reported by the jeep's zones; the level flow and story scenes fill these in.
+
+  // In-level menus: buttons of the pause and win panels, any moment the scene runs.
+  /// Stops and freezes `vehicle` (engine off, body kinematic), switches from the
+  /// ambient sounds to `menuSound`, and starts AdsWithDelay_pause.
+  void Pause();
+  /// Rectangle banner hidden, top-right banner shown; `vehicle` engine running and
+  /// free again whatever it was before; `menuSound` hidden, rain and wind sounds
+  /// back where the level has them. Leaves `pausepanel` to its button.
+  void Resume();
+  /// Reloads the active scene by build index at the end of the frame, same level,
+  /// time scale 1; the sounds are set back on the scene being replaced.
+  void Restart();
+  /// Rectangle banner hidden, then AdsWithDelay_home.
+  void Home();
+  /// Banners as Resume, `LevelSlection::LevelNo` + 1, reload of "SampleScene".
+  /// Neither stores progress nor checks the new index.
+  void Next();
+
+  /// Called by the jeep's finish zone, once per level: engine off, starts
+  /// LevelsComplete (its first step runs inside this call), drag 4, driving
+  /// controls hidden.
   void LevelComplete();
+  // Reported by the jeep's zones; the story scenes fill these in.
   void AttachJeep();
   void Level6_2();
   void DocterPick();
@@ -60,6 +82,13 @@ class GamePlay : public tb::Script {
   tb::Sequence cutScene7();
   tb::Sequence PlaneDeattach();
   tb::Sequence Cutscene10();
+  /// `Adspanel` for 2 s, then interstitial, `pausepanel`, rectangle banner.
+  tb::Sequence AdsWithDelay_pause();
+  /// `Adspanel` for 2 s, then interstitial and a load of "MainMenu".
+  tb::Sequence AdsWithDelay_home();
+  /// The closing sequence: the block of the current level index, read when it
+  /// starts; for an index outside 0 to 9 it ends at once. Started by LevelComplete.
+  tb::Sequence LevelsComplete();
 
   using Obj = tb::ObjectHandle;
   using Objs = std::vector<tb::ObjectHandle>;
@@ -135,6 +164,31 @@ class GamePlay : public tb::Script {
   void move_pause_buttons();
   tb::VehicleController* player_vehicle() const;
   tb::PhysicsBody* player_body() const;
+
+  // Menus.
+  void restore_ambient_sounds();
+
+  // Building blocks of the closing scenes (GamePlay_closing.cpp).
+  void fader_on();
+  void fader_off();
+  void teleport_to(const Obj& marker);
+  void camera_to(const Obj& camera);
+  void award();
+  /// First half of the ad break: `Adspanel` shown; the block then waits 2 s.
+  void ad_break_begin();
+  /// Second half: interstitial, rectangle banner, `Adspanel` hidden, `winPanel`
+  /// shown and, on the last five levels, `dropasseng` hidden.
+  void ad_break_end(bool drop_passengers);
+  // One block per closing scene; indices 1 to 4 share one shape. Waits are part of
+  // each block, times counted from LevelComplete.
+  tb::Sequence closing_level1();
+  tb::Sequence closing_short(Obj ambient, Obj camera);
+  tb::Sequence closing_level6();
+  tb::Sequence closing_level7();
+  tb::Sequence closing_level8();
+  tb::Sequence closing_level9();
+  tb::Sequence closing_level10();
+  tb::Sequence no_closing();
 };
 
 }  // namespace game

@@ -142,6 +142,11 @@ void GamePlay::describe(tb::Describe<GamePlay>& d) {
   d.handler("DriveCTRL", &GamePlay::DriveCTRL);
   d.handler("CallButton4x4", &GamePlay::CallButton4x4);
   d.handler("CallButton4x4Back", &GamePlay::CallButton4x4Back);
+  d.handler("Pause", &GamePlay::Pause);
+  d.handler("Resume", &GamePlay::Resume);
+  d.handler("Restart", &GamePlay::Restart);
+  d.handler("Home", &GamePlay::Home);
+  d.handler("Next", &GamePlay::Next);
   d.handler("LevelComplete", &GamePlay::LevelComplete);
   d.handler("AttachJeep", &GamePlay::AttachJeep);
   d.handler("Level6_2", &GamePlay::Level6_2);

@@ -20,8 +20,6 @@ tb::Sequence GamePlay::Cutscene10() { co_return; }
 // Handlers the jeep's zones call. The level flow and the story scenes fill them in;
 // until then they do nothing.
 
-void GamePlay::LevelComplete() {}
-
 void GamePlay::AttachJeep() {}
 
 void GamePlay::Level6_2() {}

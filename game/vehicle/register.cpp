@@ -3,6 +3,7 @@
 #include "engine/core/describe.h"
 #include "game/vehicle/Checkpoint.h"
 #include "game/vehicle/ColorChanger.h"
+#include "game/vehicle/Player.h"
 #include "game/vehicle/RotateTransform.h"
 #include "game/vehicle/Slippery.h"
 #include "game/vehicle/SoundEffects.h"
@@ -28,6 +29,7 @@ void register_vehicle_scripts(tb::ComponentRegistry& registry) {
   add_once<color>(registry);
   add_once<RotateTransform>(registry);
   add_once<SoundEffects>(registry);
+  add_once<Player>(registry);
 }
 
 }  // namespace game

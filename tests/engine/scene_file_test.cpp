@@ -73,7 +73,7 @@ constexpr const char* good_scene = R"({"objects": [
     {"name": "winPanel", "shown": false, "children": [
       {"name": "next", "components": [{"type": "Button", "onTap": [
         {"target": "Game", "handler": "Controller.Go"},
-        {"target": "Game", "handler": "Controller.Pick", "arg": 7}]}]}]}]},
+        {"target": "Game", "handler": "Controller.Pick", "arg": 7}], "hideOnTap": ["Canvas/winPanel"]}]}]}]},
   {"name": "Levels", "children": [{"include": "levels/one.json"}, {"include": "levels/two.json"}]}
 ]})";
 
@@ -118,6 +118,7 @@ TEST_F(SceneFiles, BindsEveryKindOfFieldAcrossIncludedFiles) {
   EXPECT_EQ(c->nextButton->tap(), tb::TapResult::tapped);
   EXPECT_EQ(c->gone, 1);
   EXPECT_EQ(c->picked, 7);
+  EXPECT_FALSE(c->winPanel->shown());  // the panel closes itself after its handlers ran
   ASSERT_EQ(journal.of("call").size(), 2u);
   EXPECT_EQ(journal.of("call")[1]["handler"], "Controller.Pick");
   EXPECT_EQ(journal.of("call")[1]["arg"], 7);

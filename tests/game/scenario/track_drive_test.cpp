@@ -1,0 +1,91 @@
+// Every level's track driven end to end on the real gameplay scene: the jeep is
+// steered along the level's route with driving input only, passes every zone of the
+// route in order, the finish stores the level's flag, and the closing scene ends on
+// the win panel.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/collider.h"
+#include "engine/services/preferences.h"
+#include "engine/ui/drive_input.h"
+#include "game/frontend/LevelSlection.h"
+#include "game/level/GamePlay.h"
+#include "tests/support/real_scenes.h"
+
+namespace {
+
+using game::GamePlay;
+
+struct TrackDrive : test::RealScenes, ::testing::WithParamInterface<int> {
+  ~TrackDrive() override { game::LevelSlection::LevelNo = 0; }
+
+  // Steers toward the next waypoint of the route, as a player would with the wheel.
+  void steer(tb::SceneObject& jeep, const std::vector<tb::SceneObject*>& route, std::size_t& next) {
+    const tb::Vec3 at = jeep.world_position();
+    while (next < route.size()) {
+      const tb::Vec3 d = route[next]->world_position() - at;
+      if (std::hypot(d.x, d.z) > 8.0f) break;
+      ++next;
+    }
+    tb::Vec3 target = next < route.size() ? route[next]->world_position() : at + jeep.transform_direction({0, 0, 10});
+    tb::Vec3 to = target - at;
+    to.y = 0.0f;
+    const tb::Vec3 right = jeep.transform_direction({1, 0, 0});
+    const tb::Vec3 forward = jeep.transform_direction({0, 0, 1});
+    const float len = std::max(glm::length(to), 1e-3f);
+    float s = 2.0f * glm::dot(right, to) / len;
+    if (glm::dot(forward, to) < 0.0f) s = s < 0.0f ? -1.0f : 1.0f;
+    tb::drive_input_of(world).set(world, 1.0f, std::clamp(s, -1.0f, 1.0f), 0.0f);
+  }
+};
+
+TEST_P(TrackDrive, TheRouteLeadsThroughEveryZoneToTheFinish) {
+  const int level = GetParam();
+  game::LevelSlection::LevelNo = level;
+  start("SampleScene");
+  frames(1);
+  GamePlay& gp = *GamePlay::instance;
+  tb::SceneObject& jeep = *gp.Player;
+  jeep.show();  // the first level's opening hands the jeep over; here it is handed over at once
+  gp.EngineSatrtButton();
+
+  tb::SceneObject& group = *gp.Levels[static_cast<std::size_t>(level)];
+  std::vector<tb::SceneObject*> route;
+  for (tb::SceneObject* wp : group.child("Route")->children()) route.push_back(wp);
+  std::vector<std::string> zones;  // authored zone objects, in route order
+  for (tb::SceneObject* o : group.children()) {
+    const tb::Collider* c = o->find<tb::Collider>();
+    if (c != nullptr && c->trigger()) zones.push_back(o->name());
+  }
+  ASSERT_FALSE(zones.empty());
+
+  const std::string key = "Level" + std::to_string(level);
+  std::size_t next = 0;
+  int frame = 0;
+  for (; frame < 60 * 240 && world.prefs().read_int(key) != 1; ++frame) {
+    steer(jeep, route, next);
+    if (gp.mudpanel->live()) gp.Button4x4Low();  // the 4x4 lesson points at the low range
+    frames(1);
+  }
+  ASSERT_EQ(world.prefs().read_int(key), 1) << "stopped near " << jeep.world_position().x << ", "
+                                            << jeep.world_position().z << " after " << frame << " frames";
+  std::vector<std::string> entered;
+  for (const auto& e : journal.of("zone")) {
+    if (e["phase"] == "enter" && e["tag"] == "Player") {
+      const std::string name = e["obj"];
+      if (std::find(entered.begin(), entered.end(), name) == entered.end()) entered.push_back(name);
+    }
+  }
+  EXPECT_EQ(entered, zones);
+  EXPECT_FALSE(group.child("Finish1")->shown());
+
+  // The closing scene plays out on the real scene and ends on the win panel.
+  int waited = 0;
+  while (!gp.winPanel->live() && waited++ < 60 * 25) frames(1);
+  EXPECT_TRUE(gp.winPanel->live());
+  EXPECT_EQ(journal.of("clip", "source").back()["clip"], "level_complete");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, TrackDrive, ::testing::Range(0, 10));
+
+}  // namespace
