@@ -23,12 +23,6 @@ struct RealScenes : GameFixture {
     ASSERT_TRUE(s) << build->error();
     world.activate(std::move(s));
   }
-  /// The object at a path of the active scene; fails the test if there is none.
-  tb::SceneObject& at(std::string_view path) {
-    tb::SceneObject* o = world.scene()->find_path(path);
-    EXPECT_NE(o, nullptr) << path;
-    return *o;
-  }
   std::unique_ptr<tb::ContentScenes> scenes;
 };
 

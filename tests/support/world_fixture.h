@@ -62,6 +62,27 @@ struct WorldFixture : ::testing::Test {
   void frames(int n, double dt = 1.0 / 60.0) {
     for (int i = 0; i < n; ++i) world.run_frame(dt);
   }
+  /// The object at path in the active scene; fails the test if there is none.
+  tb::SceneObject& at(std::string_view path) {
+    tb::SceneObject* o = world.scene()->find_path(path);
+    EXPECT_NE(o, nullptr) << path;
+    return *o;
+  }
+  /// The component T on the object at path.
+  template <class T>
+  T& get(std::string_view path) {
+    T* c = at(path).find<T>();
+    EXPECT_NE(c, nullptr) << path;
+    return *c;
+  }
+  /// One frame in which f runs where a tap does: after the frame's time step,
+  /// before any script or system of the frame.
+  template <class F>
+  void tap(F&& f, double dt = 1.0 / 60.0) {
+    world.begin_frame(dt);
+    f();
+    world.finish_frame();
+  }
   /// Activates a scene built by f(Scene&).
   template <class F>
   tb::Scene& scene(F&& build, std::string name = "Test") {

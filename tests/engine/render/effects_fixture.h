@@ -35,26 +35,6 @@ struct EffectsFixture : WorldFixture {
     ASSERT_TRUE(s) << error;
     world.activate(std::move(s));
   }
-  /// The object at path in the active scene.
-  tb::SceneObject& at(std::string_view path) {
-    tb::SceneObject* o = world.scene()->find_path(path);
-    EXPECT_NE(o, nullptr) << path;
-    return *o;
-  }
-  template <class T>
-  T& get(std::string_view path) {
-    T* c = at(path).find<T>();
-    EXPECT_NE(c, nullptr) << path;
-    return *c;
-  }
-  /// One frame in which f runs where a tap does: after the frame's time step,
-  /// before any script or system of the frame.
-  template <class F>
-  void tap(F&& f, double dt = 1.0 / 60.0) {
-    world.begin_frame(dt);
-    f();
-    world.finish_frame();
-  }
 
   TempDir dir;
 };

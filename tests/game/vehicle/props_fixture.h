@@ -57,25 +57,6 @@ struct PropsFixture : test::GameFixture {
     ASSERT_TRUE(s) << error;
     world.activate(std::move(s));
   }
-  tb::SceneObject& at(std::string_view path) {
-    tb::SceneObject* o = world.scene()->find_path(path);
-    EXPECT_NE(o, nullptr) << path;
-    return *o;
-  }
-  template <class T>
-  T& get(std::string_view path) {
-    T* c = at(path).find<T>();
-    EXPECT_NE(c, nullptr) << path;
-    return *c;
-  }
-  /// One frame in which f runs where a tap does: after the frame's time step,
-  /// before any script of the frame.
-  template <class F>
-  void tap(F&& f, double dt = 1.0 / 60.0) {
-    world.begin_frame(dt);
-    f();
-    world.finish_frame();
-  }
   /// A handler by its qualified name, as a button would call it, in a frame of its own.
   void call(std::string_view handler, double dt = 1.0 / 60.0) {
     tap([&] { EXPECT_TRUE(world.call_handler(handler, std::nullopt)) << handler; }, dt);
