@@ -3,6 +3,7 @@
 #include "engine/core/describe.h"
 #include "game/frontend/LevelSlection.h"
 #include "game/level/GamePlay.h"
+#include "game/story/register.h"
 #include "game/vehicle/register.h"
 
 namespace game {
@@ -11,6 +12,7 @@ void register_game_scripts(tb::ComponentRegistry& registry) {
   registry.add<LevelSlection>();
   registry.add<GamePlay>();
   register_vehicle_scripts(registry);
+  register_story_scripts(registry);
 }
 
 }  // namespace game

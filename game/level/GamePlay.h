@@ -72,11 +72,27 @@ class GamePlay : public tb::Script {
   void DocterPick();
   void Mechanic();
 
+  // Cutscene skipping (GamePlay_skip.cpp): buttons shown while a cutscene plays.
+  // Neither ends a running sequence; pressing again repeats the same settings.
+  /// Skips the current level's opening: hides its cutscene root and shows its skip
+  /// list (`Skip1`..`Skip10`). The first level also shows `Player`, sets `girl`
+  /// walking and starts level1Cutscen1; the second also shows `jeepbox`. A level
+  /// index outside 0 to 9 does nothing.
+  void SkipButton();
+  /// Skips the mid-level cutscene of the sixth (index 5) or tenth (index 9) level:
+  /// the state its end would leave, with the jeep's drag at 0.01. Elsewhere nothing.
+  void skip();
+
   // --- Timed sequences ------------------------------------------------------
   tb::Sequence Button4x4();
   tb::Sequence Button4x4Back();
   // Opening sequences the level start launches.
+  /// First level: 25 s `Player` shown, 40 s the opening's girl
+  /// (Level1Cutscene::instance) hidden, if that script still exists.
   tb::Sequence level1Cutscen();
+  /// Started by SkipButton on the first level: 13 s later the opening's girl is
+  /// hidden, if Level1Cutscene::instance still exists.
+  tb::Sequence level1Cutscen1();
   tb::Sequence WoodMan();
   tb::Sequence level6();
   tb::Sequence cutScene7();
@@ -164,6 +180,10 @@ class GamePlay : public tb::Script {
   void move_pause_buttons();
   tb::VehicleController* player_vehicle() const;
   tb::PhysicsBody* player_body() const;
+
+  // Cutscene skipping and the first level's opening.
+  void show_skip_list(const Objs& list);
+  void hide_opening_girl();
 
   // Menus.
   void restore_ambient_sounds();

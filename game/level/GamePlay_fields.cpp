@@ -152,6 +152,8 @@ void GamePlay::describe(tb::Describe<GamePlay>& d) {
   d.handler("Level6_2", &GamePlay::Level6_2);
   d.handler("DocterPick", &GamePlay::DocterPick);
   d.handler("Mechanic", &GamePlay::Mechanic);
+  d.handler("SkipButton", &GamePlay::SkipButton);
+  d.handler("skip", &GamePlay::skip);
 }
 
 }  // namespace game
