@@ -24,7 +24,6 @@ constexpr float mud_drag = 1.5f;
 constexpr float dry_drag = 0.3f;
 constexpr float lesson_drag = 2.0f;
 constexpr float water_top_speed = 50.0f;
-constexpr float dry_top_speed = 60.0f;
 constexpr float dry_grip = 0.3f;
 constexpr float low_water_splash = 0.8f;
 constexpr float full_splash = 1.3f;
@@ -144,7 +143,7 @@ void Player::on_zone_exit(tb::Collider& other) {
   const std::string_view tag = other.tag();
   if (tag == "water") {
     leave_water();
-    if (vehicle) vehicle->set_top_speed_kmh(dry_top_speed);
+    if (vehicle) vehicle->set_top_speed_kmh(dry_top_speed_kmh);
   }
   if (tag == "mud1") {
     leave_mud();

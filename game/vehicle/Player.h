@@ -30,6 +30,8 @@ class GamePlay;
 class Player : public tb::Script {
  public:
   TB_COMPONENT(Player)
+  /// Top speed in km/h the jeep gets back out of water and after a mud stretch.
+  static constexpr float dry_top_speed_kmh = 60.0f;
   /// Authored fields: "countText" (an object with a Text), "bgMusic",
   /// "attachTrigger", "butt4x4", "watereffect", "mudeffect", "stoneEffect",
   /// "high", "high1", "low", "low1" (objects), "tyremarks" (objects with a

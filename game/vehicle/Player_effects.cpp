@@ -15,7 +15,6 @@ constexpr float water_speed = 5.0f;
 constexpr float mud_speed = 3.0f;
 constexpr float fast_spray_speed = 15.0f;
 constexpr float fast_playback = 3.0f;
-constexpr float dry_top_speed = 60.0f;
 constexpr double colouring_delay = 1.5;
 constexpr double hud_reset_delay = 4.0;
 
@@ -112,7 +111,7 @@ tb::Sequence Player::RealTextures() {
 }
 
 tb::Sequence Player::Controll4x4() {
-  if (vehicle) vehicle->set_top_speed_kmh(dry_top_speed);
+  if (vehicle) vehicle->set_top_speed_kmh(dry_top_speed_kmh);
   // A colouring still under way stops where it is.
   set_colouring(false, false);
   co_await wait(hud_reset_delay);

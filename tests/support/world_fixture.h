@@ -45,9 +45,11 @@ class Probe : public tb::Script {
   void log(const char* what) { moments().push_back(object().name() + ":" + what); }
 };
 
-struct WorldFixture : ::testing::Test {
+/// A world with a recording journal and the helpers that step and read it; usable on
+/// its own (one per case of a table) or as a test fixture (WorldFixture).
+struct TestWorld {
   /// whole_engine: every engine system installed too, not just the components.
-  explicit WorldFixture(bool whole_engine = false) {
+  explicit TestWorld(bool whole_engine = false) {
     world.journal().attach(&journal);
     if (whole_engine) {
       tb::install_engine(world);
@@ -56,7 +58,9 @@ struct WorldFixture : ::testing::Test {
     }
     moments().clear();
   }
-  ~WorldFixture() override { world.journal().attach(nullptr); }
+  ~TestWorld() { world.journal().attach(nullptr); }
+  TestWorld(const TestWorld&) = delete;
+  TestWorld& operator=(const TestWorld&) = delete;
 
   /// Runs n frames of dt seconds.
   void frames(int n, double dt = 1.0 / 60.0) {
@@ -96,6 +100,10 @@ struct WorldFixture : ::testing::Test {
 
   RecordingSink journal;
   tb::World world;
+};
+
+struct WorldFixture : ::testing::Test, TestWorld {
+  explicit WorldFixture(bool whole_engine = false) : TestWorld(whole_engine) {}
 };
 
 }  // namespace test

@@ -42,30 +42,12 @@ class Cue : public tb::Script {
 
 inline void PrintTo(const Cue::Noted& n, std::ostream* os) { *os << "{" << n.what << " @" << n.frame << "}"; }
 
-struct Stage {
+struct Stage : TestWorld {
   Stage() {
-    world.journal().attach(&journal);
-    tb::register_engine_components(world.registry());
     // The engine's own list may already hold them.
     if (world.registry().find(tb::Camera::kind) == nullptr) tb::register_directed(world.registry());
     world.registry().add<Cue>();
     tb::install_directed(world);
-  }
-  ~Stage() { world.journal().attach(nullptr); }
-  Stage(const Stage&) = delete;
-  Stage& operator=(const Stage&) = delete;
-
-  template <class F>
-  tb::Scene& scene(F&& build, std::string name = "Test") {
-    auto s = world.make_scene(std::move(name));
-    build(*s);
-    s->finish_binding();
-    tb::Scene& ref = *s;
-    world.activate(std::move(s));
-    return ref;
-  }
-  void frames(int n, double dt = 1.0 / 60.0) {
-    for (int i = 0; i < n; ++i) world.run_frame(dt);
   }
   /// Runs frames until the world's frame number is `frame`.
   void to_frame(std::uint64_t frame, double dt = 1.0 / 60.0) {
@@ -83,9 +65,6 @@ struct Stage {
     for (const auto& l : journal.of(ev, obj)) out.push_back(l["frame"].get<std::uint64_t>());
     return out;
   }
-
-  RecordingSink journal;
-  tb::World world;
 };
 
 }  // namespace test
