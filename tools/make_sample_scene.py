@@ -8,24 +8,9 @@ lost on the next run. The engine reads only the JSON.
 import json, os
 ROOT=os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
 OUT=os.path.join(ROOT,'content','scenes')
-def obj(name, shown=True, tag=None, pos=None, rot=None, scale=None, comps=None, children=None):
-    o={"name":name}
-    if tag: o["tag"]=tag
-    if not shown: o["shown"]=False
-    t={}
-    if pos is not None: t["position"]=pos
-    if rot is not None: t["rotation"]=rot
-    if scale is not None: t["scale"]=scale
-    if t: o["transform"]=t
-    if comps: o["components"]=comps
-    if children: o["children"]=children
-    return o
-def button(handler=None, target="GameController"):
-    c={"type":"Button"}
-    c["onTap"]=[{"target":target,"handler":handler}] if handler else []
-    return c
-def rect(x,y): return {"type":"UiRect","anchoredPosition":[x,y]}
-def loop(clip): return {"type":"AudioSource","clip":clip,"loop":True}
+from scene_parts import *
+import story_levels_2_5, story_levels_6_8, story_levels_8_10
+STORIES=(story_levels_2_5, story_levels_6_8, story_levels_8_10)
 
 objectives=[
  "Bring the passengers home across the river",
@@ -106,16 +91,6 @@ def track_objects(n):
         out.append(obj(name, tag=tag, pos=[round(x,3),0.0,round(z,3)], rot=[0.0,round(yaw,3),0.0], comps=comps, children=kids))
     return out
 
-def anim(params, enabled=True):
-    c={"type":"AnimationController","parameters":params}
-    if not enabled: c["enabled"]=False
-    return c
-def walker(name, pos, path_points, params=("walk",), shown=True):
-    """A character that walks its authored path once sent."""
-    return obj(name, shown=shown, pos=pos, comps=[anim(list(params), enabled=False),
-        {"type":"PathFollower","enabled":False,"speed":1.4,"waypoints":[f"./{name}_path/p{k+1}" for k in range(len(path_points))]},
-        {"type":"Renderer","mesh":"person","color":"#C68642"}],
-        children=[obj(f"{name}_path", children=[obj(f"p{k+1}", pos=list(pt)) for k,pt in enumerate(path_points)])])
 def closing_objects(n):
     """What each level's closing scene needs beyond the shared cameras."""
     out=[]
@@ -160,14 +135,6 @@ def closing_objects(n):
 
 ROOTS = {1:"Cutscen1st",2:"Cutscen2st",3:"Cutscen3rd",4:"Cutscen4th",5:"Cutscen5th",6:"Cutscen6th",7:"Cutscen7th",8:"Cutscen8th",9:"Cutscen9th",10:"Cutscen10th"}
 OPENING_SECONDS = {1:25.0,2:8.0,3:7.0,4:9.0,5:8.0,6:10.0,7:7.5,8:9.0,9:6.0,10:8.0}
-def gp_call(handler): return {"target":"GameController","handler":handler}
-def directed(duration, cam, end_handler=None):
-    c={"type":"DirectedScene","duration":duration,
-       "tracks":[[cam,[0,[12,6,-14],[15,-30,0]],[duration,[-10,4,12],[10,150,0]]]]}
-    if end_handler: c["signals"]=[[duration,gp_call(end_handler)]]
-    return c
-def skip_button(name, handler):
-    return obj(name, comps=[button(handler), rect(440,420)])
 def opening_objects(n):
     """The level's opening cutscene (its own camera and skip button) and what its end shows."""
     root=ROOTS[n]
@@ -175,6 +142,10 @@ def opening_objects(n):
     kids=[obj(f"openingCam{n}", pos=[12,6,-14], comps=[{"type":"Camera","depth":10}]),
           skip_button(f"SkipButton{n}", "GamePlay.SkipButton")]
     comps=[directed(dur, f"./openingCam{n}", "GamePlay.SkipButton")]
+    for story in STORIES:
+        more_comps, more_kids = story.opening(n, root)
+        comps += more_comps
+        kids += more_kids
     out=[]
     if n==1:
         tyres=[obj(f"jeep1Tyre{k+1}", pos=[(-0.8 if k%2==0 else 0.8),0.4,(1.3 if k<2 else -1.3)],
@@ -210,6 +181,7 @@ for i in range(10):
           obj(f"Music{n}", comps=[loop("wind_loop" if n in (3,9) else "rain_loop" if n==4 else "level_music")])] + track_objects(n)
     kids += closing_objects(n)
     kids += opening_objects(n)
+    for story in STORIES: kids += story.objects(n)
     if n==4:
         kids.append(obj("attachTrigger", shown=False, pos=[0,0,0], comps=[{"type":"Renderer","mesh":"tow_hint","color":"#FFD23F"}]))
     if n==2:
@@ -346,6 +318,7 @@ gp.update({"girl":"Levels/Level1/girl","jeepbox":"Player/jeepbox","timeline6_2":
     "dumpersit_6_bus":"Levels/Level6/dumpersit_6_bus","dumpersit_6_jeep":"Player/dumpersit_6_jeep",
     "CutScene10_2":"Levels/Level10/CutScene10_2","mechanicHolder":"Levels/Level10/mechanicHolder","driver":"Levels/Level10/driver",
     "mechanic_shop":"Levels/Level10/mechanic_shop","checkpoint10":"Levels/Level10/checkpoint10","FLdoor":"Levels/Level10/FLdoor"})
+for story in STORIES: gp.update(story.controller_fields())
 scene={"objects":[
   obj("GameController",comps=[gp]),
   sfx,

@@ -5,8 +5,8 @@
 //
 // One class, split over files by concern: GamePlay_fields.cpp (what the scene
 // wires), GamePlay_start.cpp (creation, level start, every frame),
-// GamePlay_drive.cpp (engine, 4x4 and layout handlers), GamePlay_story.cpp (the
-// opening sequences of the levels), GamePlay_menus.cpp (pause and win panel
+// GamePlay_drive.cpp (engine, 4x4 and layout handlers), GamePlay_story*.cpp (the
+// story sequences, by level), GamePlay_menus.cpp (pause and win panel
 // buttons), GamePlay_closing.cpp (level completion and the closing scenes).
 #include <cstdint>
 #include <string>

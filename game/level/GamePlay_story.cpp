@@ -4,8 +4,8 @@
 
 namespace game {
 
-// The opening sequences of the levels. The story scenes fill them in; until then
-// each is a sequence that ends at once.
+// The first level's opening. The other levels' story sequences live in
+// GamePlay_story_2_5.cpp, GamePlay_story_6_8.cpp and GamePlay_story_8_10.cpp.
 
 tb::Sequence GamePlay::level1Cutscen() {
   co_await wait(25.0);
@@ -26,26 +26,5 @@ void GamePlay::hide_opening_girl() {
     if (tb::SceneObject* o = opening->girl.object().get()) o->hide();
   }
 }
-
-tb::Sequence GamePlay::WoodMan() { co_return; }
-
-tb::Sequence GamePlay::level6() { co_return; }
-
-tb::Sequence GamePlay::cutScene7() { co_return; }
-
-tb::Sequence GamePlay::PlaneDeattach() { co_return; }
-
-tb::Sequence GamePlay::Cutscene10() { co_return; }
-
-// Handlers the jeep's zones call. The level flow and the story scenes fill them in;
-// until then they do nothing.
-
-void GamePlay::AttachJeep() {}
-
-void GamePlay::Level6_2() {}
-
-void GamePlay::DocterPick() {}
-
-void GamePlay::Mechanic() {}
 
 }  // namespace game

@@ -1,0 +1,16 @@
+"""Story content of the sixth level's bus and passengers, the seventh level's trains, the eighth level's falling plane.
+
+Each hook is called by make_sample_scene.py for every level n (1 to 10)."""
+from scene_parts import *
+
+def opening(n, root):
+    """Components and children added to level n's opening cutscene root `root`."""
+    return [], []
+
+def objects(n):
+    """Objects added to level n's group."""
+    return []
+
+def controller_fields():
+    """Fields of the level controller (GamePlay) this content wires."""
+    return {}
