@@ -80,6 +80,14 @@ RouteInput RouteFollower::steer(const SceneObject& vehicle) const {
   std::size_t leg = 0;
   float along = 0.0f;
   nearest(at, leg, along);
+  const float total = length();
+  if (along >= total - 1e-3f) {
+    // Beyond the end the route goes on straight: measure along the last leg's line,
+    // or the aim would fall behind the vehicle and turn it round.
+    const Vec3 last = points_.back() - points_[points_.size() - 2];
+    const float len = flat_length(last);
+    if (len > 1e-4f) along = total + std::max(glm::dot(at - points_.back(), last) / len, 0.0f);
+  }
   const Vec3 to = point_at(along + settings_.lookahead) - at;
   const Vec3 right = flat(vehicle.transform_direction({1, 0, 0}));
   const Vec3 forward = flat(vehicle.transform_direction({0, 0, 1}));
