@@ -2,6 +2,7 @@
 // through taps and driving input, with and without skipping the cutscenes; what it
 // reports against what the journal saw; identical runs; and its patience while the
 // jeep is held or a button is out of reach.
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -241,6 +242,39 @@ TEST(AutopilotCommand, TwoRunsOfALevelGiveTheSameTrace) {
   }
   EXPECT_NE(traces[0].find(R"("obj":"EngineButton","result":"ok")"), std::string::npos);
   EXPECT_EQ(traces[0], traces[1]);
+  game::LevelSlection::LevelNo = 0;
+}
+
+TEST(AutopilotCommand, SaysWhatItWaitedForWhenTheLevelIsNotFinishedAndRefusesBadCombinations) {
+  struct Case {
+    app::Args args;
+    int code;
+    const char* err;
+  };
+  const Case cases[] = {
+      // The fourth level's opening lasts 9 s: watched, 5 s is not enough.
+      {{"run", "--level", "3", "--autopilot", "--until", "5", "--prefs", ":memory:"},
+       1,
+       "trailbound run: level 3 not finished after 5 s: the autopilot was waiting for the cutscene to end\n"},
+      {{"run", "--level", "3", "--skip-cutscenes"}, 2, "trailbound run: --skip-cutscenes needs --autopilot\n"},
+      {{"run", "--autopilot"}, 2, "trailbound run: --autopilot needs --level N\n"},
+      {{"run", "--level", "3", "--autopilot", "--input", "taps.txt"},
+       2,
+       "trailbound run: --autopilot plays on its own: drop --input\n"},
+      {{"run", "--level", "3", "--autopilot", "--autopilot"}, 2, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.size());
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(app::main_command(c.args, out, err), c.code);
+    const std::string said = err.str();
+    if (c.err != nullptr) {
+      EXPECT_EQ(said, c.err);
+    }
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(out.str(), "");
+  }
   game::LevelSlection::LevelNo = 0;
 }
 
