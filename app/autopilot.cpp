@@ -43,18 +43,15 @@ bool below(const tb::SceneObject& o, const tb::SceneObject* ancestor) {
 }  // namespace
 
 std::string format_report(const LevelReport& r) {
-  char numbers[160];
-  if (r.finished) {
-    std::snprintf(numbers, sizeof numbers, "finish %.3f s, %d checkpoint%s, win panel %s%.3f s after, %lld ad requests",
-                  r.finish_seconds, static_cast<int>(r.checkpoints), r.checkpoints == 1 ? "" : "s",
-                  r.win_panel_seconds < 0.0 ? "not shown, " : "", r.win_panel_seconds < 0.0 ? 0.0 : r.win_panel_seconds,
-                  static_cast<long long>(r.ad_requests));
-  } else {
-    std::snprintf(numbers, sizeof numbers, "not finished, %d checkpoint%s, %lld ad requests",
-                  static_cast<int>(r.checkpoints), r.checkpoints == 1 ? "" : "s",
-                  static_cast<long long>(r.ad_requests));
-  }
-  return "level " + std::to_string(r.level) + " \"" + r.objective + "\": " + numbers;
+  char finish[48] = "not finished";
+  if (r.finished) std::snprintf(finish, sizeof finish, "finish %.3f s", r.finish_seconds);
+  char panel[48] = "no win panel";
+  if (r.win_panel_seconds >= 0.0) std::snprintf(panel, sizeof panel, "win panel %.3f s later", r.win_panel_seconds);
+  char rest[96];
+  std::snprintf(rest, sizeof rest, "%s, %d checkpoint%s, %s, %lld ad requests", finish,
+                static_cast<int>(r.checkpoints), r.checkpoints == 1 ? "" : "s", panel,
+                static_cast<long long>(r.ad_requests));
+  return "level " + std::to_string(r.level) + " \"" + r.objective + "\": " + rest;
 }
 
 Autopilot::Autopilot(AutopilotOptions options) : options_(options) {}

@@ -278,4 +278,23 @@ TEST(AutopilotCommand, SaysWhatItWaitedForWhenTheLevelIsNotFinishedAndRefusesBad
   game::LevelSlection::LevelNo = 0;
 }
 
+TEST(AutopilotReport, OneLineWithEveryFigureOrWhatIsMissing) {
+  app::LevelReport done;
+  done.level = 3;
+  done.objective = "Tow the jeep";
+  done.finished = true;
+  done.finish_seconds = 40.66666;
+  done.checkpoints = 1;
+  done.win_panel_seconds = 8.0;
+  done.ad_requests = 5;
+  EXPECT_EQ(app::format_report(done),
+            "level 3 \"Tow the jeep\": finish 40.667 s, 1 checkpoint, win panel 8.000 s later, 5 ad requests");
+  app::LevelReport short_of_it;
+  short_of_it.level = 0;
+  short_of_it.checkpoints = 2;
+  short_of_it.ad_requests = 1;
+  EXPECT_EQ(app::format_report(short_of_it),
+            "level 0 \"\": not finished, 2 checkpoints, no win panel, 1 ad requests");
+}
+
 }  // namespace
