@@ -122,6 +122,25 @@ INSTANTIATE_TEST_SUITE_P(EveryLevel, AutopilotLevel, ::testing::Combine(::testin
                                   (std::get<1>(param_info.param) ? "_skipping" : "_watching");
                          });
 
+TEST_F(AutopilotFixture, AfterNextItPlaysTheNextLevelOnTheNewLoad) {
+  start_level(3);
+  app::Autopilot pilot({true});
+  for (int i = 0; i < 60 * 300 && !(pilot.reports().size() == 2 && pilot.reports()[1].left); ++i) {
+    world.begin_frame(dt);
+    pilot.act(world);
+    world.finish_frame();
+    pilot.observe(world);
+  }
+  ASSERT_EQ(pilot.reports().size(), 2u);
+  const app::LevelReport& fifth = pilot.reports()[1];
+  EXPECT_EQ(fifth.level, 4);
+  EXPECT_TRUE(fifth.finished);
+  EXPECT_TRUE(fifth.left) << "waiting for " << pilot.waiting_for();
+  EXPECT_EQ(journal.of("tap").back()["obj"], "home");  // the fifth level has no next
+  // Each load counts its own requests: Next's belong to the fourth level.
+  EXPECT_EQ(pilot.reports()[0].ad_requests + fifth.ad_requests, static_cast<std::int64_t>(journal.of("ad").size()));
+}
+
 // --- Holding the jeep ----------------------------------------------------------------
 
 struct Hold {
