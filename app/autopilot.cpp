@@ -47,11 +47,9 @@ std::string format_report(const LevelReport& r) {
   if (r.finished) std::snprintf(finish, sizeof finish, "finish %.3f s", r.finish_seconds);
   char panel[48] = "no win panel";
   if (r.win_panel_seconds >= 0.0) std::snprintf(panel, sizeof panel, "win panel %.3f s later", r.win_panel_seconds);
-  char rest[96];
-  std::snprintf(rest, sizeof rest, "%s, %d checkpoint%s, %s, %lld ad requests", finish,
-                static_cast<int>(r.checkpoints), r.checkpoints == 1 ? "" : "s", panel,
-                static_cast<long long>(r.ad_requests));
-  return "level " + std::to_string(r.level) + " \"" + r.objective + "\": " + rest;
+  return "level " + std::to_string(r.level) + " \"" + r.objective + "\": " + finish + ", " +
+         std::to_string(r.checkpoints) + (r.checkpoints == 1 ? " checkpoint, " : " checkpoints, ") + panel + ", " +
+         std::to_string(r.ad_requests) + " ad requests";
 }
 
 Autopilot::Autopilot(AutopilotOptions options) : options_(options) {}
