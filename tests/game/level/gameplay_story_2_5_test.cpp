@@ -8,6 +8,7 @@
 #include "engine/vehicle/vehicle_camera.h"
 #include "game/frontend/LevelSlection.h"
 #include "game/level/GamePlay.h"
+#include "tests/support/allocations.h"
 #include "tests/support/real_scenes.h"
 
 namespace {
@@ -173,6 +174,36 @@ TEST_F(Towing, ASecondCallRunsASecondSequenceOnItsOwnClock) {
   to(e + 720);  // the second run's 10 s
   EXPECT_FALSE(gp.AttachInst->shown());
   EXPECT_TRUE(gp.DriveControls->live());
+}
+
+TEST_F(Story, TheStoryStepsAllocateNothing) {
+  // Every step of the second, third and fifth levels' scenes falls within the 25 s.
+  for (const int level : {1, 2, 4}) {
+    SCOPED_TRACE(level);
+    begin(level);
+    world.journal().attach(nullptr);  // the game runs without a journal
+    long allocated = 0;
+    {
+      test::CountAllocations counter;
+      frames(60 * 25);
+      allocated = counter.count();
+    }
+    EXPECT_EQ(allocated, 0);
+    world.journal().attach(&journal);
+  }
+}
+
+TEST_F(Towing, TheTowingAllocatesNothingOnceStarted) {
+  drive_into_zone();
+  world.journal().attach(nullptr);
+  long allocated = 0;
+  {
+    test::CountAllocations counter;
+    frames(60 * 11);
+    allocated = counter.count();
+  }
+  EXPECT_EQ(allocated, 0);
+  world.journal().attach(&journal);
 }
 
 }  // namespace
