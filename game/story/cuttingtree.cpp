@@ -13,7 +13,7 @@ void cuttingtree::on_start() {
 }
 
 tb::Sequence cuttingtree::CutTree() {
-  co_await wait(t);
+  co_await wait(static_cast<double>(t));
   rb->set_kinematic(false);  // physics moves the tree from now on
   co_await wait(1.0);
   // Only the height is let go; the freezes that decide which way it topples stay.
