@@ -134,6 +134,7 @@ def closing_objects(n):
     return out
 
 ROOTS = {1:"Cutscen1st",2:"Cutscen2st",3:"Cutscen3rd",4:"Cutscen4th",5:"Cutscen5th",6:"Cutscen6th",7:"Cutscen7th",8:"Cutscen8th",9:"Cutscen9th",10:"Cutscen10th"}
+# The second level's opening holds the whole box loading: its script sits on the root.
 OPENING_SECONDS = {1:25.0,2:24.0,3:7.0,4:9.0,5:8.0,6:10.0,7:7.5,8:9.0,9:6.0,10:8.0}
 def opening_objects(n):
     """The level's opening cutscene (its own camera and skip button) and what its end shows."""

@@ -38,7 +38,7 @@ def person(name, pos, params, path_points=(), speed=1.4, shown=True, rot=None, k
 # The opening cutscene carries the script, so skipping it ends the loading (the skip puts the
 # box on the jeep); the cutscene lasts until after the carrier has his next box in hand.
 def level2_opening(root):
-    base=f"Levels/Level2"
+    base="Levels/Level2"
     return [{"type":"Level2","men3":f"{base}/men3","menbox":f"{base}/men3/menbox","jeepBox":"Player/jeepBox"}], []
 
 def level2_objects():
