@@ -134,7 +134,8 @@ def closing_objects(n):
     return out
 
 ROOTS = {1:"Cutscen1st",2:"Cutscen2st",3:"Cutscen3rd",4:"Cutscen4th",5:"Cutscen5th",6:"Cutscen6th",7:"Cutscen7th",8:"Cutscen8th",9:"Cutscen9th",10:"Cutscen10th"}
-OPENING_SECONDS = {1:25.0,2:8.0,3:7.0,4:9.0,5:8.0,6:10.0,7:7.5,8:9.0,9:6.0,10:8.0}
+# The second level's opening holds the whole box loading: its script sits on the root.
+OPENING_SECONDS = {1:25.0,2:24.0,3:7.0,4:9.0,5:8.0,6:10.0,7:7.5,8:9.0,9:6.0,10:8.0}
 def opening_objects(n):
     """The level's opening cutscene (its own camera and skip button) and what its end shows."""
     root=ROOTS[n]
@@ -234,7 +235,8 @@ player=obj("Player",tag="Player",pos=[0,0,0],comps=player_comps,
                obj("sitMen",shown=False,pos=[0,1.1,-0.6],comps=[{"type":"Renderer","mesh":"passengers","color":"#D9A066"}]),
       obj("watereffect",shown=False,children=emitters("waterEffect",4,1.3,60)),
       obj("mudeffect",shown=False,children=emitters("mudEffect",4,1.0,50)),
-      obj("stoneEffect",shown=False,pos=[0,0.1,-1.8],comps=[{"type":"ParticleSystem","startSize":0.4,"rate":30,"lifetime":0.6,"maxParticles":64}])])
+      obj("stoneEffect",shown=False,pos=[0,0.1,-1.8],comps=[{"type":"ParticleSystem","startSize":0.4,"rate":30,"lifetime":0.6,"maxParticles":64}])]
+      +[o for story in STORIES if hasattr(story,"player_objects") for o in story.player_objects()])
 
 hud=obj("Canvas",children=[
   obj("changeTxt",comps=[{"type":"Text","text":""},rect(0,480)]),

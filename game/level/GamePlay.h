@@ -67,6 +67,8 @@ class GamePlay : public tb::Script {
   /// controls hidden.
   void LevelComplete();
   // Reported by the jeep's zones; the story scenes fill these in.
+  /// The "JeepAttach" zone: starts JeepAttach, whose first step runs inside this
+  /// call. Any level; a second call runs a second, independent JeepAttach.
   void AttachJeep();
   void Level6_2();
   void DocterPick();
@@ -93,11 +95,21 @@ class GamePlay : public tb::Script {
   /// Started by SkipButton on the first level: 13 s later the opening's girl is
   /// hidden, if Level1Cutscene::instance still exists.
   tb::Sequence level1Cutscen1();
+  /// Third level: 19.3 s after the start, "walk" = 1 on `woodman`; nothing else.
   tb::Sequence WoodMan();
   tb::Sequence level6();
   tb::Sequence cutScene7();
   tb::Sequence PlaneDeattach();
   tb::Sequence Cutscene10();
+  // Story sequences started by the story zones' handlers.
+  /// Towing the fourth level's stuck jeep; times from AttachJeep, seconds of game
+  /// time. 0: `DriveControls` hidden, `fadder` shown. 1: `Player` placed on
+  /// `attachPoint`, `objects` and `chain` shown, `checkpoint` hidden, cut-away to
+  /// `cam4` (`DriveCam` hidden). 3: `fadder` hidden. 5: `fadder` shown. 6: follow
+  /// camera at distance 14, height 3 (kept for the rest of the level), `cam4`
+  /// hidden, `DriveCam` shown. 7: jeep interpolated again, `fadder` hidden,
+  /// `AttachInst` and `DriveControls` shown. 10: `AttachInst` hidden.
+  tb::Sequence JeepAttach();
   /// `Adspanel` for 2 s, then interstitial, `pausepanel`, rectangle banner.
   tb::Sequence AdsWithDelay_pause();
   /// `Adspanel` for 2 s, then interstitial and a load of "MainMenu".
