@@ -69,7 +69,13 @@ class GamePlay : public tb::Script {
   // Reported by the jeep's zones; the story scenes fill these in.
   void AttachJeep();
   void Level6_2();
+  /// The eighth level's pick-up zone, once: starts Doctors (its first step runs
+  /// inside this call). The jeep is held 24 s, its controls hidden 1 s to 22.5 s;
+  /// the ambulances set off at 10.5 s and 14.5 s.
   void DocterPick();
+  /// The tenth level's pick-up zone, once: starts MechanicPick (first step inside
+  /// this call): the jeep on `pickMechanic` held by drag 50 while `CutScene10_2`
+  /// plays, drag 0.01 34 s later. The scene's own end (or `skip`) sets its end state.
   void Mechanic();
 
   // Cutscene skipping (GamePlay_skip.cpp): buttons shown while a cutscene plays.
@@ -97,6 +103,9 @@ class GamePlay : public tb::Script {
   tb::Sequence level6();
   tb::Sequence cutScene7();
   tb::Sequence PlaneDeattach();
+  /// Tenth level, from its start: `jeep10` lurches on drag 4 at 11, 12.5 and 14 s
+  /// (0.5 s each, 0.01 between) and breaks down at 15.8 s: drag 50, engine off,
+  /// its AiDriver disabled.
   tb::Sequence Cutscene10();
   /// `Adspanel` for 2 s, then interstitial, `pausepanel`, rectangle banner.
   tb::Sequence AdsWithDelay_pause();
@@ -187,6 +196,10 @@ class GamePlay : public tb::Script {
 
   // Menus.
   void restore_ambient_sounds();
+
+  // Story sequences of the eighth and tenth levels (GamePlay_story_8_10.cpp).
+  tb::Sequence Doctors();
+  tb::Sequence MechanicPick();
 
   // Building blocks of the closing scenes (GamePlay_closing.cpp).
   void fader_on();

@@ -6,7 +6,7 @@ class ComponentRegistry;
 
 namespace game {
 
-/// Adds Level1Cutscene. A class already registered is left as it is, so calling it
+/// Adds Level1Cutscene and StopAmbulence. A class already registered is left as it is, so calling it
 /// twice does nothing more. Call before scenes load.
 void register_story_scripts(tb::ComponentRegistry& registry);
 
