@@ -38,7 +38,8 @@ AMBULANCES = {1: (20.0, 45), 2: (30.0, 50)}  # x of the route, waypoint count (i
 STOP_AT = {2: 35}
 
 def _level8():
-    (x, z), yaw = _on_track(8, PICK8, 6.0)
+    # Clear of the zone (8 m long): the jeep put there must not enter it again.
+    (x, z), yaw = _on_track(8, PICK8, 12.0)
     out=[obj("docterPickPoss", pos=[round(x,3),0.0,round(z,3)], rot=[0.0,round(yaw,3),0.0])]
     seat=(x+0.6, 1.0, z+0.4)
     group=[seat[i]-SEAT8_LOCAL[i] for i in range(3)]
