@@ -20,7 +20,7 @@ using game::LevelSlection;
 const std::set<std::string> pickup_objects = {
     "Player",    "fadder",     "DriveCam",    "DriveControls", "Cam8",       "doctor1",     "doctor2",
     "doctor3",   "rightDoor",  "FRdoor",      "ambulence1",    "ambulence2", "Jeep_doctor", "pick_doctor",
-    "object_2_8", "unfiredTree", "firedTree"};
+    "object_2_8", "unfiredTree", "firedTree", "source"};
 
 // Doctors from its start: step times 0, 1, 3, 4.2, 5.2, 5.7, 6.7, 7.5, 9.5, 10.5, 10.8,
 // 14.5, 21.5, 22.5 and 24 s.

@@ -16,18 +16,19 @@ inline std::string number(double v) {
   return buf;
 }
 
-/// Events from frame `start` on about the named objects; "clip" lines name the clip.
+/// Events from frame `start` on about the named objects; "clip" lines (of a watched
+/// source) name the clip instead of the source.
 inline std::vector<std::string> course(const std::vector<nlohmann::json>& lines, std::uint64_t start,
                                        const std::set<std::string>& watched) {
   static const std::set<std::string> kinds = {"show", "hide", "anim", "path", "drag", "kinematic", "interpolation",
-                                              "ai", "engine", "tween", "clip", "animator", "collider"};
+                                              "ai", "engine", "tween", "clip", "animator", "collider", "directed"};
   std::vector<std::string> out;
   for (const nlohmann::json& l : lines) {
     if (l["frame"].get<std::uint64_t>() < start) continue;
     const std::string ev = l["ev"];
     if (kinds.count(ev) == 0 || !l.contains("obj")) continue;
     const std::string obj = l["obj"];
-    if (ev == "clip" ? false : watched.count(obj) == 0) continue;
+    if (watched.count(obj) == 0) continue;
     std::string what = std::to_string(l["frame"].get<std::uint64_t>() - start) + ":" + ev + ":";
     if (ev == "clip") {
       what += l["clip"].get<std::string>();
@@ -41,6 +42,7 @@ inline std::vector<std::string> course(const std::vector<nlohmann::json>& lines,
     if (ev == "kinematic") what += l["value"].get<bool>() ? "=on" : "=off";
     if (ev == "interpolation") what += "=" + l["value"].get<std::string>();
     if (ev == "tween") what += ":" + l["prop"].get<std::string>();
+    if (ev == "directed") what += "=" + l["state"].get<std::string>();
     out.push_back(what);
   }
   return out;
