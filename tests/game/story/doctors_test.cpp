@@ -1,14 +1,13 @@
 // The eighth level's doctor pick-up and ambulances on the real gameplay scene: the
 // level controller's Doctors, the ambulances' stop zone (StopAmbulence) and the
-// waypoint-44 hold, and the whole pick-up as an input script drives into its zone.
-// Frames at 60 fps.
-#include "app/input_script.h"
+// waypoint-44 hold. Frames at 60 fps.
 #include "engine/motion/animation.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/vehicle/ai_driver.h"
 #include "game/frontend/LevelSlection.h"
 #include "game/level/GamePlay.h"
+#include "tests/game/story/pickup_courses.h"
 #include "tests/game/story/story_course.h"
 #include "tests/support/real_scenes.h"
 
@@ -16,57 +15,6 @@ namespace {
 
 using game::GamePlay;
 using game::LevelSlection;
-
-const std::set<std::string> pickup_objects = {
-    "Player",    "fadder",     "DriveCam",    "DriveControls", "Cam8",       "doctor1",     "doctor2",
-    "doctor3",   "rightDoor",  "FRdoor",      "ambulence1",    "ambulence2", "Jeep_doctor", "pick_doctor",
-    "object_2_8", "unfiredTree", "firedTree", "source"};
-
-// Doctors from its start: step times 0, 1, 3, 4.2, 5.2, 5.7, 6.7, 7.5, 9.5, 10.5, 10.8,
-// 14.5, 21.5, 22.5 and 24 s.
-const std::vector<std::string> pickup_course = {
-    "0:drag:Player=8",
-    "0:show:fadder",
-    "60:hide:DriveCam",
-    "60:hide:DriveControls",
-    "60:show:Cam8",
-    "180:hide:fadder",
-    "180:path:doctor2=on",
-    "180:anim:doctor2:doctor=1",
-    "252:path:doctor1=on",
-    "252:anim:doctor1:doctor=1",
-    "252:path:doctor2=off",
-    "252:anim:doctor2:doctor=2",
-    "312:anim:rightDoor:door=1",
-    "312:clip:door_open",
-    "342:path:doctor3=on",
-    "342:anim:doctor3:doctor=1",
-    "342:path:doctor1=off",
-    "342:anim:doctor1:doctor=2",
-    "402:anim:FRdoor:door=1",
-    "402:clip:door_open",
-    "450:tween:doctor2:position",
-    "450:path:doctor3=off",
-    "450:anim:doctor3:doctor=2",
-    "570:anim:FRdoor:door=2",
-    "630:clip:door_close",
-    "630:ai:ambulence1=on",
-    "648:anim:rightDoor:door=2",
-    "648:clip:door_close",
-    "870:ai:ambulence2=on",
-    "870:tween:Cam8:rotation",
-    "1290:show:fadder",
-    "1350:show:DriveCam",
-    "1350:show:DriveControls",
-    "1350:hide:Cam8",
-    "1350:show:Jeep_doctor",
-    "1350:hide:pick_doctor",
-    "1350:show:object_2_8",
-    "1350:hide:unfiredTree",
-    "1350:show:firedTree",
-    "1440:hide:fadder",
-    "1440:drag:Player=0.1",
-};
 
 struct Doctors : test::RealScenes {
   Doctors() {
@@ -95,7 +43,7 @@ TEST_F(Doctors, PickUpRunsItsStepsToTheFrame) {
   const std::uint64_t from = pick_up();
   run_to(from, 1500);
   // Interpolation is already on when the handler is called directly, so no change shows.
-  EXPECT_EQ(story_test::course(journal.lines, from, pickup_objects), pickup_course);
+  EXPECT_EQ(story_test::course(journal.lines, from, story_test::doctors_objects), story_test::doctors_course);
   EXPECT_EQ(gp->Player->find<tb::PhysicsBody>()->interpolation(), tb::Interpolation::interpolate);
 
   const nlohmann::json seat = journal.of("tween", "doctor2").at(0);
@@ -194,35 +142,6 @@ TEST_F(Doctors, StopZoneIgnoresTheJeepAndStopsTheFirstAmbulanceOnly) {
   frames(2);
   EXPECT_EQ(journal.of("zone", "stopAmbulence2").size(), contacts);
   EXPECT_EQ(journal.of("animator", "backDoor2").size(), 1u);
-}
-
-TEST_F(Doctors, InputScriptDrivingIntoThePickUpZonePlaysTheWholePickUp) {
-  std::vector<app::InputLine> lines;
-  std::string error;
-  ASSERT_TRUE(app::parse_input_script("0.5 call GamePlay.EngineSatrtButton\n0.6 drive 1 0 0\n", "in.txt",
-                                      world.registry(), lines, error))
-      << error;
-  app::InputPlayer player(lines);
-  std::uint64_t from = 0;
-  for (int i = 0; i < 60 * 60 && from == 0; ++i) {
-    world.begin_frame(1.0 / 60);
-    player.apply_due(world);
-    world.finish_frame();
-    for (const nlohmann::json& z : journal.of("zone", "doctorPick1")) {
-      if (z["phase"] == "enter") from = z["frame"].get<std::uint64_t>();
-    }
-  }
-  ASSERT_NE(from, 0u) << "the jeep never reached the pick-up zone";
-  EXPECT_FALSE(at("Levels/Level8/doctorPick1").shown());
-  run_to(from, 1500);
-  std::vector<std::string> seen = story_test::course(journal.lines, from, pickup_objects);
-  // The zone's own reactions come before the pick-up in the same step.
-  ASSERT_FALSE(seen.empty());
-  EXPECT_EQ(seen.front(), "0:interpolation:Player=none");
-  seen.erase(seen.begin());
-  std::vector<std::string> expected = pickup_course;
-  expected.push_back("1440:interpolation:Player=interpolate");
-  EXPECT_EQ(seen, expected);
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 // The tenth level's broken-down jeep and mechanic on the real gameplay scene: the
 // level controller's Cutscene10 and MechanicPick, the mid-level scene played to its
-// end against skipped, and the pick-up called from an input script. Frames at 60 fps.
-#include "app/input_script.h"
+// end against skipped. Frames at 60 fps.
 #include "engine/directed/directed_scene.h"
 #include "engine/physics/body.h"
 #include "engine/vehicle/ai_driver.h"
 #include "game/frontend/LevelSlection.h"
 #include "game/level/GamePlay.h"
+#include "tests/game/story/pickup_courses.h"
 #include "tests/game/story/story_course.h"
 #include "tests/support/real_scenes.h"
 
@@ -14,25 +14,6 @@ namespace {
 
 using game::GamePlay;
 using game::LevelSlection;
-
-// MechanicPick from its call, and the scene's own end 34 s later, which leaves the
-// level as the skip button does. Both set the drag to 0.01 in that frame, the
-// sequence first; the second setting changes nothing and so is not journaled.
-const std::vector<std::string> pickup_course = {
-    "0:drag:Player=50",
-    "0:show:CutScene10_2",
-    "0:directed:CutScene10_2=play",
-    "2040:drag:Player=0.01",
-    "2040:hide:CutScene10_2",
-    "2040:show:mechanicHolder",
-    "2040:show:driver",
-    "2040:hide:mechanic_shop",
-    "2040:tween:FLdoor:rotation",
-    "2040:anim:leftdoor:door=2",
-    "2040:show:checkpoint10",
-};
-const std::set<std::string> pickup_objects = {"Player",  "CutScene10_2", "mechanicHolder", "driver",
-                                              "mechanic_shop", "FLdoor", "leftdoor", "checkpoint10"};
 
 struct Mechanic : test::RealScenes {
   Mechanic() { begin(); }
@@ -103,7 +84,7 @@ TEST_F(Mechanic, PickUpHoldsTheJeepOnTheMarkerWhileTheSceneRunsToItsEnd) {
   EXPECT_TRUE(gp->CutScene10_2->live());
   EXPECT_FLOAT_EQ(drag(gp->Player), 50.0f);
   run_to(from, 2050);
-  EXPECT_EQ(story_test::course(journal.lines, from, pickup_objects), pickup_course);
+  EXPECT_EQ(story_test::course(journal.lines, from, story_test::mechanic_objects), story_test::mechanic_course);
   EXPECT_FLOAT_EQ(drag(gp->Player), 0.01f);
 }
 
@@ -133,22 +114,6 @@ TEST_F(Mechanic, SceneEndAndSkipLeaveTheSameObjectsShownAndHidden) {
   EXPECT_EQ(played, (EndState{false, true, true, false, true, 2, true, 0.01f}));
   begin();
   EXPECT_EQ(end_state(true), played);
-}
-
-TEST_F(Mechanic, InputScriptCallingThePickUpShowsTheWholeSequenceAtItsTimes) {
-  std::vector<app::InputLine> lines;
-  std::string error;
-  ASSERT_TRUE(app::parse_input_script("3 call GamePlay.Mechanic\n", "in.txt", world.registry(), lines, error)) << error;
-  app::InputPlayer player(lines);
-  std::uint64_t from = 0;
-  for (int i = 0; i < 60 * 40; ++i) {
-    world.begin_frame(1.0 / 60);
-    player.apply_due(world);
-    world.finish_frame();
-    if (from == 0 && !journal.of("call").empty()) from = journal.of("call").front()["frame"].get<std::uint64_t>();
-  }
-  ASSERT_EQ(from, 180u);  // the first frame at t = 3 s
-  EXPECT_EQ(story_test::course(journal.lines, from, pickup_objects), pickup_course);
 }
 
 }  // namespace
