@@ -57,8 +57,9 @@ def _level8():
     for a,(ax,count) in AMBULANCES.items():
         route=[obj(f"wp{k+1}", pos=[ax, 0.0, round(z+10+AMBULANCE_STEP*k,3)]) for k in range(count)]
         out.append(obj(f"ambulence{a}_route", children=route))
-        riders=[obj(f"backDoor{a}", pos=[0.0,1.2,-2.5], comps=[anim(["door"], enabled=False),{"type":"Renderer","mesh":"door","color":"#F4F4F4"}])]
+        riders=[]
         if a in STOP_AT:
+            riders.append(obj(f"backDoor{a}", pos=[0.0,1.2,-2.5], comps=[anim(["door"], enabled=False),{"type":"Renderer","mesh":"door","color":"#F4F4F4"}]))
             doctor,_=_figure(f"ambulanceDoctor{a}", [0.0,0.9,-1.6], ("doctor",))
             doctor["components"].insert(1,{"type":"PathFollower","enabled":False,"speed":1.4,
                 "waypoints":[f"Levels/Level8/ambulanceStops/stopAmbulence{a}/doctorWalk{a}/p{k}" for k in (1,2)]})
@@ -69,7 +70,7 @@ def _level8():
             {"type":"VehicleController","topSpeed":50},
             {"type":"AiDriver","route":f"Levels/Level8/ambulence{a}_route"},
             {"type":"Renderer","mesh":"ambulance","color":"#F4F4F4"}],
-            children=riders))
+            children=riders or None))
         if a not in STOP_AT: continue
         sz=z+10+AMBULANCE_STEP*STOP_AT[a]
         # The zone lies across the route; the doctor steps out beside the ambulance.
