@@ -71,7 +71,13 @@ class GamePlay : public tb::Script {
   /// call. Any level; a second call runs a second, independent JeepAttach.
   void AttachJeep();
   void Level6_2();
+  /// The eighth level's pick-up zone, once: starts Doctors (its first step runs
+  /// inside this call). The jeep is held 24 s, its controls hidden 1 s to 22.5 s;
+  /// the ambulances set off at 10.5 s and 14.5 s.
   void DocterPick();
+  /// The tenth level's pick-up zone, once: starts MechanicPick (first step inside
+  /// this call): the jeep on `pickMechanic` held by drag 50 while `CutScene10_2`
+  /// plays, drag 0.01 34 s later. The scene's own end (or `skip`) sets its end state.
   void Mechanic();
 
   // Cutscene skipping (GamePlay_skip.cpp): buttons shown while a cutscene plays.
@@ -100,6 +106,9 @@ class GamePlay : public tb::Script {
   tb::Sequence level6();
   tb::Sequence cutScene7();
   tb::Sequence PlaneDeattach();
+  /// Tenth level, from its start: `jeep10` lurches on drag 4 at 11, 12.5 and 14 s
+  /// (0.5 s each, 0.01 between) and breaks down at 15.8 s: drag 50, engine off,
+  /// its AiDriver disabled.
   tb::Sequence Cutscene10();
   // Story sequences started by the story zones' handlers.
   /// Towing the fourth level's stuck jeep; times from AttachJeep, seconds of game
@@ -199,6 +208,10 @@ class GamePlay : public tb::Script {
 
   // Menus.
   void restore_ambient_sounds();
+
+  // Story sequences of the eighth and tenth levels (GamePlay_story_8_10.cpp).
+  tb::Sequence Doctors();
+  tb::Sequence MechanicPick();
 
   // Building blocks of the closing scenes (GamePlay_closing.cpp).
   void fader_on();

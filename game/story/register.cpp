@@ -6,6 +6,7 @@
 #include "game/story/Level4.h"
 #include "game/story/Level5.h"
 #include "game/story/cuttingtree.h"
+#include "game/story/StopAmbulence.h"
 
 namespace game {
 
@@ -15,6 +16,7 @@ void register_story_scripts(tb::ComponentRegistry& registry) {
   if (registry.find(cuttingtree::kind) == nullptr) registry.add<cuttingtree>();
   if (registry.find(Level4::kind) == nullptr) registry.add<Level4>();
   if (registry.find(Level5::kind) == nullptr) registry.add<Level5>();
+  if (registry.find(StopAmbulence::kind) == nullptr) registry.add<StopAmbulence>();
 }
 
 }  // namespace game
