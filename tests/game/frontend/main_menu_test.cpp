@@ -10,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect.h"
 #include "tests/game/frontend/frontend_fixture.h"
+#include "tests/support/allocations.h"
 
 namespace {
 
@@ -255,6 +256,25 @@ TEST_F(MainMenuTest, ExitAsksFirstNoReturnsAndYesQuits) {
   call("MainMenu.Exit");
   call("MainMenu.Yes");
   EXPECT_TRUE(world.quit_requested());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainMenuTest, TheMenusFramesAllocateNothing) {
+  world.prefs().write_int("Music", 1);
+  start("MainMenu");
+  world.journal().attach(nullptr);  // the game runs without a journal
+  frames(60);
+  long allocated = 0;
+  {
+    test::CountAllocations counter;
+    frames(300);
+    allocated = counter.count();
+  }
+  EXPECT_EQ(allocated, 0);
+  world.journal().attach(&journal);
 }
 
 }  // namespace
