@@ -42,11 +42,11 @@ class LevelSlection : public tb::Script {
   void Back();
 
   // Scene references.
-  tb::Ref<tb::Button> select;   ///< the first mode's select button, authored disabled
-  tb::Ref<tb::Button> select2;  ///< the second mode's select button, authored disabled
-  std::vector<tb::ObjectHandle> levels;  ///< the ten level buttons; entry i is level index i
-  std::vector<tb::ObjectHandle> locks;   ///< entry i covers the button of level index i + 1
-  tb::ObjectHandle LoadingPenel;         ///< the loading panel, authored hidden
+  tb::Ref<tb::Button> select;                   ///< the first mode's select button, authored disabled
+  tb::Ref<tb::Button> select2;                  ///< the second mode's select button, authored disabled
+  std::vector<tb::ObjectHandle> levels;         ///< the ten level buttons; entry i is level index i
+  std::vector<tb::ObjectHandle> locks;          ///< entry i covers the button of level index i + 1
+  tb::ObjectHandle LoadingPenel;                ///< the loading panel, authored hidden
   tb::Ref<tb::AnimationController> SlectText;   ///< prompt beside select, authored disabled
   tb::Ref<tb::AnimationController> SlectText2;  ///< prompt beside select2, authored disabled
 };

@@ -44,9 +44,9 @@ Trace run(const app::Args& args) {
 
 struct Visit {
   const char* name;
-  std::vector<int> finished;     // levels stored as finished before the run
-  std::string input;             // the input file
-  std::string level_group;       // the level that must appear
+  std::vector<int> finished;  // levels stored as finished before the run
+  std::string input;          // the input file
+  std::string level_group;    // the level that must appear
   std::vector<std::string> locks_opened;
 };
 
@@ -58,8 +58,10 @@ TEST(MenuToLevel, TheTapsOfTheMenuReachTheChosenLevelBehindTheLoadingBar) {
                                             "7.5 tap select\n");
   const Visit visits[] = {
       {"a fresh installation plays the first level", {}, first_level, "Levels/Level1", {}},
-      {"four levels later the fifth is open", {0, 1, 2, 3},
-       std::string(TRAILBOUND_TEST_CONTENT_DIR) + "/demo/menu_to_level.txt", "Levels/Level5",
+      {"four levels later the fifth is open",
+       {0, 1, 2, 3},
+       std::string(TRAILBOUND_TEST_CONTENT_DIR) + "/demo/menu_to_level.txt",
+       "Levels/Level5",
        {"lock1", "lock2", "lock3", "lock4"}},
   };
   for (const Visit& v : visits) {

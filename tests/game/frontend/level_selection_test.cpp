@@ -118,8 +118,8 @@ TEST_F(FrontEndTest, SelectShowsTheLoadingPanelInTheFrameOfItsAdRequests) {
   EXPECT_EQ(first("show:LoadingPenel"), 1);
   EXPECT_EQ(first("ad:interstitial"), 1);
   EXPECT_EQ(first("ad:rect_show"), 1);
-  EXPECT_EQ(events(), (std::vector<std::string>{"call:LevelSlection", "show:LoadingPenel", "ad:interstitial",
-                                                "ad:rect_show"}));
+  EXPECT_EQ(events(),
+            (std::vector<std::string>{"call:LevelSlection", "show:LoadingPenel", "ad:interstitial", "ad:rect_show"}));
 }
 
 TEST(LevelSelectionScene, ALevelButtonBoundOutsideTheTenLevelsIsRefusedAtLoad) {
@@ -132,11 +132,12 @@ TEST(LevelSelectionScene, ALevelButtonBoundOutsideTheTenLevelsIsRefusedAtLoad) {
         {"name": "LevelSlection", "components": [{"type": "LevelSlection"}]},
         {"name": "Level11", "components": [{"type": "Button", "onTap": [
             {"target": "LevelSlection", "handler": "LevelSlection.Level", "arg": )" +
-                                                           std::to_string(arg) + "}]}]}]}");
+                                                            std::to_string(arg) + "}]}]}]}");
     std::string error;
     EXPECT_FALSE(tb::load_scene_file(w.world, path, "MainMenu", 1, error));
-    EXPECT_EQ(error, path + ": object 'Level11' component Button field 'onTap[0]': 'LevelSlection.Level' takes an "
-                            "\"arg\" from 0 to 9, not " +
+    EXPECT_EQ(error, path +
+                         ": object 'Level11' component Button field 'onTap[0]': 'LevelSlection.Level' takes an "
+                         "\"arg\" from 0 to 9, not " +
                          std::to_string(arg));
   }
 }

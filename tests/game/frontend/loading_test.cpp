@@ -13,8 +13,8 @@ namespace {
 using game::Loading;
 
 TEST(LoadingBar, IsTheProgressOverNineTenthsWithinZeroToOne) {
-  const std::pair<float, float> cases[] = {{0.45f, 0.5f}, {0.9f, 1.0f}, {1.0f, 1.0f}, {0.0f, 0.0f},
-                                           {-0.2f, 0.0f}, {0.3f, 1.0f / 3.0f}};
+  const std::pair<float, float> cases[] = {{0.45f, 0.5f}, {0.9f, 1.0f},  {1.0f, 1.0f},
+                                           {0.0f, 0.0f},  {-0.2f, 0.0f}, {0.3f, 1.0f / 3.0f}};
   for (const auto& [progress, bar] : cases) EXPECT_FLOAT_EQ(Loading::bar_value(progress), bar) << progress;
 }
 

@@ -45,7 +45,7 @@ TEST_F(MainMenuTest, AFreshInstallationShowsMusicOffAndTheSteeringWheel) {
 }
 
 struct MirrorCase {
-  const char* handler;          // nullptr: the store is written directly, as a level does
+  const char* handler;  // nullptr: the store is written directly, as a level does
   const char* key;
   std::int32_t stored;
   std::vector<const char*> shown;
@@ -53,7 +53,8 @@ struct MirrorCase {
 };
 
 TEST_F(MainMenuTest, ASettingChangeShowsInTheNextFramesMirror) {
-  const std::vector<const char*> music_on = {"bgMusic", "Canvas/settingPenal/musicgreenBg", "Canvas/settingPenal/greenMov"};
+  const std::vector<const char*> music_on = {"bgMusic", "Canvas/settingPenal/musicgreenBg",
+                                             "Canvas/settingPenal/greenMov"};
   const std::vector<const char*> music_off = {"Canvas/settingPenal/musicRedBg", "Canvas/settingPenal/redmov"};
   const MirrorCase cases[] = {
       {"MainMenu.MusicBtnOn", "Music", 1, music_on, music_off},
@@ -100,8 +101,8 @@ struct QualityCase {
 
 TEST(MainMenuQuality, DevicesBelow4096MbGetQuality1With2SamplesForTheWholeRun) {
   const std::int32_t normal = tb::Device::default_quality;
-  for (const QualityCase c : {QualityCase{4095, 1, 2}, QualityCase{4096, normal, 0}, QualityCase{3800, 1, 2},
-                              QualityCase{8192, normal, 0}}) {
+  for (const QualityCase c :
+       {QualityCase{4095, 1, 2}, QualityCase{4096, normal, 0}, QualityCase{3800, 1, 2}, QualityCase{8192, normal, 0}}) {
     SCOPED_TRACE(c.memory_mb);
     FrontEnd fe(c.memory_mb);
     fe.start("MainMenu");
@@ -175,7 +176,7 @@ TEST_F(MainMenuTest, BackResetsTheModePanelButKeepsTheChosenMode) {
 struct BreakCase {
   std::vector<const char*> before;  // handlers that lead to the panel
   const char* handler;
-  const char* closed_at_once;       // nullptr: nothing closes at once
+  const char* closed_at_once;  // nullptr: nothing closes at once
 };
 
 TEST(MainMenuAdBreaks, TheMenuPanelReturnsTwoSecondsAfterTheAdPanelWithTheInterstitial) {
