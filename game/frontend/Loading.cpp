@@ -32,7 +32,7 @@ tb::Sequence Loading::LoadNextLevel() {
   if (!load) co_return;
   while (!load->done()) {
     slider->set_value(bar_value(load->progress()));
-    co_await wait(delayTime);
+    co_await wait(static_cast<double>(delayTime));
   }
 }
 
