@@ -158,7 +158,10 @@ void Autopilot::count_ads(tb::World& world) {
 }
 
 void Autopilot::act(tb::World& world) {
-  if (!sync(world)) return;
+  if (!sync(world)) {
+    waiting_for_ = menus_.act(world) ? menus_.waiting_for() : "the next scene to load";
+    return;
+  }
   if (!resolved_) return hands_off(world, "the level to start");
   LevelReport& r = reports_.back();
   if (r.left) return hands_off(world, "the next scene");

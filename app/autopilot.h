@@ -16,7 +16,8 @@
 //     by more drag than the low range gives;
 //   - otherwise steers along the level's route at full throttle.
 // A scene load (next) is picked up on its own: the next level gets a report of its
-// own. Outside the gameplay scene it does nothing yet.
+// own. In the main menu its menu part taps its way to the campaign's next level
+// (app/menu_pilot.h); on the splash and the loading screens it waits.
 //
 // Deterministic: it decides from game state and game time only. Once a level runs
 // it allocates nothing; a new level allocates its report and its button lists.
@@ -24,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "app/menu_pilot.h"
 #include "engine/core/handle.h"
 #include "engine/ui/button.h"
 #include "engine/vehicle/route_follower.h"
@@ -73,6 +75,8 @@ class Autopilot {
   const LevelReport* current() const;
   /// What it is waiting for now, in plain words ("the finish", "the drive controls").
   const char* waiting_for() const { return waiting_for_; }
+  /// Its part in the main menu: visits, the plan's next level, the campaign's end.
+  const MenuPilot& menus() const { return menus_; }
 
  private:
   // Notices a new load of the gameplay scene; false outside it.
@@ -88,6 +92,7 @@ class Autopilot {
   void count_ads(tb::World& world);
 
   AutopilotOptions options_;
+  MenuPilot menus_;
   std::vector<LevelReport> reports_;
   tb::ObjectHandle controller_;  // the level controller of the load being played
   bool resolved_ = false;

@@ -8,8 +8,9 @@ namespace {
 constexpr const char* main_help =
     "usage: trailbound COMMAND [ARGS]\n"
     "Commands:\n"
-    "  run     run the game headless (trailbound run --help)\n"
-    "  prefs   read or write the stored preferences (trailbound prefs --help)\n";
+    "  campaign  play the whole game headless, splash to tenth level (trailbound campaign --help)\n"
+    "  run       run the game headless (trailbound run --help)\n"
+    "  prefs     read or write the stored preferences (trailbound prefs --help)\n";
 }
 
 int main_command(const Args& args, std::ostream& out, std::ostream& err) {
@@ -24,6 +25,7 @@ int main_command(const Args& args, std::ostream& out, std::ostream& err) {
     return 0;
   }
   if (cmd == "run") return run_command(rest, out, err);
+  if (cmd == "campaign") return campaign_command(rest, out, err);
   if (cmd == "prefs") return prefs_command(rest, out, err);
   err << "trailbound: unknown command '" << cmd << "' (see trailbound --help)\n";
   return 2;

@@ -11,6 +11,7 @@ namespace app {
 using Args = std::vector<std::string>;
 
 int run_command(const Args& args, std::ostream& out, std::ostream& err);
+int campaign_command(const Args& args, std::ostream& out, std::ostream& err);
 int prefs_command(const Args& args, std::ostream& out, std::ostream& err);
 /// The whole command line: "trailbound SUBCOMMAND ...".
 int main_command(const Args& args, std::ostream& out, std::ostream& err);
