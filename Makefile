@@ -1,4 +1,4 @@
-# Trailbound: `make run` plays the game headless, `make test` runs the test suite.
+# Trailbound: `make run` plays the whole game headless, `make test` runs the test suite.
 # Both set up a fresh Debian machine first (missing packages through apt-get).
 
 PRESET ?= release
@@ -40,8 +40,9 @@ configure: deps
 build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
+# The whole game, played by the autopilot from the splash screen to the tenth level.
 run: build
-	$(BUILD)/app/trailbound run --level 3 --until 10 --prefs :memory: --input content/demo/start_engine.txt --trace -
+	$(BUILD)/app/trailbound campaign
 
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
