@@ -61,8 +61,8 @@ const LevelReport* Autopilot::current() const {
 bool Autopilot::sync(tb::World& world) {
   game::GamePlay* gp = game::GamePlay::instance.get();
   if (gp == nullptr || world.scene() == nullptr || &gp->object().scene() != world.scene()) {
+    // What it waits for outside is said by act, which plays the front end.
     controller_ = {};
-    waiting_for_ = "the gameplay scene";
     return false;
   }
   if (!(gp->object().handle() == controller_)) begin_level(world, *gp);
