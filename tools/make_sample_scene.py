@@ -161,10 +161,6 @@ def opening_objects(n):
         out.append(walker("girl",[1.5,0,15],[(4,0,22),(4,0,34),(-6,0,40)]))
     out.append(obj(root, comps=comps, children=kids))
     out.append(obj(f"afterOpening{n}", shown=False, pos=[6,0,8], comps=[{"type":"Renderer","mesh":"signpost","color":"#E8D5B7"}]))
-    if n==6:
-        out.append(obj("timeline6_2", shown=False, comps=[directed(13.2, "./cam6_2")],
-                       children=[obj("cam6_2",comps=[{"type":"Camera","depth":10}]), skip_button("SkipMid6","GamePlay.skip")]))
-        out.append(obj("dumpersit_6_bus", comps=[{"type":"Renderer","mesh":"passengers","color":"#D9A066"}]))
     if n==10:
         out.append(obj("CutScene10_2", shown=False, comps=[directed(12.0, "./cam10_2")],
                        children=[obj("cam10_2",comps=[{"type":"Camera","depth":10}]), skip_button("SkipMid10","GamePlay.skip")]))
@@ -196,7 +192,11 @@ for i in range(10):
                 {"type":"VehicleController","topSpeed":50},
                 {"type":"AiDriver","route":f"Levels/Level8/ambulence{a}_route"},
                 {"type":"Renderer","mesh":"ambulance","color":"#F4F4F4"}]))
-    g=obj(f"Level{n}", shown=False, pos=[x,0,0], children=kids)
+    pos=[x,0,0]
+    for story in STORIES:
+        moved=getattr(story,"group_position",lambda n: None)(n)
+        if moved is not None: pos=moved
+    g=obj(f"Level{n}", shown=False, pos=pos, children=kids)
     with open(f"{OUT}/levels/level{n}.json","w") as f: json.dump(g,f,indent=1); f.write("\n")
     levels.append({"include":f"levels/level{n}.json"})
 
@@ -231,6 +231,7 @@ player=obj("Player",tag="Player",pos=[0,0,0],comps=player_comps,
                obj("FRdoor",pos=[0.9,0.9,1.2],comps=[anim(["door"]),{"type":"Renderer","mesh":"door","color":"#3C6E47"}]),
                obj("jeepbox",shown=False,pos=[0,1.2,-1.4],comps=[{"type":"Renderer","mesh":"boxes","color":"#C8A050"}]),
                obj("dumpersit_6_jeep",shown=False,pos=[0,1.2,-1.4],comps=[{"type":"Renderer","mesh":"passengers","color":"#D9A066"}]),
+               *[o for story in STORIES for o in getattr(story,"player_objects",lambda: [])()],
                obj("sitMen",shown=False,pos=[0,1.1,-0.6],comps=[{"type":"Renderer","mesh":"passengers","color":"#D9A066"}]),
       obj("watereffect",shown=False,children=emitters("waterEffect",4,1.3,60)),
       obj("mudeffect",shown=False,children=emitters("mudEffect",4,1.0,50)),
@@ -314,8 +315,7 @@ gp={"type":"GamePlay","isTesting":False,"levelNumber":0,
 for n in range(1,11):
     gp[ROOTS[n]]=f"Levels/Level{n}/{ROOTS[n]}"
     gp[f"Skip{n}"]=[f"Levels/Level{n}/afterOpening{n}"]
-gp.update({"girl":"Levels/Level1/girl","jeepbox":"Player/jeepbox","timeline6_2":"Levels/Level6/timeline6_2",
-    "dumpersit_6_bus":"Levels/Level6/dumpersit_6_bus","dumpersit_6_jeep":"Player/dumpersit_6_jeep",
+gp.update({"girl":"Levels/Level1/girl","jeepbox":"Player/jeepbox",
     "CutScene10_2":"Levels/Level10/CutScene10_2","mechanicHolder":"Levels/Level10/mechanicHolder","driver":"Levels/Level10/driver",
     "mechanic_shop":"Levels/Level10/mechanic_shop","checkpoint10":"Levels/Level10/checkpoint10","FLdoor":"Levels/Level10/FLdoor"})
 for story in STORIES: gp.update(story.controller_fields())

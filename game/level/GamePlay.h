@@ -68,6 +68,8 @@ class GamePlay : public tb::Script {
   void LevelComplete();
   // Reported by the jeep's zones; the story scenes fill these in.
   void AttachJeep();
+  /// The sixth level's "pick" zone: starts level6_2, whose first step runs before
+  /// this returns. Any level; a second call runs a second, independent transfer.
   void Level6_2();
   void DocterPick();
   void Mechanic();
@@ -94,8 +96,18 @@ class GamePlay : public tb::Script {
   /// hidden, if Level1Cutscene::instance still exists.
   tb::Sequence level1Cutscen1();
   tb::Sequence WoodMan();
+  /// Sixth level, from its start: 10 s the bus rolls (drag 0.01) and its `mudBus`
+  /// parts start turning muddy, 10.5 s drag 4, 18.5 s drag 10 and its engine off.
   tb::Sequence level6();
+  /// The passenger transfer, started by Level6_2: the jeep held (drag 100) and put on
+  /// `targtPos1` at 0.5 s, the passengers walk over from the bus, the seat groups
+  /// switch to the jeep; 30.37 s `chekpoint6_2` shown, the jeep free again (drag 0.1,
+  /// interpolation on). A skip does not end it.
+  tb::Sequence level6_2();
+  /// Seventh level: 56 s `trainleft_1` moved to its end (0.7 s), 58.6 s `trainleft_2` (0.4 s).
   tb::Sequence cutScene7();
+  /// Eighth level: the plane's parts 3, 2, 5, 6, 4 of `PlanChild` made non-kinematic
+  /// at 5, 6.5, 7, 7.2 and 7.7 s; 0 and 1 never touched.
   tb::Sequence PlaneDeattach();
   tb::Sequence Cutscene10();
   /// `Adspanel` for 2 s, then interstitial, `pausepanel`, rectangle banner.
