@@ -101,8 +101,9 @@ class GamePlay : public tb::Script {
   tb::Sequence level6();
   /// The passenger transfer, started by Level6_2: the jeep held (drag 100) and put on
   /// `targtPos1` at 0.5 s, the passengers walk over from the bus, the seat groups
-  /// switch to the jeep; 30.37 s `chekpoint6_2` shown, the jeep free again (drag 0.1,
-  /// interpolation on). A skip does not end it.
+  /// switch to the jeep, 17.17 s the jeep moved over 1 s to its spot (243.22, 82.19)
+  /// on the ground, keeping its height; 30.37 s `chekpoint6_2` shown, the jeep free
+  /// again (drag 0.1, interpolation on). A skip does not end it.
   tb::Sequence level6_2();
   /// Seventh level: 56 s `trainleft_1` moved to its end (0.7 s), 58.6 s `trainleft_2` (0.4 s).
   tb::Sequence cutScene7();
