@@ -65,8 +65,10 @@ void expect_at(const tb::SceneObject& o, const tb::SceneObject& marker) {
   EXPECT_NEAR(std::abs(glm::dot(o.world_rotation(), marker.world_rotation())), 1.0f, 1e-5f);
 }
 
-TEST_F(Story, TheBusSinksIntoTheMudAndIsHeld) {
+TEST_F(Story, TheBusSinksIntoTheMudAndIsHeldAlsoWhenTheTransferStartsEarly) {
   begin(5);
+  to(start_frame + 299);
+  tap([&] { gp().Level6_2(); });  // 5 s: the transfer runs alongside, on the jeep's side
   to(start_frame + 1600);
   EXPECT_EQ(course(start_frame, {"bus"}),
             (std::vector<std::string>{"600:drag:bus=0.01", "630:drag:bus=4", "1110:drag:bus=10", "1110:engine:bus=off"}));
