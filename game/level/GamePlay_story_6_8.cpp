@@ -30,9 +30,9 @@ const tb::Vec3 girl1_turn{359.792f, 94.707f, 360.454f};
 constexpr double seat_step_seconds = 1.2;
 constexpr double turn_seconds = 0.5;
 
-// The jeep's final spot for the ride on. Only its ground position is taken: the height
-// of the hill this was laid out on does not exist on our flat ground, and lifting the
-// held jeep there would drop it from the sky on release.
+// The jeep's final spot for the ride on, on the ground. The jeep keeps its height: the
+// spot was once given at a height of 124.72 m, which on our flat ground would lift the
+// held jeep into the air and drop it when it is let go.
 constexpr float jeep_final_x = 243.22f;
 constexpr float jeep_final_z = 82.19f;
 constexpr double jeep_final_seconds = 1.0;
