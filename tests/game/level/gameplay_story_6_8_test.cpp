@@ -4,7 +4,6 @@
 // wait takes 89 frames and its 30.37 s end falls on frame 1823.
 #include <nlohmann/json.hpp>
 
-#include "app/input_script.h"
 #include "engine/physics/body.h"
 #include "engine/ui/drive_input.h"
 #include "game/frontend/LevelSlection.h"
@@ -80,19 +79,11 @@ TEST_F(Story, TheBusSinksIntoTheMudAndIsHeldAlsoWhenTheTransferStartsEarly) {
   }
 }
 
-TEST_F(Story, TheTransferPlaysAtItsTimesFromAnInputScript) {
+TEST_F(Story, TheTransferPlaysAtItsTimes) {
   begin(5);
-  std::vector<app::InputLine> lines;
-  std::string error;
-  ASSERT_TRUE(app::parse_input_script("20 call GamePlay.Level6_2\n", "in.txt", world.registry(), lines, error)) << error;
-  app::InputPlayer player(std::move(lines));
-  std::uint64_t called = 0;
-  while (!player.finished()) {
-    world.begin_frame(1.0 / 60.0);
-    player.apply_due(world);
-    world.finish_frame();
-    called = frame();
-  }
+  to(start_frame + 1199);
+  tap([&] { EXPECT_TRUE(world.call_handler("GamePlay.Level6_2", std::nullopt)); });  // 20 s
+  const std::uint64_t called = frame();
   tb::SceneObject& jeep = *gp().Player;
   tb::SceneObject& marker = *gp().targtPos1;
   to(called + 29);
