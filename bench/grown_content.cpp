@@ -46,6 +46,40 @@ bool write(const fs::path& path, const json& value, std::string& error) {
   return static_cast<bool>(out);
 }
 
+// A relative reference ("./gate", "../Route/wp1") with every name given the suffix.
+std::string suffixed_path(const std::string& path, const std::string& suffix) {
+  std::string out;
+  std::size_t from = 0;
+  while (from <= path.size()) {
+    std::size_t to = path.find('/', from);
+    if (to == std::string::npos) to = path.size();
+    const std::string part = path.substr(from, to - from);
+    if (!out.empty()) out += '/';
+    out += (part == "." || part == ".." || part.empty()) ? part : part + suffix;
+    from = to + 1;
+  }
+  return out;
+}
+
+void suffix_references(json& value, const std::string& suffix) {
+  if (value.is_string()) {
+    const std::string& s = value.get_ref<const std::string&>();
+    if (s.rfind("./", 0) == 0 || s.rfind("../", 0) == 0) value = suffixed_path(s, suffix);
+  } else if (value.is_array() || value.is_object()) {
+    for (json& v : value) suffix_references(v, suffix);
+  }
+}
+
+// Every object of a copied group gets the suffix, so names that scripts of the scene
+// must find once stay unique; references inside the copy follow their objects.
+void suffix_names(json& object, const std::string& suffix) {
+  object["name"] = object["name"].get<std::string>() + suffix;
+  if (object.contains("components")) suffix_references(object["components"], suffix);
+  if (object.contains("children")) {
+    for (json& c : object["children"]) suffix_names(c, suffix);
+  }
+}
+
 // The "Levels" object of the gameplay scene file, whose children include the groups.
 json* levels_of(json& scene) {
   for (json& o : scene["objects"]) {
@@ -72,7 +106,7 @@ std::string content_with_copied_levels(const std::string& content_dir, int times
     if (!read(scenes / "levels" / ("level" + std::to_string(n) + ".json"), group, error)) return {};
     for (int k = 1; k < times; ++k) {
       json copy = group;
-      copy["name"] = group["name"].get<std::string>() + "_copy" + std::to_string(k);
+      suffix_names(copy, "_copy" + std::to_string(k));
       copy["shown"] = false;
       const std::string file = "levels/level" + std::to_string(n) + "_copy" + std::to_string(k) + ".json";
       if (!write(scenes / file, copy, error)) return {};
