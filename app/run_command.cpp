@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/arg_reader.h"
+#include "app/autopilot.h"
 #include "app/commands.h"
 #include "app/game_setup.h"
 #include "app/input_script.h"
@@ -18,24 +19,30 @@ namespace {
 constexpr const char* run_help =
     "usage: trailbound run [--scene NAME | --level N] [--until SECONDS] [--fps N]\n"
     "                      [--input FILE] [--trace FILE|-] [--prefs PATH] [--memory-mb N]\n"
-    "                      [--content DIR]\n"
+    "                      [--content DIR] [--autopilot [--skip-cutscenes]]\n"
     "Runs the game headless, frame by frame.\n"
     "  --scene NAME     start at that scene (Splash, MainMenu, SampleScene)\n"
     "  --level N        play level N (0 = first, 9 = tenth) in SampleScene\n"
     "                   (neither: start at the splash scene, as the game does)\n"
-    "  --until SECONDS  stop after this much game time (default 60)\n"
+    "  --until SECONDS  stop after this much game time (default 60; 600 with --autopilot)\n"
     "  --fps N          frames per second of game time (default 60)\n"
     "  --input FILE     timed taps, handler calls and driving input\n"
     "  --trace FILE|-   write the journal as JSON Lines to FILE or standard output\n"
     "  --prefs PATH     stored preferences file; :memory: keeps nothing\n"
     "  --memory-mb N    report N MB of system memory to the game\n"
-    "  --content DIR    read scenes from DIR instead of the game's content\n";
+    "  --content DIR    read scenes from DIR instead of the game's content\n"
+    "  --autopilot      play the --level as a player would, up to a tap on the win\n"
+    "                   panel; prints what it saw as one line, exit 1 if it never got there\n"
+    "  --skip-cutscenes with --autopilot: tap the skip buttons of the cutscenes\n";
 
 struct RunOptions {
   GameOptions game;
   std::string scene;
   int level = -1;
   double until = 60.0;
+  bool until_given = false;
+  bool autopilot = false;
+  bool skip_cutscenes = false;
   int fps = 60;
   std::string input;
   std::string trace;
@@ -51,7 +58,10 @@ bool read_options(const Args& args, RunOptions& o, ArgReader& r) {
       }
     } else if (*a == "--until") {
       if (auto v = r.value_of(*a)) {
-        if (auto n = r.number(*a, *v, 0.0, 1e7)) o.until = *n;
+        if (auto n = r.number(*a, *v, 0.0, 1e7)) {
+          o.until = *n;
+          o.until_given = true;
+        }
       }
     } else if (*a == "--fps") {
       if (auto v = r.value_of(*a)) {
@@ -69,11 +79,19 @@ bool read_options(const Args& args, RunOptions& o, ArgReader& r) {
       }
     } else if (*a == "--content") {
       if (auto v = r.value_of(*a)) o.game.content_dir = *v;
+    } else if (*a == "--autopilot") {
+      if (r.once(*a)) o.autopilot = true;
+    } else if (*a == "--skip-cutscenes") {
+      if (r.once(*a)) o.skip_cutscenes = true;
     } else {
       r.fail("unknown argument '" + *a + "' (see trailbound run --help)");
     }
   }
   if (!r.failed() && !o.scene.empty() && o.level >= 0) r.fail("--scene and --level cannot be combined");
+  if (!r.failed() && o.skip_cutscenes && !o.autopilot) r.fail("--skip-cutscenes needs --autopilot");
+  if (!r.failed() && o.autopilot && o.level < 0) r.fail("--autopilot needs --level N");
+  if (!r.failed() && o.autopilot && !o.input.empty()) r.fail("--autopilot plays on its own: drop --input");
+  if (!o.until_given && o.autopilot) o.until = 600.0;
   (void)args;
   return !r.failed();
 }
@@ -159,14 +177,20 @@ int run_command(const Args& args, std::ostream& out, std::ostream& err) {
   }
 
   InputPlayer input(std::move(lines));
+  std::unique_ptr<Autopilot> pilot;
+  if (o.autopilot) pilot = std::make_unique<Autopilot>(AutopilotOptions{o.skip_cutscenes});
+  // The run plays one level: it ends with the frame of the tap that leaves it.
+  auto level_left = [&pilot] { return pilot && !pilot->reports().empty() && pilot->reports().front().left; };
   const double frame_time = 1.0 / o.fps;
   // Run time counts frames, not scaled time, so a run ends even if the game stops its clock.
   const auto frames = static_cast<std::uint64_t>(std::ceil(o.until * o.fps - 1e-9));
   std::uint64_t frame = 0;
-  for (; frame < frames && !world.quit_requested(); ++frame) {
+  for (; frame < frames && !world.quit_requested() && !level_left(); ++frame) {
     world.begin_frame(frame_time);
     input.apply_due(world);
+    if (pilot) pilot->act(world);
     world.finish_frame();
+    if (pilot) pilot->observe(world);
     if (!world.fatal_error().empty()) {
       err << world.fatal_error() << "\n";
       world.journal().attach(nullptr);
@@ -174,6 +198,16 @@ int run_command(const Args& args, std::ostream& out, std::ostream& err) {
     }
   }
   world.journal().attach(nullptr);
+  if (pilot) {
+    const LevelReport* report = pilot->reports().empty() ? nullptr : &pilot->reports().front();
+    if (report == nullptr || !report->left) {
+      err << "trailbound run: level " << o.level << " not finished after " << static_cast<double>(frame) / o.fps
+          << " s: the autopilot was waiting for " << pilot->waiting_for() << "\n";
+      return 1;
+    }
+    (o.trace == "-" ? err : out) << format_report(*report) << "\n";
+    return 0;
+  }
   if (o.trace != "-") {
     out << "ran " << frame << " frames (" << static_cast<double>(frame) / o.fps << " s of game time), ended in scene "
         << (world.scene() != nullptr ? world.scene()->name() : std::string("none"))

@@ -41,6 +41,8 @@ class AdService final : public Service {
   /// Interstitial requests made since the service began. A front end shows a house
   /// advertisement when this grows.
   std::int64_t interstitial_requests() const { return interstitials_; }
+  /// Requests of every kind made since the service began, repeated ones included.
+  std::int64_t requests() const { return requests_; }
 
  private:
   void request(Banner banner, bool show, std::string_view op);
@@ -48,6 +50,7 @@ class AdService final : public Service {
   Journal& journal_;
   bool shown_[3] = {false, false, false};
   std::int64_t interstitials_ = 0;
+  std::int64_t requests_ = 0;
 };
 
 /// The world's advertising service, added on first use.

@@ -43,6 +43,7 @@ TEST_F(Ads, EveryRequestIsJournaledButOnlyChangesMoveBanners) {
   for (const auto& e : journal.of("ad")) ops.push_back(e["op"]);
   EXPECT_EQ(ops, expected_ops);
   EXPECT_EQ(ads.interstitial_requests(), 2);
+  EXPECT_EQ(ads.requests(), static_cast<std::int64_t>(std::size(steps)));
 }
 
 TEST_F(Ads, BannersStayUpAcrossSceneLoads) {

@@ -3,11 +3,11 @@
 // route in order, the finish stores the level's flag, and the closing scene ends on
 // the win panel.
 #include <algorithm>
-#include <cmath>
 
 #include "engine/physics/collider.h"
 #include "engine/services/preferences.h"
 #include "engine/ui/drive_input.h"
+#include "engine/vehicle/route_follower.h"
 #include "game/frontend/LevelSlection.h"
 #include "game/level/GamePlay.h"
 #include "tests/support/real_scenes.h"
@@ -18,25 +18,6 @@ using game::GamePlay;
 
 struct TrackDrive : test::RealScenes, ::testing::WithParamInterface<int> {
   ~TrackDrive() override { game::LevelSlection::LevelNo = 0; }
-
-  // Steers toward the next waypoint of the route, as a player would with the wheel.
-  void steer(tb::SceneObject& jeep, const std::vector<tb::SceneObject*>& route, std::size_t& next) {
-    const tb::Vec3 at = jeep.world_position();
-    while (next < route.size()) {
-      const tb::Vec3 d = route[next]->world_position() - at;
-      if (std::hypot(d.x, d.z) > 8.0f) break;
-      ++next;
-    }
-    tb::Vec3 target = next < route.size() ? route[next]->world_position() : at + jeep.transform_direction({0, 0, 10});
-    tb::Vec3 to = target - at;
-    to.y = 0.0f;
-    const tb::Vec3 right = jeep.transform_direction({1, 0, 0});
-    const tb::Vec3 forward = jeep.transform_direction({0, 0, 1});
-    const float len = std::max(glm::length(to), 1e-3f);
-    float s = 2.0f * glm::dot(right, to) / len;
-    if (glm::dot(forward, to) < 0.0f) s = s < 0.0f ? -1.0f : 1.0f;
-    tb::drive_input_of(world).set(world, 1.0f, std::clamp(s, -1.0f, 1.0f), 0.0f);
-  }
 };
 
 TEST_P(TrackDrive, TheRouteLeadsThroughEveryZoneToTheFinish) {
@@ -50,8 +31,8 @@ TEST_P(TrackDrive, TheRouteLeadsThroughEveryZoneToTheFinish) {
   gp.EngineSatrtButton();
 
   tb::SceneObject& group = *gp.Levels[static_cast<std::size_t>(level)];
-  std::vector<tb::SceneObject*> route;
-  for (tb::SceneObject* wp : group.child("Route")->children()) route.push_back(wp);
+  tb::RouteFollower route;
+  route.set_route(*group.child("Route"));
   std::vector<std::string> zones;  // authored zone objects, in route order
   for (tb::SceneObject* o : group.children()) {
     const tb::Collider* c = o->find<tb::Collider>();
@@ -60,10 +41,10 @@ TEST_P(TrackDrive, TheRouteLeadsThroughEveryZoneToTheFinish) {
   ASSERT_FALSE(zones.empty());
 
   const std::string key = "Level" + std::to_string(level);
-  std::size_t next = 0;
   int frame = 0;
   for (; frame < 60 * 240 && world.prefs().read_int(key) != 1; ++frame) {
-    steer(jeep, route, next);
+    const tb::RouteInput d = route.steer(jeep);
+    tb::drive_input_of(world).set(world, d.throttle, d.steer, d.brake);
     if (gp.mudpanel->live()) gp.Button4x4Low();  // the 4x4 lesson points at the low range
     frames(1);
   }
