@@ -32,7 +32,18 @@ void BenchGame::start_level(int level_index) {
   frame();
 }
 
-void BenchGame::frame() { game_->world().run_frame(1.0 / 60.0); }
+void BenchGame::frame() {
+  tb::World& w = game_->world();
+  w.begin_frame(1.0 / 60.0);
+  pilot_.act(w);
+  w.finish_frame();
+  pilot_.observe(w);
+}
+
+bool BenchGame::win_panel_shown() const {
+  const app::LevelReport* r = pilot_.current();
+  return r != nullptr && r->win_panel_seconds >= 0.0;
+}
 
 double FrameTimes::percentile(double p) {
   if (samples.empty()) return 0.0;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/autopilot.h"
 #include "app/game_setup.h"
 
 namespace bench {
@@ -19,11 +20,15 @@ class BenchGame {
   tb::World& world() { return game_->world(); }
   /// Makes the gameplay scene active at level_index (0 to 9) and runs its first frame.
   void start_level(int level_index);
-  /// One frame of 1/60 s.
+  /// One frame of 1/60 s, the autopilot playing.
   void frame();
+  const app::Autopilot& autopilot() const { return pilot_; }
+  /// The level being played has shown its win panel.
+  bool win_panel_shown() const;
 
  private:
   std::unique_ptr<app::Game> game_;
+  app::Autopilot pilot_;
 };
 
 /// Frame costs, in microseconds, kept in a buffer made before measuring.
