@@ -68,6 +68,9 @@ bool parse_input_script(const std::string& text, const std::string& file, const 
       if (handler->takes_int) {
         std::int32_t arg = 0;
         if (w.size() != 4 || !parse_int32(w[3], arg)) return bad("'" + w[2] + "' takes an int argument");
+        if (!handler->accepts(arg))
+          return bad("'" + w[2] + "' takes an argument from " + std::to_string(handler->arg_min) + " to " +
+                     std::to_string(handler->arg_max) + ", not " + w[3]);
         line.arg = arg;
       } else if (w.size() == 4) {
         return bad("'" + w[2] + "' takes no argument");

@@ -134,7 +134,8 @@ def closing_objects(n):
     return out
 
 ROOTS = {1:"Cutscen1st",2:"Cutscen2st",3:"Cutscen3rd",4:"Cutscen4th",5:"Cutscen5th",6:"Cutscen6th",7:"Cutscen7th",8:"Cutscen8th",9:"Cutscen9th",10:"Cutscen10th"}
-OPENING_SECONDS = {1:25.0,2:8.0,3:7.0,4:9.0,5:8.0,6:10.0,7:7.5,8:9.0,9:6.0,10:8.0}
+# The second level's opening holds the whole box loading: its script sits on the root.
+OPENING_SECONDS = {1:25.0,2:24.0,3:7.0,4:9.0,5:8.0,6:10.0,7:7.5,8:9.0,9:6.0,10:8.0}
 def opening_objects(n):
     """The level's opening cutscene (its own camera and skip button) and what its end shows."""
     root=ROOTS[n]
@@ -165,12 +166,6 @@ def opening_objects(n):
         out.append(obj("timeline6_2", shown=False, comps=[directed(13.2, "./cam6_2")],
                        children=[obj("cam6_2",comps=[{"type":"Camera","depth":10}]), skip_button("SkipMid6","GamePlay.skip")]))
         out.append(obj("dumpersit_6_bus", comps=[{"type":"Renderer","mesh":"passengers","color":"#D9A066"}]))
-    if n==10:
-        out.append(obj("CutScene10_2", shown=False, comps=[directed(12.0, "./cam10_2")],
-                       children=[obj("cam10_2",comps=[{"type":"Camera","depth":10}]), skip_button("SkipMid10","GamePlay.skip")]))
-        out += [obj("mechanicHolder", shown=False), obj("driver", shown=False, comps=[{"type":"Renderer","mesh":"person","color":"#6B4226"}]),
-                obj("mechanic_shop", comps=[{"type":"Renderer","mesh":"shop","color":"#A0522D"}]),
-                obj("checkpoint10", shown=False), obj("FLdoor", rot=[0,65,0], comps=[{"type":"Renderer","mesh":"door","color":"#556B2F"}])]
     return out
 
 levels=[]
@@ -186,16 +181,6 @@ for i in range(10):
         kids.append(obj("attachTrigger", shown=False, pos=[0,0,0], comps=[{"type":"Renderer","mesh":"tow_hint","color":"#FFD23F"}]))
     if n==2:
         kids.append(obj("Mangoboxes", shown=False, pos=[3,0,6], comps=[{"type":"Renderer","mesh":"boxes","color":"#C8A050"}]))
-    if n==8:
-        for a in (1,2):
-            route=[obj(f"wp{k+1}", pos=[-20.0+8*a, 0, 10.0+6*k]) for k in range(50)]
-            kids.append(obj(f"ambulence{a}_route", children=route))
-            kids.append(obj(f"ambulence{a}", pos=[-20.0+8*a,0,4], tag="ambulence", comps=[
-                {"type":"PhysicsBody","mass":1800,"drag":0.3,"interpolation":1},
-                {"type":"Collider","size":[2.2,2.4,5],"center":[0,1.2,0]},
-                {"type":"VehicleController","topSpeed":50},
-                {"type":"AiDriver","route":f"Levels/Level8/ambulence{a}_route"},
-                {"type":"Renderer","mesh":"ambulance","color":"#F4F4F4"}]))
     g=obj(f"Level{n}", shown=False, pos=[x,0,0], children=kids)
     with open(f"{OUT}/levels/level{n}.json","w") as f: json.dump(g,f,indent=1); f.write("\n")
     levels.append({"include":f"levels/level{n}.json"})
@@ -235,6 +220,9 @@ player=obj("Player",tag="Player",pos=[0,0,0],comps=player_comps,
       obj("watereffect",shown=False,children=emitters("waterEffect",4,1.3,60)),
       obj("mudeffect",shown=False,children=emitters("mudEffect",4,1.0,50)),
       obj("stoneEffect",shown=False,pos=[0,0.1,-1.8],comps=[{"type":"ParticleSystem","startSize":0.4,"rate":30,"lifetime":0.6,"maxParticles":64}])])
+# Story content that rides on the player's jeep.
+for story in STORIES:
+    if hasattr(story, "player_objects"): player["children"] += story.player_objects()
 
 hud=obj("Canvas",children=[
   obj("changeTxt",comps=[{"type":"Text","text":""},rect(0,480)]),
@@ -293,7 +281,6 @@ gp={"type":"GamePlay","isTesting":False,"levelNumber":0,
     "levelsInfo":objectives,"changeTxt":"Canvas/changeTxt","Player":"Player","sitMen":"Player/sitMen",
     "Mangoboxes":"Levels/Level2/Mangoboxes","dustSkyboxMaterial":"dust","RainSkyboxMaterial":"rain","rain":"rain",
     "nextButton":"Canvas/winPanel/nextButton","restart":"Canvas/winPanel/restart","home":"Canvas/winPanel/home",
-    "ambulence1":"Levels/Level8/ambulence1","ambulence2":"Levels/Level8/ambulence2",
     "allMusics":["bgMusic"]+[f"Levels/Level{n}/Music{n}" for n in range(1,11)],
     "pausepanel":"Canvas/pausepanel","Adspanel":"Canvas/Adspanel","menuSound":"menuSound","rainSound":"rainSound","windSounds":"windSounds",
     "winPanel":"Canvas/winPanel","fadder":"Canvas/fadder","DriveCam":"DriveCam","DriveControls":"Canvas/DriveControls",
@@ -315,9 +302,7 @@ for n in range(1,11):
     gp[ROOTS[n]]=f"Levels/Level{n}/{ROOTS[n]}"
     gp[f"Skip{n}"]=[f"Levels/Level{n}/afterOpening{n}"]
 gp.update({"girl":"Levels/Level1/girl","jeepbox":"Player/jeepbox","timeline6_2":"Levels/Level6/timeline6_2",
-    "dumpersit_6_bus":"Levels/Level6/dumpersit_6_bus","dumpersit_6_jeep":"Player/dumpersit_6_jeep",
-    "CutScene10_2":"Levels/Level10/CutScene10_2","mechanicHolder":"Levels/Level10/mechanicHolder","driver":"Levels/Level10/driver",
-    "mechanic_shop":"Levels/Level10/mechanic_shop","checkpoint10":"Levels/Level10/checkpoint10","FLdoor":"Levels/Level10/FLdoor"})
+    "dumpersit_6_bus":"Levels/Level6/dumpersit_6_bus","dumpersit_6_jeep":"Player/dumpersit_6_jeep"})
 for story in STORIES: gp.update(story.controller_fields())
 scene={"objects":[
   obj("GameController",comps=[gp]),

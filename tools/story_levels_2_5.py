@@ -1,16 +1,118 @@
 """Story content of the second to fifth levels: box loading, the woodcutter and his trees, the stuck jeep and towing, the driver.
 
 Each hook is called by make_sample_scene.py for every level n (1 to 10)."""
+import math, sys
 from scene_parts import *
+
+def _track():
+    """The generator's tracks and its route helper (make_sample_scene.py runs as the main script)."""
+    gen=sys.modules['__main__']
+    return gen.TRACKS, gen.along
+
+def _zone_at(n, tag):
+    """Route fraction of level n's first zone tagged `tag`, and its length along the route."""
+    tracks,_=_track()
+    for t,f,length,_width in tracks[n][1]:
+        if t==tag: return f,length
+    raise KeyError(f"level {n} has no {tag} zone")
+
+def _on_route(n, metres_from, f, side=0.0, height=0.0):
+    """A point `metres_from` metres past fraction f of level n's route, `side` metres to its right, and the route's heading there."""
+    tracks,along=_track()
+    points=tracks[n][0]
+    total=sum(math.dist(points[i],points[i+1]) for i in range(len(points)-1))
+    (x,z),yaw=along(points, f+metres_from/total)
+    r=math.radians(yaw)
+    return [round(x+side*math.cos(r),3), height, round(z-side*math.sin(r),3)], round(yaw,3)
+
+def person(name, pos, params, path_points=(), speed=1.4, shown=True, rot=None, kids=()):
+    """A character with its animation running; with path_points, a path follower switched off until the story sends him."""
+    comps=[anim(list(params)), {"type":"Renderer","mesh":"person","color":"#C68642"}]
+    children=list(kids)
+    if path_points:
+        comps.insert(1, {"type":"PathFollower","enabled":False,"speed":speed,"waypoints":[f"./{name}_path/p{k+1}" for k in range(len(path_points))]})
+        children.append(obj(f"{name}_path", children=[obj(f"p{k+1}", pos=list(p)) for k,p in enumerate(path_points)]))
+    return obj(name, shown=shown, pos=pos, rot=rot, comps=comps, children=children or None)
+
+# --- Second level: the carrier brings a box from the stack to the jeep's load bed. ---
+# The opening cutscene carries the script, so skipping it ends the loading (the skip puts the
+# box on the jeep); the cutscene lasts until after the carrier has his next box in hand.
+def level2_opening(root):
+    base="Levels/Level2"
+    return [{"type":"Level2","men3":f"{base}/men3","menbox":f"{base}/men3/menbox","jeepBox":"Player/jeepBox"}], []
+
+def level2_objects():
+    # From beside the mango stack to behind the jeep standing on its start marker.
+    carrier=person("men3", [4.5,0,8.0], ["walk","Box"], [(3.0,0,2.0),(1.6,0,-2.6)], speed=1.2,
+                   kids=[obj("menbox", pos=[0,1.1,0.4], comps=[{"type":"Renderer","mesh":"box","color":"#C8A050"}])])
+    return [carrier]
+
+# --- Third level: the woodcutter fells trees beside the track. ---
+# Each tree stands kinematic with its height frozen, leaning away from the track; rotations
+# about x and y stay frozen, so once let go it can only topple sideways, away from the road.
+TREE_CONSTRAINTS = 4 | 16 | 32
+TREES = [("tree1", -16.0, 14.0, 9.0), ("tree2", -19.0, 22.0, 12.5), ("tree3", -15.0, 30.0, 16.0)]
+def level3_objects():
+    out=[person("woodman", [-12.0,0,20.0], ["walk","tree"], rot=[0,-90,0])]
+    for name,x,z,t in TREES:
+        out.append(obj(name, pos=[x,0,z], rot=[0,0,8.0], comps=[
+            {"type":"PhysicsBody","mass":400,"kinematic":True,"constraints":TREE_CONSTRAINTS,"angularDrag":0.5},
+            {"type":"Collider","size":[0.5,9.0,0.5],"center":[0,4.5,0]},
+            {"type":"cuttingtree","t":t,"man":"Levels/Level3/woodman"},
+            {"type":"Renderer","mesh":"tree","color":"#4F7942"}]))
+    return out
+
+# --- Fourth level: the stuck jeep in the mud, towed out on a chain. ---
+# The player's jeep is put in front of the stuck one; under the fade the stuck jeep standing
+# in the mud (`checkpoint`) gives way to the towed one behind the player's jeep (`objects`).
+TOW_LENGTH = 7.5   # metres from the player's jeep to the towed one
+def level4_objects():
+    f,length=_zone_at(4, "JeepAttach")
+    stuck_pos,yaw=_on_route(4, length/2+2.0, f)
+    attach_pos,_=_on_route(4, length/2+2.0+TOW_LENGTH, f)
+    cam_pos,_=_on_route(4, length/2+2.0+TOW_LENGTH/2, f, side=9.0, height=3.5)
+    tyres=[obj(f"stuckJeepTyre{k+1}", pos=[(-0.8 if k%2==0 else 0.8),0.4,(1.3 if k<2 else -1.3)],
+               comps=[{"type":"RotateTransform","Speed":[540,0,0]},{"type":"Renderer","mesh":"wheel","color":"#202020"}]) for k in range(4)]
+    spray=obj("mudEffect", pos=[0,0.2,-1.8], comps=[{"type":"ParticleSystem","startSize":0.8,"rate":60,"lifetime":0.8,"maxParticles":128}])
+    stuck=obj("checkpoint", pos=stuck_pos, rot=[0,yaw,0], comps=[{"type":"Level4","mudEffect":"Levels/Level4/checkpoint/mudEffect",
+              "tyres":[f"Levels/Level4/checkpoint/stuckJeepTyre{k+1}" for k in range(4)]}],
+              children=[obj("stuckJeep", comps=[{"type":"Renderer","mesh":"jeep","color":"#7A7A52"}]), spray]+tyres)
+    return [stuck,
+            obj("attachPoint", pos=attach_pos, rot=[0,yaw,0]),
+            obj("cam4", shown=False, pos=cam_pos, rot=[10,yaw-90,0], comps=[{"type":"Camera","depth":10}]),
+            obj("AttachInst", shown=False, comps=[{"type":"Text","text":"The jeep is on the chain: pull it out gently"}])]
+
+def player_towing():
+    """Children of the player's jeep for the towing: hidden until the jeep is attached."""
+    return [obj("chain", shown=False, pos=[0,0.5,-2.0-TOW_LENGTH/2+1.0], comps=[{"type":"Renderer","mesh":"chain","color":"#6E6E6E"}]),
+            obj("objects", shown=False, pos=[0,0,-TOW_LENGTH], children=[
+                obj("towedJeep", comps=[{"type":"Renderer","mesh":"jeep","color":"#7A7A52"}])])]
+
+def player_objects():
+    """Children added to the player's jeep."""
+    return [obj("jeepBox", shown=False, pos=[0,1.2,-1.4], comps=[{"type":"Renderer","mesh":"boxes","color":"#C8A050"}])] + player_towing()
+
+# --- Fifth level: the driver walks from his house down to the road. ---
+def level5_objects():
+    path=[(9.0,0,14.0),(6.0,0,20.0),(3.0,0,26.0),(2.5,0,32.0)]
+    driver=person("Level5_driver", [14.0,0,10.0], ["walk"], path, speed=1.4)
+    return [obj("driverScene", comps=[{"type":"Level5","driver":"Levels/Level5/driverScene/Level5_driver",
+                "man1st":"Levels/Level5/driverScene/man1st","man2nd":"Levels/Level5/driverScene/man2nd"}],
+                children=[driver,
+                          person("man1st", [4.0,0,30.0], ["walk"]),
+                          person("man2nd", [4.0,0,30.0], ["walk"], shown=False)])]
 
 def opening(n, root):
     """Components and children added to level n's opening cutscene root `root`."""
+    if n==2: return level2_opening(root)
     return [], []
 
 def objects(n):
     """Objects added to level n's group."""
-    return []
+    return {2:level2_objects, 3:level3_objects, 4:level4_objects, 5:level5_objects}.get(n, lambda: [])()
 
 def controller_fields():
     """Fields of the level controller (GamePlay) this content wires."""
-    return {}
+    return {"woodman":"Levels/Level3/woodman",
+            "cam4":"Levels/Level4/cam4","attachPoint":"Levels/Level4/attachPoint","AttachInst":"Levels/Level4/AttachInst",
+            "checkpoint":"Levels/Level4/checkpoint","chain":"Player/chain","objects":"Player/objects"}

@@ -428,6 +428,9 @@ bool JsonFieldReader::read(HandlerCall& out) {
   if (handler->takes_int) {
     JsonFieldReader a(build_, value_["arg"], entry_, type_, field_ + ".arg", false);
     if (!a.read(arg)) return false;
+    if (!handler->accepts(arg))
+      return fail("'" + name + "' takes an \"arg\" from " + std::to_string(handler->arg_min) + " to " +
+                  std::to_string(handler->arg_max) + ", not " + std::to_string(arg));
   }
   out.target = h;
   out.type = type;

@@ -16,6 +16,7 @@
 // The scene loader binds fields through this; buttons, directed-scene signals and
 // the command line call handlers through it.
 #include <cstdint>
+#include <climits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -134,6 +135,11 @@ struct HandlerInfo {
   std::string name;
   std::string qualified;  ///< "Class.Handler", as the journal and input scripts name it
   bool takes_int = false;
+  /// The arguments an int handler accepts, both ends included. Scene files and input
+  /// scripts that bind a value outside are refused before anything runs.
+  std::int32_t arg_min = INT32_MIN;
+  std::int32_t arg_max = INT32_MAX;
+  bool accepts(std::int32_t arg) const { return arg >= arg_min && arg <= arg_max; }
   virtual ~HandlerInfo() = default;
   virtual void call(Component& c, std::int32_t arg) const = 0;
 };
@@ -181,7 +187,10 @@ class Describe {
     type_.handlers.push_back(std::move(s));
   }
 
-  void handler(std::string_view name, void (T::*fn)(std::int32_t)) {
+  /// An int handler; min and max bound the argument a scene or an input line may
+  /// give it (an index into the script's arrays, say).
+  void handler(std::string_view name, void (T::*fn)(std::int32_t), std::int32_t min = INT32_MIN,
+               std::int32_t max = INT32_MAX) {
     struct Slot final : HandlerInfo {
       void (T::*fn)(std::int32_t);
       void call(Component& c, std::int32_t arg) const override { (static_cast<T&>(c).*fn)(arg); }
@@ -189,6 +198,8 @@ class Describe {
     auto s = std::make_unique<Slot>();
     s->name = std::string(name);
     s->takes_int = true;
+    s->arg_min = min;
+    s->arg_max = max;
     s->fn = fn;
     type_.handlers.push_back(std::move(s));
   }

@@ -67,9 +67,17 @@ class GamePlay : public tb::Script {
   /// controls hidden.
   void LevelComplete();
   // Reported by the jeep's zones; the story scenes fill these in.
+  /// The "JeepAttach" zone: starts JeepAttach, whose first step runs inside this
+  /// call. Any level; a second call runs a second, independent JeepAttach.
   void AttachJeep();
   void Level6_2();
+  /// The eighth level's pick-up zone, once: starts Doctors (its first step runs
+  /// inside this call). The jeep is held 24 s, its controls hidden 1 s to 22.5 s;
+  /// the ambulances set off at 10.5 s and 14.5 s.
   void DocterPick();
+  /// The tenth level's pick-up zone, once: starts MechanicPick (first step inside
+  /// this call): the jeep on `pickMechanic` held by drag 50 while `CutScene10_2`
+  /// plays, drag 0.01 34 s later. The scene's own end (or `skip`) sets its end state.
   void Mechanic();
 
   // Cutscene skipping (GamePlay_skip.cpp): buttons shown while a cutscene plays.
@@ -93,11 +101,24 @@ class GamePlay : public tb::Script {
   /// Started by SkipButton on the first level: 13 s later the opening's girl is
   /// hidden, if Level1Cutscene::instance still exists.
   tb::Sequence level1Cutscen1();
+  /// Third level: 19.3 s after the start, "walk" = 1 on `woodman`; nothing else.
   tb::Sequence WoodMan();
   tb::Sequence level6();
   tb::Sequence cutScene7();
   tb::Sequence PlaneDeattach();
+  /// Tenth level, from its start: `jeep10` lurches on drag 4 at 11, 12.5 and 14 s
+  /// (0.5 s each, 0.01 between) and breaks down at 15.8 s: drag 50, engine off,
+  /// its AiDriver disabled.
   tb::Sequence Cutscene10();
+  // Story sequences started by the story zones' handlers.
+  /// Towing the fourth level's stuck jeep; times from AttachJeep, seconds of game
+  /// time. 0: `DriveControls` hidden, `fadder` shown. 1: `Player` placed on
+  /// `attachPoint`, `objects` and `chain` shown, `checkpoint` hidden, cut-away to
+  /// `cam4` (`DriveCam` hidden). 3: `fadder` hidden. 5: `fadder` shown. 6: follow
+  /// camera at distance 14, height 3 (kept for the rest of the level), `cam4`
+  /// hidden, `DriveCam` shown. 7: jeep interpolated again, `fadder` hidden,
+  /// `AttachInst` and `DriveControls` shown. 10: `AttachInst` hidden.
+  tb::Sequence JeepAttach();
   /// `Adspanel` for 2 s, then interstitial, `pausepanel`, rectangle banner.
   tb::Sequence AdsWithDelay_pause();
   /// `Adspanel` for 2 s, then interstitial and a load of "MainMenu".
@@ -187,6 +208,10 @@ class GamePlay : public tb::Script {
 
   // Menus.
   void restore_ambient_sounds();
+
+  // Story sequences of the eighth and tenth levels (GamePlay_story_8_10.cpp).
+  tb::Sequence Doctors();
+  tb::Sequence MechanicPick();
 
   // Building blocks of the closing scenes (GamePlay_closing.cpp).
   void fader_on();

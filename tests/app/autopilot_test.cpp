@@ -106,8 +106,14 @@ TEST_P(AutopilotLevel, PlaysToTheWinPanelAndReportsWhatTheJournalSaw) {
     if (obj.rfind("Skip", 0) == 0) skip_taps.push_back(obj);
   }
   EXPECT_EQ(taps.back()["obj"], home_only ? "home" : "nextButton");
-  EXPECT_EQ(skip_taps, skipping ? std::vector<std::string>{"SkipButton" + std::to_string(level + 1)}
-                                : std::vector<std::string>{});
+  // The opening's skip, and on the sixth and tenth levels the mid-level cutscene's.
+  std::vector<std::string> expected_skips;
+  if (skipping) {
+    expected_skips.push_back("SkipButton" + std::to_string(level + 1));
+    if (level == 5) expected_skips.push_back("SkipMid6");
+    if (level == 9) expected_skips.push_back("SkipMid10");
+  }
+  EXPECT_EQ(skip_taps, expected_skips);
 
   // Hands off while the opening plays, whether it is watched or skipped.
   const double opening_end = journal.of("hide", opening_roots[level]).front()["t"];
@@ -239,7 +245,9 @@ TEST_F(AutopilotFixture, DrivingALevelAllocatesNothingAFrame) {
     allocated = counter.count();
   }
   EXPECT_EQ(allocated, 0);
-  EXPECT_STREQ(pilot.waiting_for(), "the finish");  // it was driving all along
+  // It was driving all along, or held by the towing scene the drive leads into.
+  const std::string waiting = pilot.waiting_for();
+  EXPECT_TRUE(waiting == "the finish" || waiting == "the drive controls") << waiting;
   world.journal().attach(&journal);
 }
 

@@ -87,6 +87,21 @@ TEST(CommandLine, ASceneWithAReferenceToNoObjectStopsBeforeAnythingRuns) {
   EXPECT_EQ(r.out, "");  // not even the first scene event
 }
 
+TEST(CommandLine, ALevelButtonBoundOutsideTheTenLevelsStopsBeforeAnythingRuns) {
+  test::TempDir dir;
+  dir.write("scenes.json", R"({"scenes": [{"name": "MainMenu", "file": "m.json"}]})");
+  dir.write("audio/clips.json", R"({"clips": []})");
+  const std::string file = dir.write("m.json", R"({"objects": [
+      {"name": "LevelSlection", "components": [{"type": "LevelSlection"}]},
+      {"name": "Level11", "components": [{"type": "Button",
+          "onTap": [{"target": "LevelSlection", "handler": "LevelSlection.Level", "arg": 10}]}]}]})");
+  const Result r = run({"run", "--content", dir.path(), "--prefs", ":memory:", "--trace", "-"});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.err, file + ": object 'Level11' component Button field 'onTap[0]': 'LevelSlection.Level' takes an "
+                          "\"arg\" from 0 to 9, not 10\n");
+  EXPECT_EQ(r.out, "");
+}
+
 TEST(CommandLine, RunsTheGameHeadlessAndTracesIt) {
   const Result r = run({"run", "--level", "3", "--until", "0.5", "--prefs", ":memory:", "--trace", "-"});
   ASSERT_EQ(r.code, 0) << r.err;

@@ -28,6 +28,8 @@ TEST_F(InputScripts, BadLinesNameFileAndLine) {
       {"1 call LevelSlection.Levels 3", "in.txt:1: 'LevelSlection.Levels' is not a handler"},
       {"1 call LevelSlection.Level", "in.txt:1: 'LevelSlection.Level' takes an int argument"},
       {"1 call LevelSlection.Level 3.5", "in.txt:1: 'LevelSlection.Level' takes an int argument"},
+      {"1 call LevelSlection.Level 10", "in.txt:1: 'LevelSlection.Level' takes an argument from 0 to 9, not 10"},
+      {"1 call LevelSlection.Level -1", "in.txt:1: 'LevelSlection.Level' takes an argument from 0 to 9, not -1"},
       {"1 drive 1 0", "in.txt:1: expected: SECONDS drive THROTTLE STEER BRAKE"},
       {"1 drive 2 0 0", "in.txt:1: throttle must be a number from -1 to 1"},
       {"1 drive 1 0 -0.5", "in.txt:1: brake must be a number from 0 to 1"},
@@ -44,7 +46,14 @@ TEST_F(InputScripts, BadLinesNameFileAndLine) {
 TEST_F(InputScripts, LinesApplyInOrderAtTheFirstFrameAtOrPastTheirTime) {
   std::string error;
   ASSERT_TRUE(parse("0.5 drive 1 -0.5 0  # go\n1 call LevelSlection.Level 4\n0.2 tap nothing\n", error)) << error;
-  scene([](tb::Scene& s) { s.add_object("menu").add<game::LevelSlection>(); });
+  scene([](tb::Scene& s) {
+    // The selection with the select buttons and prompts that a level tap wakes.
+    game::LevelSlection& sel = s.add_object("menu").add<game::LevelSlection>();
+    sel.select = s.add_object("select").add<tb::Button>().object().ref<tb::Button>();
+    sel.select2 = s.add_object("select2").add<tb::Button>().object().ref<tb::Button>();
+    sel.SlectText = s.add_object("SlectText").add<tb::AnimationController>().object().ref<tb::AnimationController>();
+    sel.SlectText2 = s.add_object("SlectText2").add<tb::AnimationController>().object().ref<tb::AnimationController>();
+  });
   app::InputPlayer player(lines);
   game::LevelSlection::LevelNo = 0;
   int frame = 0;

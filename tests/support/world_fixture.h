@@ -9,6 +9,7 @@
 
 #include "engine/core/world.h"
 #include "engine/register.h"
+#include "engine/services/device.h"
 
 namespace test {
 
@@ -49,8 +50,10 @@ class Probe : public tb::Script {
 /// its own (one per case of a table) or as a test fixture (WorldFixture).
 struct TestWorld {
   /// whole_engine: every engine system installed too, not just the components.
-  explicit TestWorld(bool whole_engine = false) {
+  /// device_memory_mb: when not negative, the device reports this much memory (MB).
+  explicit TestWorld(bool whole_engine = false, std::int32_t device_memory_mb = -1) {
     world.journal().attach(&journal);
+    if (device_memory_mb >= 0) world.add_service(std::make_unique<tb::Device>(device_memory_mb));
     if (whole_engine) {
       tb::install_engine(world);
     } else {

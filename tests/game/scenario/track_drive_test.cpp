@@ -65,6 +65,13 @@ TEST_P(TrackDrive, TheRouteLeadsThroughEveryZoneToTheFinish) {
   while (!gp.winPanel->live() && waited++ < 60 * 25) frames(1);
   EXPECT_TRUE(gp.winPanel->live());
   EXPECT_EQ(journal.of("clip", "source").back()["clip"], "level_complete");
+  if (level == 3) {
+    // The fourth level's towing played on the way: the stuck jeep came along on the chain.
+    EXPECT_TRUE(gp.chain->live());
+    EXPECT_TRUE(gp.objects->live());
+    EXPECT_FALSE(journal.of("show", "AttachInst").empty());
+    EXPECT_FALSE(gp.AttachInst->shown());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, TrackDrive, ::testing::Range(0, 10));

@@ -1,0 +1,147 @@
+"""Writes the front end's scene files: content/scenes/Splash.json (the splash screen and the
+advertising host, handing over to the main menu through a loading screen) and
+content/scenes/MainMenu.json (main menu, mode panel, both level panels, loading panel,
+settings, exit confirmation, advertising panel).
+
+The files are generated from this script: change the layout here and run
+`python3 tools/make_menu_scenes.py`; hand edits to the JSON are lost on the next run.
+UI positions are anchored offsets in UI units from the screen centre (x right, y up), for a
+reference screen of about 1000 by 1000 units; a browser front end draws the buttons from them.
+"""
+import json, os
+ROOT=os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
+OUT=os.path.join(ROOT,'content','scenes')
+from scene_parts import obj, rect, loop, anim
+
+# Build indices, as listed in content/scenes.json.
+MAIN_MENU_INDEX=1
+GAMEPLAY_INDEX=2
+
+# Where the links lead: content, not code.
+ADDRESSES={"privacyPolicy":"https://trailbound.example.com/privacy",
+           "moreGames":"https://trailbound.example.com/games",
+           "rateUs":"https://trailbound.example.com/rate"}
+
+def menu(handler): return {"target":"MainMenu","handler":f"MainMenu.{handler}"}
+def selection(handler, arg=None):
+    c={"target":"LevelSlection","handler":f"LevelSlection.{handler}"}
+    if arg is not None: c["arg"]=arg
+    return c
+def tap(*calls, enabled=True, hide=None, show=None):
+    c={"type":"Button","onTap":list(calls)}
+    if not enabled: c["enabled"]=False
+    if hide: c["hideOnTap"]=hide
+    if show: c["showOnTap"]=show
+    return c
+def label(text): return {"type":"Text","text":text}
+def image(colour): return {"type":"Image","color":colour}
+def ui(name, x, y, *comps, shown=True, children=None):
+    return obj(name, shown=shown, comps=list(comps)+[rect(x,y)], children=children)
+def loading_panel(name, level_no, delay, shown, caption):
+    return obj(name, shown=shown,
+               comps=[{"type":"Loading","slider":f"Canvas/{name}/LoadingBar","levelNo":level_no,"delayTime":delay}],
+               children=[ui("LoadingBar",0,-300,{"type":"Slider","value":0}),
+                         ui("LoadingText",0,-240,label(caption))])
+
+def write(name, scene):
+    with open(os.path.join(OUT,f"{name}.json"),"w") as f: json.dump(scene,f,indent=1); f.write("\n")
+
+# --- Splash ---------------------------------------------------------------------------
+# The advertising host is a root of its own, so that keeping it keeps nothing else.
+write("Splash",{"objects":[
+  obj("AdsHost",comps=[{"type":"CallAds"}]),
+  obj("Canvas",comps=[{"type":"splash"}],children=[
+     ui("SplashImage",0,0,image("#1E3A2B")),
+     ui("SplashTitle",0,120,label("Trailbound")),
+     loading_panel("LoadingPenel",MAIN_MENU_INDEX,0.1,True,"Loading...")])]})
+
+# --- Main menu ------------------------------------------------------------------------
+LEVEL_X=[-400,-200,0,200,400]
+def level_panel(mode, first, select_name, prompt_name):
+    """A mode's level panel: five level buttons, the locks over those after the first
+    level, the select button and its prompt, and the back control."""
+    panel=f"mode{mode}Level"
+    kids=[ui("Title",0,300,label(f"Mode {mode}: levels {first+1} to {first+5}"))]
+    for k,x in enumerate(LEVEL_X):
+        i=first+k
+        kids.append(ui(f"Level{i+1}",x,60,tap(selection("Level",i)),label(str(i+1)),image("#F2C14E")))
+    # Lock entry i covers level index i + 1; drawn after the buttons, so on top of them.
+    for k,x in enumerate(LEVEL_X):
+        i=first+k
+        if i==0: continue
+        kids.append(ui(f"lock{i}",x,60,image("#202020"),label("locked")))
+    kids+=[ui(select_name,0,-250,tap(selection("Sletect"),enabled=False),label("Select")),
+           ui(prompt_name,220,-250,anim([],enabled=False),label("Tap to start")),
+           ui(f"LevelBack{mode}",-440,420,tap(selection("Back"),menu("ADS"),hide=[f"Canvas/{panel}"]),label("Back"))]
+    return obj(panel,shown=False,children=kids)
+
+def switch(prefix, off_handler, on_handler, knob, y, knob_x):
+    return [ui(f"{prefix}Off",60,y,tap(menu(off_handler)),label("Off")),
+            ui(f"{prefix}On",-60,y,tap(menu(on_handler)),label("On")),
+            ui(knob,knob_x,y,image("#FFFFFF"))]
+
+canvas=obj("Canvas",children=[
+  ui("Background",0,0,image("#27412F")),
+  obj("menuPenal",children=[
+     ui("PlayButton",0,150,tap(menu("Play")),label("Play")),
+     ui("SettingButton",0,40,tap(menu("Setting")),label("Settings")),
+     ui("PrivacyButton",-300,-300,tap(menu("Privacy")),label("Privacy policy")),
+     ui("RateUsButton",0,-300,tap(menu("RateUs")),label("Rate us")),
+     ui("MoreGamesButton",300,-300,tap(menu("MoreGames")),label("More games")),
+     ui("ExitButton",0,-70,tap(menu("Exit")),label("Exit"))]),
+  obj("modepenal",shown=False,children=[
+     ui("mode_1",-200,60,tap(menu("Mode1")),label("Mode 1"),image("#F2C14E")),
+     ui("mode_2",200,60,tap(menu("Mode2")),label("Mode 2"),image("#F2C14E")),
+     ui("slect",0,-250,tap(menu("Slect"),enabled=False),label("Select")),
+     ui("slectText",220,-250,anim([],enabled=False),label("Tap to go on")),
+     ui("ModeBack",-440,420,tap(menu("Back")),label("Back"))]),
+  level_panel(1,0,"select","SlectText"),
+  level_panel(2,5,"select2","SlectText2"),
+  loading_panel("LoadingPenel",GAMEPLAY_INDEX,0,False,"Loading level..."),
+  obj("settingPenal",shown=False,children=[
+     ui("SoundLabel",-250,150,label("Sound"))]
+     # The sound knob starts on: every launch starts with sound on.
+     +switch("Sound","SoundBtnOff","SoundBtnOn","img",150,-40)
+     +[ui("MusicLabel",-250,40,label("Music")),
+       ui("musicRedBg",0,40,image("#C0392B")),
+       ui("musicgreenBg",0,40,image("#27AE60"),shown=False),
+       ui("redmov",0,40,image("#E74C3C")),
+       ui("greenMov",0,40,image("#2ECC71"),shown=False)]
+     +switch("Music","MusicBtnOff","MusicBtnOn","img2",40,40)
+     +[ui("ControlsLabel",-250,-70,label("Controls")),
+       ui("SteeringButton",-60,-70,tap(menu("Sterring")),label("Wheel")),
+       ui("ButtonsButton",60,-70,tap(menu("bottonCTRL")),label("Buttons")),
+       ui("steering",-60,-150,image("#FFD23F")),
+       ui("arrows",60,-150,image("#FFD23F"),shown=False),
+       ui("SettingBackButton",-440,420,tap(menu("SettingBack")),label("Back"))]),
+  obj("exitPenal",shown=False,children=[
+     ui("ExitQuestion",0,120,label("Leave the game?")),
+     ui("YesButton",-120,-40,tap(menu("Yes")),label("Yes")),
+     ui("NoButton",120,-40,tap(menu("No")),label("No"))]),
+  ui("Adspenal",0,0,label("Advertisement"),image("#000000"),shown=False),
+])
+
+main_menu=dict({"type":"MainMenu",
+  "exitPenal":"Canvas/exitPenal","Adspenal":"Canvas/Adspenal","menuPenal":"Canvas/menuPenal",
+  "settingPenal":"Canvas/settingPenal","slect":"Canvas/modepenal/slect","slectText":"Canvas/modepenal/slectText",
+  "modepenal":"Canvas/modepenal","mode1Level":"Canvas/mode1Level","mode2Level":"Canvas/mode2Level",
+  "mode_1":"Canvas/modepenal/mode_1","mode_2":"Canvas/modepenal/mode_2",
+  "steering":"Canvas/settingPenal/steering","arrows":"Canvas/settingPenal/arrows","bgMusic":"bgMusic",
+  "musicRedBg":"Canvas/settingPenal/musicRedBg","musicgreenBg":"Canvas/settingPenal/musicgreenBg",
+  "redmov":"Canvas/settingPenal/redmov","greenMov":"Canvas/settingPenal/greenMov",
+  "img":"Canvas/settingPenal/img","img2":"Canvas/settingPenal/img2"},**ADDRESSES)
+
+def level_path(i): return f"Canvas/mode{1 if i<5 else 2}Level/Level{i+1}"
+selection_script={"type":"LevelSlection",
+  "select":"Canvas/mode1Level/select","select2":"Canvas/mode2Level/select2",
+  "levels":[level_path(i) for i in range(10)],
+  "locks":[f"Canvas/mode{1 if i+1<5 else 2}Level/lock{i+1}" for i in range(9)],
+  "LoadingPenel":"Canvas/LoadingPenel",
+  "SlectText":"Canvas/mode1Level/SlectText","SlectText2":"Canvas/mode2Level/SlectText2"}
+
+write("MainMenu",{"objects":[
+  obj("MainMenu",comps=[main_menu]),
+  obj("LevelSlection",comps=[selection_script]),
+  obj("bgMusic",shown=False,comps=[loop("menu_music")]),
+  canvas]})
+print("ok")
