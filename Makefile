@@ -7,13 +7,13 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # Native build and tests.
 PACKAGES := cmake make g++ pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev \
-            libgtest-dev libgmock-dev googletest
+            libgtest-dev libgmock-dev googletest libbenchmark-dev
 # The browser build.
 WEB_PACKAGES := emscripten nodejs googletest nlohmann-json3-dev libglm-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps web-deps configure build run test asan web clean
+.PHONY: all deps web-deps configure build run test asan web bench clean
 
 all: build
 
@@ -53,6 +53,10 @@ web: web-deps
 	NODE_PATH=/usr/share/nodejs cmake --preset web >/dev/null
 	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
 	ctest --preset web
+
+# Benchmarks of the optimised build, each figure printed next to its budget.
+bench: build
+	$(BUILD)/bench/trailbound_bench --benchmark_color=false $(BENCH_ARGS)
 
 clean:
 	rm -rf build
