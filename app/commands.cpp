@@ -9,7 +9,8 @@ constexpr const char* main_help =
     "usage: trailbound COMMAND [ARGS]\n"
     "Commands:\n"
     "  run     run the game headless (trailbound run --help)\n"
-    "  prefs   read or write the stored preferences (trailbound prefs --help)\n";
+    "  prefs   read or write the stored preferences (trailbound prefs --help)\n"
+    "  bench   time the levels on this device (trailbound bench --help)\n";
 }
 
 int main_command(const Args& args, std::ostream& out, std::ostream& err) {
@@ -25,6 +26,7 @@ int main_command(const Args& args, std::ostream& out, std::ostream& err) {
   }
   if (cmd == "run") return run_command(rest, out, err);
   if (cmd == "prefs") return prefs_command(rest, out, err);
+  if (cmd == "bench") return bench_command(rest, out, err);
   err << "trailbound: unknown command '" << cmd << "' (see trailbound --help)\n";
   return 2;
 }

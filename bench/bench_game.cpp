@@ -1,6 +1,5 @@
 #include "bench/bench_game.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -32,24 +31,6 @@ void BenchGame::start_level(int level_index) {
   frame();
 }
 
-void BenchGame::frame() {
-  tb::World& w = game_->world();
-  w.begin_frame(1.0 / 60.0);
-  pilot_.act(w);
-  w.finish_frame();
-  pilot_.observe(w);
-}
-
-bool BenchGame::win_panel_shown() const {
-  const app::LevelReport* r = pilot_.current();
-  return r != nullptr && r->win_panel_seconds >= 0.0;
-}
-
-double FrameTimes::percentile(double p) {
-  if (samples.empty()) return 0.0;
-  std::sort(samples.begin(), samples.end());
-  const auto at = static_cast<std::size_t>(p / 100.0 * static_cast<double>(samples.size() - 1) + 0.5);
-  return samples[std::min(at, samples.size() - 1)];
-}
+void BenchGame::frame() { game_->world().run_frame(1.0 / 60.0); }
 
 }  // namespace bench

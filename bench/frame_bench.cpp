@@ -4,48 +4,29 @@
 // its frames and the heap allocations a frame once the level runs.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdio>
+#include <algorithm>
 
+#include "app/level_timing.h"
 #include "bench/allocations.h"
 #include "bench/bench_game.h"
 #include "bench/grown_content.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Frames a level may take at most, opening and closing scene included.
-constexpr int kMaxFrames = 60 * 300;
-// Frames after the level's load in which the level is still starting (scripts
-// started, the autopilot finding its buttons); not counted as running.
-constexpr int kStartFrames = 2;
-
 void play_level(benchmark::State& state, const std::string& content, int level) {
+  app::LevelTimingOptions options;
+  options.allocations_so_far = &bench::allocations_so_far;
   for (auto _ : state) {
     state.PauseTiming();
     bench::BenchGame game(content);
-    game.start_level(level);
-    bench::FrameTimes times(kMaxFrames);
-    for (int i = 0; i < kStartFrames; ++i) game.frame();
     state.ResumeTiming();
-
-    const std::int64_t allocations_before = bench::allocations_so_far();
-    int frames = 0;
-    while (!game.win_panel_shown() && frames < kMaxFrames) {
-      const Clock::time_point t0 = Clock::now();
-      game.frame();
-      times.add(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
-      ++frames;
-    }
-    const std::int64_t allocations = bench::allocations_so_far() - allocations_before;
-
+    const app::LevelTiming t = app::time_level(game.game(), level, options);
     state.PauseTiming();
-    if (!game.win_panel_shown()) state.SkipWithError("the level was not finished");
-    state.counters["frames"] = frames;
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / std::max(frames, 1);
-    state.counters["median_us"] = times.percentile(50.0);
-    state.counters["p99_us"] = times.percentile(99.0);
+    if (!t.finished) state.SkipWithError("the level was not finished");
+    state.counters["frames"] = t.frames;
+    state.counters["allocs_per_frame"] = static_cast<double>(t.allocations) / std::max(t.frames, 1);
+    state.counters["median_us"] = t.median_us;
+    state.counters["p99_us"] = t.p99_us;
     state.ResumeTiming();
   }
 }
