@@ -23,5 +23,6 @@ EMSCRIPTEN_BINDINGS(trailbound) {
       .function("drive", &web::WebGame::drive)
       .function("frame", &frame_view)
       .function("view", &current_view)
+      .function("storedInt", &web::WebGame::stored_int)
       .function("objectPosition", &web::WebGame::object_position);
 }

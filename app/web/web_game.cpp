@@ -119,6 +119,11 @@ const std::string& WebGame::view() {
   return view_.write(*w, loads_);
 }
 
+std::int32_t WebGame::stored_int(const std::string& key) {
+  tb::World* w = world();
+  return w != nullptr ? w->prefs().read_int(key) : 0;
+}
+
 std::string WebGame::object_position(const std::string& path) {
   tb::World* w = world();
   if (w == nullptr || w->scene() == nullptr) return "null";

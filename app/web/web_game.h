@@ -40,6 +40,9 @@ class WebGame {
   /// The view as it is now, without running a frame.
   const std::string& view();
 
+  /// The stored preference under key (0 when absent), as the game reads it.
+  std::int32_t stored_int(const std::string& key);
+
   /// Position of the object at path from the scene's roots, [x, y, z] as JSON, or
   /// "null". For test hooks that steer along an authored route.
   std::string object_position(const std::string& path);

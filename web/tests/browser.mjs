@@ -80,3 +80,41 @@ export async function shot(page, name) {
   }, png.toString('base64'));
   return { file, distinct };
 }
+
+/** Fingers held on the screen: down(id, selector or [x, y]), move(id, [x, y]), up(id). */
+export async function fingers(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const held = new Map();
+  const send = (type) => cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: [...held].map(([id, [x, y]]) => ({ x, y, id, radiusX: 8, radiusY: 8, force: 1 })),
+  });
+  const at = async (where) => {
+    if (Array.isArray(where)) return where;
+    const box = await page.locator(where).first().boundingBox();
+    if (!box) throw new Error(`nothing to touch at ${where}`);
+    return [box.x + box.width / 2, box.y + box.height / 2];
+  };
+  return {
+    at,
+    async down(id, where) { held.set(id, await at(where)); await send('touchStart'); },
+    async move(id, xy) { held.set(id, xy); await send('touchMove'); },
+    async up(id) {
+      const xy = held.get(id);
+      held.delete(id);
+      // The finger lifted is the one missing from the list that follows.
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd',
+        touchPoints: [...held].map(([i, [x, y]]) => ({ x, y, id: i })) });
+      return xy;
+    },
+  };
+}
+
+/** Gets past a level's opening: the skip button when one shows, then the engine. */
+export async function startDriving(page) {
+  await until(page, (v) => v.ui.some((u) => u.name === 'EngineButton'));
+  const skip = page.locator('button[data-name^="Skip"]:not([hidden])');
+  if (await skip.count()) await touch(page, 'button[data-name^="Skip"]:not([hidden])');
+  await until(page, (v) => v.layout !== null && v.jeep !== null);
+  await touch(page, 'button[data-name="EngineButton"]:not([hidden])');
+  await until(page, (v) => v.jeep && v.jeep.engine);
+}
