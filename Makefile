@@ -51,7 +51,7 @@ run: build
 
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
-	$(MAKE) web-test
+	$(if $(filter release,$(PRESET)),$(MAKE) web-test)
 
 asan:
 	$(MAKE) test PRESET=asan

@@ -34,8 +34,9 @@ class WebGame {
   /// brake 0..1. Applied at the start of the next frame, like a tap.
   void drive(float throttle, float steer, float brake);
 
-  /// Runs one frame of frame_time seconds (the page's clock, limited to 0.1 s so a
-  /// background tab does not leap) and returns the view of the frame's end.
+  /// Runs one frame of frame_time seconds (the page's clock, limited to 0 to 0.1 s so
+  /// a background tab does not leap) and returns the view of the frame's end. Once the
+  /// view's buffer has grown to a level's size, a frame allocates nothing here.
   const std::string& frame(double frame_time);
   /// The view as it is now, without running a frame.
   const std::string& view();

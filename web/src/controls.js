@@ -78,7 +78,7 @@ export class DriveControls {
     const set = (el, x, y, sw, sh) => Object.assign(el.style, { left: `${x}px`, top: `${y}px`, width: `${sw}px`, height: `${sh}px` });
     const ws = Math.round(u * 0.34), m = Math.round(u * 0.04);
     set(this.wheel, m, h - ws - m, ws, ws);
-    const pw = Math.round(u * 0.11), ph = Math.round(u * 0.22);
+    const pw = Math.round(u * 0.11), ph = Math.round(u * 0.2);
     set(this.pads.gas, w - pw - m, h - ph - m, pw, ph);
     set(this.pads.brake, w - 2 * pw - 2 * m, h - ph * 0.7 - m, pw, ph * 0.7);
     const b = Math.round(u * 0.16);

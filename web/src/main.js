@@ -54,6 +54,7 @@ async function start() {
   };
   window.trailbound = hooks;
 
+  const decoder = new TextDecoder();
   let last = performance.now();
   const frame = (now) => {
     const dt = Math.min(Math.max((now - last) / 1000, 0), 0.1);
@@ -64,7 +65,7 @@ async function start() {
       const d = hooks.inputHook(hooks.view);
       if (d) game.drive(d[0], d[1], d[2]);
     }
-    const text = game.frame(dt);
+    const text = decoder.decode(game.frame(dt));  // bytes in the module's memory: read at once
     const err = game.error();
     if (err) return fail(`Trailbound stopped: ${err}`);
     const view = JSON.parse(text);

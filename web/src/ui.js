@@ -4,8 +4,9 @@
 // button's object path.
 
 // Positions are reference-screen units from the centre; this many units reach from the
-// centre to the nearer edges of the screen. The layout keeps its shape in portrait and
-// landscape alike, and the driving controls get the free strips beside or below it.
+// centre to the top and bottom edges, and across as far as the screen's short side
+// allows: in landscape the driving controls get the free strips beside the layout, in
+// portrait the layout spreads over the height so that stacked buttons do not overlap.
 const HALF = 540;
 const EDGE = 44;  // px kept free at the edges so that large buttons stay on screen
 
@@ -30,9 +31,9 @@ export class Widgets {
 
   place(el, xy) {
     const w = this.root.clientWidth, h = this.root.clientHeight;
-    const k = Math.min(w, h) / 2 / HALF;
-    const x = Math.min(Math.max(w / 2 + xy[0] * k, EDGE), w - EDGE);
-    const y = Math.min(Math.max(h / 2 - xy[1] * k, EDGE), h - EDGE);
+    const kx = Math.min(w, h) / 2 / HALF, ky = h / 2 / HALF;
+    const x = Math.min(Math.max(w / 2 + xy[0] * kx, EDGE), w - EDGE);
+    const y = Math.min(Math.max(h / 2 - xy[1] * ky, EDGE), h - EDGE);
     el.style.left = `${x}px`;
     el.style.top = `${y}px`;
     return [x, y];

@@ -12,6 +12,7 @@ after(async () => { await b.close(); });
 
 async function closeInterstitial(page) {
   if (await page.locator('[data-ad="interstitial"] button').count()) await touch(page, '[data-ad="interstitial"] button');
+  await page.waitForSelector('[data-ad="interstitial"]', { state: 'detached' });
 }
 
 const visible = (page, selector) => page.locator(`${selector}:not([hidden])`).count();
@@ -136,15 +137,18 @@ test('a level driven to its finish shows the win panel, Next starts the next lev
   assert.ok(await page.evaluate(installRouteDriver, 4) > 2);
   await until(page, (v) => v.panels.some((p) => p.name === 'winPanel'), null, 240000);
   await page.evaluate(() => { window.trailbound.inputHook = null; });
+  // A house interstitial from the closing scene is closed first, as a player would.
+  await closeInterstitial(page);
   assert.equal(await visible(page, '.w-panel[data-name="winPanel"]'), 1);
   assert.equal(await visible(page, 'button[data-name="nextButton"]'), 1);
   const s = await shot(page, 'win-panel');
   assert.ok(s.distinct > 20, `screenshot looks blank: ${s.distinct} colours`);
   assert.equal(await page.evaluate(() => window.trailbound.game.storedInt('Level3')), 1);
   assert.equal(await page.evaluate(() => localStorage.getItem('trailbound.Level3')), '1');
+  const mem = await page.evaluate(() => window.trailbound.memory());
+  assert.ok(mem.wasm + mem.js < 128 * 1024 * 1024, `a whole level took ${mem.wasm + mem.js} bytes`);
+  console.log(`memory after a whole level: wasm ${mem.wasm} B, JS heap ${mem.js} B`);
 
-  // A house interstitial from the closing scene is closed first, as a player would.
-  await closeInterstitial(page);
   const load = await page.evaluate(() => window.trailbound.view.load);
   await touch(page, 'button[data-name="nextButton"]');
   await until(page, (v, l) => v.load > l && v.level === 4 && v.scene === 'SampleScene', load);

@@ -8,50 +8,53 @@
 #include <string>
 #include <vector>
 
+// A Map-backed localStorage with the browser's surface; refuse_writes makes setItem
+// throw as a full or private-mode storage does.
+EM_JS(void, fake_storage_install, (), {
+  const items = new Map();
+  globalThis.tbRefuseWrites = false;
+  globalThis.localStorage = {
+    get length() { return items.size; },
+    key(i) { return i < items.size ? Array.from(items.keys())[i] : null; },
+    getItem(k) { return items.has(k) ? items.get(k) : null; },
+    setItem(k, v) {
+      if (globalThis.tbRefuseWrites) throw new Error("QuotaExceededError");
+      items.set(k, String(v));
+    },
+    removeItem(k) { items.delete(k); },
+  };
+});
+EM_JS(void, fake_storage_remove, (), {
+  delete globalThis.localStorage;
+  delete globalThis.tbRefuseWrites;
+});
+EM_JS(void, fake_storage_refuse_writes, (), { globalThis.tbRefuseWrites = true; });
+EM_JS(void, fake_storage_put, (const char* key, const char* value), {
+  globalThis.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+});
+EM_JS(int, fake_storage_get_size, (const char* key), {
+  const v = globalThis.localStorage.getItem(UTF8ToString(key));
+  globalThis.tbRaw = v === null ? "<absent>" : v;
+  return lengthBytesUTF8(globalThis.tbRaw);
+});
+EM_JS(void, fake_storage_get_copy, (char* out, int size), { stringToUTF8(globalThis.tbRaw, out, size + 1); });
+
 namespace {
 
 struct LocalStorageStore : ::testing::Test {
-  LocalStorageStore() {
-    EM_ASM({
-      const items = new Map();
-      globalThis.localStorage = {
-        get length() { return items.size; },
-        key(i) { return i < items.size ? Array.from(items.keys())[i] : null; },
-        getItem(k) { return items.has(k) ? items.get(k) : null; },
-        setItem(k, v) {
-          if (globalThis.tbRefuseWrites) throw new Error('QuotaExceededError');
-          items.set(k, String(v));
-        },
-        removeItem(k) { items.delete(k); },
-      };
-      globalThis.tbRefuseWrites = false;
-    });
-  }
-  ~LocalStorageStore() override {
-    EM_ASM({
-      delete globalThis.localStorage;
-      delete globalThis.tbRefuseWrites;
-    });
-  }
+  LocalStorageStore() { fake_storage_install(); }
+  ~LocalStorageStore() override { fake_storage_remove(); }
 
   std::unique_ptr<tb::PrefsStore> open() {
     return tb::open_local_storage_prefs_store("trailbound.", [this](std::string_view l) { warnings.emplace_back(l); });
   }
   static std::string raw(const char* key) {
-    const int size = EM_ASM_INT(
-        {
-          const v = globalThis.localStorage.getItem(UTF8ToString($0));
-          globalThis.tbRaw = v === null ? "<absent>" : v;
-          return lengthBytesUTF8(globalThis.tbRaw);
-        },
-        key);
+    const int size = fake_storage_get_size(key);
     std::string out(static_cast<std::size_t>(size), '\0');
-    EM_ASM({ stringToUTF8(globalThis.tbRaw, $0, $1 + 1); }, out.data(), size);
+    fake_storage_get_copy(out.data(), size);
     return out;
   }
-  static void put(const char* key, const char* value) {
-    EM_ASM({ globalThis.localStorage.setItem(UTF8ToString($0), UTF8ToString($1)); }, key, value);
-  }
+  static void put(const char* key, const char* value) { fake_storage_put(key, value); }
 
   std::vector<std::string> warnings;
 };
@@ -99,7 +102,7 @@ TEST_F(LocalStorageStore, ValuesThatAreNotIntegersReadAsZeroAreNamedAndKept) {
 
 TEST_F(LocalStorageStore, ARefusedWriteIsKeptForTheVisitAndWarnedOnce) {
   auto s = open();
-  EM_ASM({ globalThis.tbRefuseWrites = true; });
+  fake_storage_refuse_writes();
   EXPECT_FALSE(s->write("Level0", 1));
   EXPECT_FALSE(s->write("Level1", 1));
   EXPECT_EQ(s->read("Level0"), 1);
@@ -109,7 +112,7 @@ TEST_F(LocalStorageStore, ARefusedWriteIsKeptForTheVisitAndWarnedOnce) {
 }
 
 TEST_F(LocalStorageStore, WithoutLocalStorageTheGameRunsOnFromMemory) {
-  EM_ASM({ delete globalThis.localStorage; });
+  fake_storage_remove();
   auto s = open();
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_EQ(s->location(), ":memory:");
