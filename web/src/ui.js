@@ -66,6 +66,9 @@ export class Widgets {
   }
 
   draw(view) {
+    // Buttons grow with the reference screen's height, so stacked ones keep apart.
+    const unit = `${(this.root.clientHeight / 2 / HALF).toFixed(3)}px`;
+    if (unit !== this.unit) { this.unit = unit; this.root.style.setProperty('--unit', unit); }
     if (view.load !== this.load) {
       for (const el of this.els.values()) el.remove();
       for (const el of this.panels.values()) el.remove();

@@ -17,6 +17,16 @@ async function closeInterstitial(page) {
 
 const visible = (page, selector) => page.locator(`${selector}:not([hidden])`).count();
 
+test('the page opens on the splash scene, and a bad address says what is wrong', async () => {
+  const ctx = await b.context();
+  const page = await openGame(ctx, b.base);
+  assert.equal(await page.evaluate(() => window.trailbound.view.scene), 'Splash');
+  assert.deepEqual(page.errors, []);
+  await page.goto(`${b.base}?level=11`);
+  await page.waitForFunction(() => /level must be 1 to 10/.test(document.getElementById('boot').textContent));
+  await ctx.close();
+});
+
 test('the wheel layout: steering drag with the gas pedal held drives and turns the jeep', async () => {
   const ctx = await b.context();
   const page = await openGame(ctx, b.base, '?level=4');
@@ -136,6 +146,11 @@ test('a level driven to its finish shows the win panel, Next starts the next lev
   await startDriving(page);
   assert.ok(await page.evaluate(installRouteDriver, 4) > 2);
   await until(page, (v) => v.panels.some((p) => p.name === 'winPanel'), null, 240000);
+  const driveFps = await page.evaluate(() => {
+    const iv = window.trailbound.intervals.slice().sort((a, c) => a - c);
+    return 1000 / iv[iv.length >> 1];
+  });
+  console.log(`median frame rate over the last 600 frames of the drive: ${driveFps.toFixed(1)} fps`);
   await page.evaluate(() => { window.trailbound.inputHook = null; });
   // A house interstitial from the closing scene is closed first, as a player would.
   await closeInterstitial(page);
