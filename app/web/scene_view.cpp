@@ -59,10 +59,9 @@ tb::Vec2 screen_position(const tb::SceneObject& o) {
 
 }  // namespace
 
-void SceneView::write_scene(tb::World& world, const tb::Scene& scene, char prefix) {
-  (void)world;
+void SceneView::write_scene(const tb::Scene& scene, char prefix) {
   const auto& objects = scene.objects();
-  // Index of each object, found through its handle's slot order in this scene's list.
+  // An object's place in this scene's list: its id. Only widgets ask, for their panel.
   auto index_of = [&objects](const tb::SceneObject* o) -> long long {
     for (std::size_t i = 0; i < objects.size(); ++i) {
       if (objects[i].get() == o) return static_cast<long long>(i);
@@ -202,8 +201,8 @@ const std::string& SceneView::write(tb::World& world, long long load_count) {
   trails_.clear();
   ui_.clear();
   panels_.clear();
-  if (tb::Scene* s = world.scene()) write_scene(world, *s, 's');
-  write_scene(world, world.kept(), 'k');
+  if (tb::Scene* s = world.scene()) write_scene(*s, 's');
+  write_scene(world.kept(), 'k');
 
   out_.clear();
   out_.raw("{\"frame\":");

@@ -31,7 +31,7 @@ class SceneView {
   const std::string& write(tb::World& world, long long load_count);
 
  private:
-  void write_scene(tb::World& world, const tb::Scene& scene, char prefix);
+  void write_scene(const tb::Scene& scene, char prefix);
 
   JsonOut out_;
   // Sections are gathered in one pass over the objects and joined at the end.
