@@ -1,4 +1,5 @@
-# Trailbound: `make run` plays the game headless, `make test` runs the test suite.
+# Trailbound: `make run` plays the game headless, `make test` runs the test suite,
+# `make play` serves the game's page (PORT, HOST=0.0.0.0 to reach it from a phone).
 # Both set up a fresh Debian machine first (missing packages through apt-get).
 
 PRESET ?= release
@@ -10,10 +11,15 @@ PACKAGES := cmake make g++ pkg-config libsqlite3-dev nlohmann-json3-dev libglm-d
             libgtest-dev libgmock-dev googletest libbenchmark-dev
 # The browser build.
 WEB_PACKAGES := emscripten nodejs googletest nlohmann-json3-dev libglm-dev
+# The browser tests drive Debian's chromium.
+BROWSER_PACKAGES := chromium
+PORT ?= 8080
+HOST ?= 127.0.0.1
+PAGE := build/web-page
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps web-deps configure build run test asan web bench clean
+.PHONY: all deps web-deps configure build run test asan web web-module web-page play web-test bench clean
 
 all: build
 
@@ -45,6 +51,7 @@ run: build
 
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
+	$(if $(filter release,$(PRESET)),$(MAKE) web-test)
 
 asan:
 	$(MAKE) test PRESET=asan
@@ -57,6 +64,30 @@ web: web-deps
 # Benchmarks of the optimised build, each figure printed next to its budget.
 bench: build
 	$(BUILD)/bench/trailbound_bench --benchmark_color=false $(BENCH_ARGS)
+
+# The module for the page only (no test suite), then the page around it: the page's
+# own files, three.js from npm and the module, linked into one folder to serve.
+web-module: web-deps
+	NODE_PATH=/usr/share/nodejs cmake --preset web >/dev/null
+	NODE_PATH=/usr/share/nodejs TMPDIR=$(CURDIR)/build/web/tmp cmake --build --preset web -j $(JOBS) --target trailbound_web
+
+web/node_modules/.package-lock.json: web/package.json web/package-lock.json
+	cd web && npm ci --no-audit --no-fund --loglevel=error
+
+web-page: web-module web/node_modules/.package-lock.json
+	@mkdir -p $(PAGE)/game
+	@ln -sfn $(CURDIR)/web/index.html $(PAGE)/index.html
+	@ln -sfn $(CURDIR)/web/src $(PAGE)/src
+	@ln -sfn $(CURDIR)/web/node_modules $(PAGE)/node_modules
+	@for f in trailbound.js trailbound.wasm trailbound.data; do ln -sfn $(CURDIR)/build/web/app/web/$$f $(PAGE)/game/$$f; done
+
+play: web-page
+	node web/serve.mjs --host $(HOST) --port $(PORT) $(PAGE)
+
+# Browser tests: headless chromium with a touch screen plays the page.
+web-test: web-page
+	$(call install_missing,$(BROWSER_PACKAGES))
+	cd web && node --test --test-concurrency=1 tests/
 
 clean:
 	rm -rf build
