@@ -1,5 +1,6 @@
-# Trailbound: `make run` plays the game headless, `make test` runs the test suite.
-# Both set up a fresh Debian machine first (missing packages through apt-get).
+# Trailbound: `make run` plays the game headless, `make test` runs the test suite,
+# `make fuzz` fuzzes the file readers for FUZZ_SECONDS each (default 60).
+# All set up a fresh Debian machine first (missing packages through apt-get).
 
 PRESET ?= release
 BUILD := build/$(PRESET)
@@ -10,10 +11,13 @@ PACKAGES := cmake make g++ pkg-config libsqlite3-dev nlohmann-json3-dev libglm-d
             libgtest-dev libgmock-dev googletest
 # The browser build.
 WEB_PACKAGES := emscripten nodejs googletest nlohmann-json3-dev libglm-dev
+# The fuzz targets: clang with libFuzzer and the sanitizers' runtimes.
+FUZZ_PACKAGES := cmake make clang libclang-rt-14-dev pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev
+FUZZ_SECONDS ?= 60
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps web-deps configure build run test asan web clean
+.PHONY: all deps web-deps fuzz-deps configure build run test asan web fuzz clean
 
 all: build
 
@@ -34,6 +38,9 @@ deps:
 web-deps:
 	$(call install_missing,$(WEB_PACKAGES))
 
+fuzz-deps:
+	$(call install_missing,$(FUZZ_PACKAGES))
+
 configure: deps
 	cmake --preset $(PRESET) >/dev/null
 
@@ -53,6 +60,13 @@ web: web-deps
 	NODE_PATH=/usr/share/nodejs cmake --preset web >/dev/null
 	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
 	ctest --preset web
+
+# Fails on any crash, hang, leak or sanitizer report; the inputs that failed are kept
+# in build/fuzz/fuzz-run/artifacts/.
+fuzz: fuzz-deps
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+	FUZZ_SECONDS=$(FUZZ_SECONDS) fuzz/run.sh build/fuzz
 
 clean:
 	rm -rf build

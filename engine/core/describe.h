@@ -106,6 +106,10 @@ struct FieldCodec<Ref<C>> {
   static bool read(FieldReader& r, Ref<C>& out) {
     ObjectHandle h;
     if (!r.read(h)) return false;
+    if (!h) {  // null: left empty, as for a plain object reference
+      out = {};
+      return true;
+    }
     out = h->template ref<C>();
     if (!out) return r.fail(std::string("the object '") + h->name() + "' has no " + std::string(C::kind));
     return true;
