@@ -29,12 +29,15 @@ namespace {
 class TreeBuilder final : public nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
  public:
   using json_sax_dom_parser::json_sax_dom_parser;
-  bool parse_error(std::size_t byte, const std::string& /*last_token*/, const nlohmann::detail::exception& e) {
+  bool parse_error(std::size_t byte, const std::string& last_token, const nlohmann::detail::exception& e) {
     failed = true;
     at_byte = byte;
+    // A syntax error points at the byte that broke it; a number too large, at its start.
+    if (e.id == number_overflow && last_token.size() <= byte) at_byte = byte - last_token.size() + 1;
     message = e.what();
     return false;
   }
+  static constexpr int number_overflow = 406;
   bool failed = false;
   std::size_t at_byte = 0;
   std::string message;

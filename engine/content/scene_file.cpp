@@ -285,7 +285,7 @@ class FileBuild final : public SceneBuild {
       if (!o["include"].is_string() || o.size() != 1) return file_error(path, "an include entry holds only \"include\": \"file\"");
       std::string included;
       if (!include_path(path, o["include"].get_ref<const std::string&>(), included)) return false;
-      return add_file(included, parent, path, depth + 1);
+      return add_file(included, parent, path, depth);  // its objects sit where the entry is
     }
     if (!o.contains("name") || !o["name"].is_string() || o["name"].get_ref<const std::string&>().empty())
       return file_error(path, "an object without a name (under '" + parent_path(parent) + "')");

@@ -172,6 +172,26 @@ TEST(SqlitePrefsStore, UnreadableFilesAreMovedAsideAndReplaced) {
          file.seekp((root - 1) * 4096);
          file << std::string(4096, '\xff');
        }},
+      // Every page is sound, but a row's key differs from the one its index entry holds:
+      // a write of 'Level3' would update the 'Levelx' row and the next start would read 0.
+      {"key index out of step with the rows",
+       [](const std::string& path) {
+         run_sql(path,
+                 "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+                 "INSERT INTO prefs VALUES('Level3', 0)");
+         sqlite3* db = nullptr;
+         sqlite3_open(path.c_str(), &db);
+         sqlite3_stmt* stmt = nullptr;
+         sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'prefs'", -1, &stmt, nullptr);
+         const std::int64_t root = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
+         sqlite3_finalize(stmt);
+         sqlite3_close(db);
+         std::string bytes = slurp(path);
+         const std::size_t row = bytes.find("Level3", static_cast<std::size_t>(root - 1) * 4096);
+         ASSERT_LT(row, static_cast<std::size_t>(root) * 4096) << "the row is not on the table's page";
+         bytes.replace(row, 6, "Levelx");
+         spit(path, bytes);
+       }},
       {"prefs table of another shape",
        [](const std::string& path) {
          run_sql(path, "CREATE TABLE prefs(name TEXT, score REAL); INSERT INTO prefs VALUES('best', 1.5)");
@@ -228,6 +248,25 @@ TEST(SqlitePrefsStore, UnreadableFilesAreMovedAsideAndReplaced) {
     EXPECT_EQ(tb::open_prefs_store(path, w.sink())->entries(), (Entries{{"best", 5}}));
     EXPECT_EQ(w.lines, std::vector<std::string>{});
   }
+}
+
+TEST(SqlitePrefsStore, TheFilesOwnSchemaHasNoSayInWhatAWriteDoes) {
+  TempFolder dir;
+  const std::string path = dir / "prefs.sqlite";
+  run_sql(path,
+          "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+          "INSERT INTO prefs VALUES('Level3', 1);"
+          "CREATE TRIGGER undo_insert AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END;"
+          "CREATE TRIGGER undo_update AFTER UPDATE ON prefs BEGIN DELETE FROM prefs; END;");
+  {
+    Warnings w;
+    const auto store = tb::open_prefs_store(path, w.sink());
+    EXPECT_EQ(store->read("Level3"), 1);
+    EXPECT_TRUE(store->write("Level4", 1));
+    EXPECT_TRUE(store->write("Level3", 2));
+    EXPECT_EQ(w.lines, std::vector<std::string>{});
+  }
+  EXPECT_EQ(tb::open_prefs_store(path, {})->entries(), (Entries{{"Level3", 2}, {"Level4", 1}}));
 }
 
 TEST(SqlitePrefsStore, EachDamagedFileKeepsItsOwnCopy) {
