@@ -174,6 +174,33 @@ class Describe {
     type_.fields.push_back(std::move(s));
   }
 
+  /// An int field that only makes sense within [lo, hi] (an index into the scene's own
+  /// lists, say): any other authored value is an error of the scene file, reported
+  /// with its place, and the scene does not start.
+  void field(std::string_view name, std::int32_t T::*member, std::int32_t lo, std::int32_t hi) {
+    struct Slot final : FieldInfo {
+      std::int32_t T::*member;
+      std::int32_t lo;
+      std::int32_t hi;
+      bool read(Component& c, FieldReader& r) const override {
+        std::int32_t v = 0;
+        if (!r.read(v)) return false;
+        if (v < lo || v > hi) {
+          return r.fail("must be from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not " +
+                        std::to_string(v));
+        }
+        static_cast<T&>(c).*member = v;
+        return true;
+      }
+    };
+    auto s = std::make_unique<Slot>();
+    s->name = std::string(name);
+    s->member = member;
+    s->lo = lo;
+    s->hi = hi;
+    type_.fields.push_back(std::move(s));
+  }
+
   void handler(std::string_view name, void (T::*fn)()) {
     struct Slot final : HandlerInfo {
       void (T::*fn)();
