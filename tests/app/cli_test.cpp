@@ -57,6 +57,7 @@ TEST(CommandLine, BadArgumentsGiveOneLineAndExitCode2) {
       {{"run", "--fast"}, "trailbound run: unknown argument '--fast' (see trailbound run --help)\n"},
       {{"run", "--scene", "Nowhere", "--prefs", ":memory:"}, "trailbound run: no scene called 'Nowhere'\n"},
       {{"run", "--input", "/nonexistent/in.txt"}, "trailbound run: cannot read input file '/nonexistent/in.txt'\n"},
+      {{"run", "--input", "/"}, "trailbound run: cannot read input file '/'\n"},
       {{"prefs"}, "trailbound prefs: needs list, get, set or reset\n"},
       {{"prefs", "get"}, "trailbound prefs: get needs KEY\n"},
       {{"prefs", "set", "Level3", "yes"}, "trailbound prefs: INT must be an integer from -2147483648 to 2147483647, not 'yes'\n"},
