@@ -127,7 +127,11 @@ TEST(PrefsCrash, AWriterKilledAtAnyMomentKeepsEveryWriteThatReturned) {
     // The write under way at the kill may have been saved without being reported.
     const std::int32_t in_flight = highest + 1;
 
-    ASSERT_EQ(integrity_of(path), "ok");
+    if (std::filesystem::exists(path)) {
+      ASSERT_EQ(integrity_of(path), "ok");
+    } else {
+      ASSERT_EQ(highest, 0) << "writes reported, but no store";  // killed before it made the file
+    }
     std::vector<std::string> warnings;
     const auto store = tb::open_prefs_store(path, [&](std::string_view line) { warnings.emplace_back(line); });
     ASSERT_EQ(warnings, std::vector<std::string>{});
