@@ -19,11 +19,6 @@ using nlohmann::json;
 
 namespace {
 
-std::string folder_of(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 // A JSON number as a float; false when it is no number or too large for one (the
 // conversion would be undefined).
 bool as_float(const json& v, float& out) {
@@ -238,8 +233,11 @@ class FileBuild final : public SceneBuild {
 
   // Parses a file and appends its objects (and their children, depth first).
   bool add_file(const std::string& path, int parent, const std::string& included_from, int depth) {
+    // Compared as normal paths: "./a.json" and "sub/../a.json" are the same file.
+    const std::filesystem::path normal = std::filesystem::path(path).lexically_normal();
     for (const File& f : files_) {
-      if (f.path == path) return file_error(included_from, "includes '" + path + "' twice or in a loop");
+      if (std::filesystem::path(f.path).lexically_normal() == normal)
+        return file_error(included_from, "includes '" + path + "' twice or in a loop");
     }
     std::string text;
     if (!read_text_file(path, text)) {
@@ -271,7 +269,7 @@ class FileBuild final : public SceneBuild {
     const fs::path inside = target.lexically_relative(root.empty() ? fs::path(".") : root);
     if (inside.empty() || inside == "." || *inside.begin() == ".." || !inside.has_filename())
       return file_error(from, "include '" + include + "' leads outside the scene's folder");
-    out = folder_of(from) + include;
+    out = target.string();
     return true;
   }
 

@@ -193,6 +193,9 @@ TEST_F(SceneFiles, ABadFileIsOneLineNamingFileObjectAndField) {
       {"include of the folder itself", R"({"name": "a", "children": [{"include": "sub/.."}]})",
        ": include 'sub/..' leads outside the scene's folder"},
       {"include of a folder", R"({"name": "a", "children": [{"include": "sub"}]})", ": cannot read scene file '"},
+      // Spelled another way each time, it would be read again and again.
+      {"include of itself by another name", R"({"name": "a", "children": [{"include": "./sub/../bad.json"}]})",
+       ": includes '"},
       {"objects nested too deep", nested(64), ": objects nest deeper than 64 levels"},
   };
   for (const Case& c : cases) {
