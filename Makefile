@@ -1,6 +1,7 @@
 # Trailbound: `make run` plays the game headless, `make test` runs the test suite,
-# `make play` serves the game's page (PORT, HOST=0.0.0.0 to reach it from a phone).
-# Both set up a fresh Debian machine first (missing packages through apt-get).
+# `make play` serves the game's page (PORT, HOST=0.0.0.0 to reach it from a phone),
+# `make fuzz` fuzzes the file readers for FUZZ_SECONDS each (default 60).
+# All set up a fresh Debian machine first (missing packages through apt-get).
 
 PRESET ?= release
 BUILD := build/$(PRESET)
@@ -11,6 +12,10 @@ PACKAGES := cmake make g++ pkg-config libsqlite3-dev nlohmann-json3-dev libglm-d
             libgtest-dev libgmock-dev googletest libbenchmark-dev
 # The browser build.
 WEB_PACKAGES := emscripten nodejs googletest nlohmann-json3-dev libglm-dev
+# The fuzz targets: clang with libFuzzer and the sanitizers' runtimes.
+FUZZ_PACKAGES := cmake make clang libclang-rt-14-dev pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev
+FUZZ_SECONDS ?= 60
+
 # The browser tests drive Debian's chromium.
 BROWSER_PACKAGES := chromium
 PORT ?= 8080
@@ -19,7 +24,7 @@ PAGE := build/web-page
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps web-deps configure build run test asan web web-module web-page play web-test bench clean
+.PHONY: all deps web-deps fuzz-deps configure build run test asan web web-module web-page play web-test bench fuzz clean
 
 all: build
 
@@ -39,6 +44,9 @@ deps:
 
 web-deps:
 	$(call install_missing,$(WEB_PACKAGES))
+
+fuzz-deps:
+	$(call install_missing,$(FUZZ_PACKAGES))
 
 configure: deps
 	cmake --preset $(PRESET) >/dev/null
@@ -88,6 +96,13 @@ play: web-page
 web-test: web-page
 	$(call install_missing,$(BROWSER_PACKAGES))
 	cd web && node --test --test-concurrency=1 tests/
+
+# Fails on any crash, hang, leak or sanitizer report; the inputs that failed are kept
+# in build/fuzz/fuzz-run/artifacts/.
+fuzz: fuzz-deps
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+	FUZZ_SECONDS=$(FUZZ_SECONDS) fuzz/run.sh build/fuzz
 
 clean:
 	rm -rf build
