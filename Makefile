@@ -1,5 +1,7 @@
-# Trailbound: `make run` plays the whole game headless, `make test` runs the test suite.
-# Both set up a fresh Debian machine first (missing packages through apt-get).
+# Trailbound: `make run` plays the whole game headless, `make test` runs the test suite,
+# `make play` serves the game's page (PORT, HOST=0.0.0.0 to reach it from a phone),
+# `make fuzz` fuzzes the file readers for FUZZ_SECONDS each (default 60).
+# All set up a fresh Debian machine first (missing packages through apt-get).
 
 PRESET ?= release
 BUILD := build/$(PRESET)
@@ -7,13 +9,22 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # Native build and tests.
 PACKAGES := cmake make g++ pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev \
-            libgtest-dev libgmock-dev googletest
+            libgtest-dev libgmock-dev googletest libbenchmark-dev
 # The browser build.
 WEB_PACKAGES := emscripten nodejs googletest nlohmann-json3-dev libglm-dev
+# The fuzz targets: clang with libFuzzer and the sanitizers' runtimes.
+FUZZ_PACKAGES := cmake make clang libclang-rt-14-dev pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev
+FUZZ_SECONDS ?= 60
+
+# The browser tests drive Debian's chromium.
+BROWSER_PACKAGES := chromium
+PORT ?= 8080
+HOST ?= 127.0.0.1
+PAGE := build/web-page
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps web-deps configure build run test asan web clean
+.PHONY: all deps web-deps fuzz-deps configure build run test asan web web-module web-page play web-test bench fuzz clean
 
 all: build
 
@@ -34,6 +45,9 @@ deps:
 web-deps:
 	$(call install_missing,$(WEB_PACKAGES))
 
+fuzz-deps:
+	$(call install_missing,$(FUZZ_PACKAGES))
+
 configure: deps
 	cmake --preset $(PRESET) >/dev/null
 
@@ -46,6 +60,7 @@ run: build
 
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
+	$(if $(filter release,$(PRESET)),$(MAKE) web-test)
 
 asan:
 	$(MAKE) test PRESET=asan
@@ -54,6 +69,41 @@ web: web-deps
 	NODE_PATH=/usr/share/nodejs cmake --preset web >/dev/null
 	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
 	ctest --preset web
+
+# Benchmarks of the optimised build, each figure printed next to its budget.
+bench: build
+	$(BUILD)/bench/trailbound_bench --benchmark_color=false $(BENCH_ARGS)
+
+# The module for the page only (no test suite), then the page around it: the page's
+# own files, three.js from npm and the module, linked into one folder to serve.
+web-module: web-deps
+	NODE_PATH=/usr/share/nodejs cmake --preset web >/dev/null
+	NODE_PATH=/usr/share/nodejs TMPDIR=$(CURDIR)/build/web/tmp cmake --build --preset web -j $(JOBS) --target trailbound_web
+
+web/node_modules/.package-lock.json: web/package.json web/package-lock.json
+	cd web && npm ci --no-audit --no-fund --loglevel=error
+
+web-page: web-module web/node_modules/.package-lock.json
+	@mkdir -p $(PAGE)/game
+	@ln -sfn $(CURDIR)/web/index.html $(PAGE)/index.html
+	@ln -sfn $(CURDIR)/web/src $(PAGE)/src
+	@ln -sfn $(CURDIR)/web/node_modules $(PAGE)/node_modules
+	@for f in trailbound.js trailbound.wasm trailbound.data; do ln -sfn $(CURDIR)/build/web/app/web/$$f $(PAGE)/game/$$f; done
+
+play: web-page
+	node web/serve.mjs --host $(HOST) --port $(PORT) $(PAGE)
+
+# Browser tests: headless chromium with a touch screen plays the page.
+web-test: web-page
+	$(call install_missing,$(BROWSER_PACKAGES))
+	cd web && node --test --test-concurrency=1 tests/
+
+# Fails on any crash, hang, leak or sanitizer report; the inputs that failed are kept
+# in build/fuzz/fuzz-run/artifacts/.
+fuzz: fuzz-deps
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+	FUZZ_SECONDS=$(FUZZ_SECONDS) fuzz/run.sh build/fuzz
 
 clean:
 	rm -rf build

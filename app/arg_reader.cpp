@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/core/one_line.h"
+
 namespace app {
 
 namespace {
@@ -63,7 +65,8 @@ std::optional<double> ArgReader::number(const std::string& flag, const std::stri
 }
 
 void ArgReader::fail(const std::string& message) {
-  if (error_.empty()) error_ = "trailbound " + command_ + ": " + message;
+  // Arguments are quoted back as given; a stray control code must not reach the terminal.
+  if (error_.empty()) error_ = tb::one_line("trailbound " + command_ + ": " + message);
 }
 
 }  // namespace app

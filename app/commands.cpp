@@ -10,7 +10,8 @@ constexpr const char* main_help =
     "Commands:\n"
     "  campaign  play the whole game headless, splash to tenth level (trailbound campaign --help)\n"
     "  run       run the game headless (trailbound run --help)\n"
-    "  prefs     read or write the stored preferences (trailbound prefs --help)\n";
+    "  prefs     read or write the stored preferences (trailbound prefs --help)\n"
+    "  bench     time the levels on this device (trailbound bench --help)\n";
 }
 
 int main_command(const Args& args, std::ostream& out, std::ostream& err) {
@@ -27,6 +28,7 @@ int main_command(const Args& args, std::ostream& out, std::ostream& err) {
   if (cmd == "run") return run_command(rest, out, err);
   if (cmd == "campaign") return campaign_command(rest, out, err);
   if (cmd == "prefs") return prefs_command(rest, out, err);
+  if (cmd == "bench") return bench_command(rest, out, err);
   err << "trailbound: unknown command '" << cmd << "' (see trailbound --help)\n";
   return 2;
 }

@@ -38,8 +38,9 @@ std::unique_ptr<Game> Game::open(const GameOptions& options, const std::function
     if (!s) return nullptr;
   }
 
-  const std::string path = options.prefs_path.empty() ? tb::default_prefs_path() : options.prefs_path;
-  w.set_prefs(std::make_unique<tb::Preferences>(w.journal(), tb::open_prefs_store(path, warn)));
+  std::unique_ptr<tb::PrefsStore> store = options.prefs_path.empty() ? tb::open_default_prefs_store(warn)
+                                                                     : tb::open_prefs_store(options.prefs_path, warn);
+  w.set_prefs(std::make_unique<tb::Preferences>(w.journal(), std::move(store)));
   return game;
 }
 

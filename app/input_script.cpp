@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "engine/core/one_line.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/drive_input.h"
@@ -46,7 +47,7 @@ bool parse_input_script(const std::string& text, const std::string& file, const 
     for (std::string word; words >> word;) w.push_back(word);
     if (w.empty()) continue;
     auto bad = [&](const std::string& why) {
-      error = file + ":" + std::to_string(number) + ": " + why;
+      error = tb::one_line(file + ":" + std::to_string(number) + ": " + why);
       return false;
     };
     InputLine line;

@@ -55,23 +55,22 @@ int prefs_command(const Args& args, std::ostream& out, std::ostream& err) {
     return 2;
   }
 
-  bool warned = false;
-  auto warn = [&](std::string_view line) {
-    warned = true;
-    err << "warning: " << line << "\n";
-  };
-  std::unique_ptr<tb::PrefsStore> store = tb::open_prefs_store(path.empty() ? tb::default_prefs_path() : path, warn);
+  auto warn = [&](std::string_view line) { err << "warning: " << line << "\n"; };
+  std::unique_ptr<tb::PrefsStore> store = path.empty() ? tb::open_default_prefs_store(warn) : tb::open_prefs_store(path, warn);
+  // A store that fell back to memory takes a set or reset and forgets it at once: that
+  // is a failure, not a success (the warning above said why).
+  const std::string asked = path.empty() ? tb::default_prefs_path() : path;
+  const bool kept = path == ":memory:" || (asked != ":memory:" && store->location() == asked);
   const std::string& verb = words[0];
   if (verb == "list") {
     for (const auto& [key, v] : store->entries()) out << key << " " << v << "\n";
   } else if (verb == "get") {
     out << store->read(words[1]) << "\n";
   } else if (verb == "set") {
-    if (!store->write(words[1], value)) return 1;
-  } else if (!store->clear()) {
+    if (!store->write(words[1], value) || !kept) return 1;
+  } else if (!store->clear() || !kept) {
     return 1;
   }
-  (void)warned;
   return 0;
 }
 

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -114,8 +115,10 @@ int run_command(const Args& args, std::ostream& out, std::ostream& err) {
 
   std::string input_text;
   if (!o.input.empty()) {
+    // A folder opens as an empty stream and would pass for a script with no lines.
+    std::error_code ec;
     std::ifstream in(o.input, std::ios::binary);
-    if (!in) {
+    if (!in || std::filesystem::is_directory(o.input, ec)) {
       err << "trailbound run: cannot read input file '" << o.input << "'\n";
       return 2;
     }

@@ -162,10 +162,6 @@ def opening_objects(n):
         out.append(walker("girl",[1.5,0,15],[(4,0,22),(4,0,34),(-6,0,40)]))
     out.append(obj(root, comps=comps, children=kids))
     out.append(obj(f"afterOpening{n}", shown=False, pos=[6,0,8], comps=[{"type":"Renderer","mesh":"signpost","color":"#E8D5B7"}]))
-    if n==6:
-        out.append(obj("timeline6_2", shown=False, comps=[directed(13.2, "./cam6_2")],
-                       children=[obj("cam6_2",comps=[{"type":"Camera","depth":10}]), skip_button("SkipMid6","GamePlay.skip")]))
-        out.append(obj("dumpersit_6_bus", comps=[{"type":"Renderer","mesh":"passengers","color":"#D9A066"}]))
     return out
 
 levels=[]
@@ -181,7 +177,11 @@ for i in range(10):
         kids.append(obj("attachTrigger", shown=False, pos=[0,0,0], comps=[{"type":"Renderer","mesh":"tow_hint","color":"#FFD23F"}]))
     if n==2:
         kids.append(obj("Mangoboxes", shown=False, pos=[3,0,6], comps=[{"type":"Renderer","mesh":"boxes","color":"#C8A050"}]))
-    g=obj(f"Level{n}", shown=False, pos=[x,0,0], children=kids)
+    pos=[x,0,0]
+    for story in STORIES:
+        moved=getattr(story,"group_position",lambda n: None)(n)
+        if moved is not None: pos=moved
+    g=obj(f"Level{n}", shown=False, pos=pos, children=kids)
     with open(f"{OUT}/levels/level{n}.json","w") as f: json.dump(g,f,indent=1); f.write("\n")
     levels.append({"include":f"levels/level{n}.json"})
 
@@ -301,8 +301,7 @@ gp={"type":"GamePlay","isTesting":False,"levelNumber":0,
 for n in range(1,11):
     gp[ROOTS[n]]=f"Levels/Level{n}/{ROOTS[n]}"
     gp[f"Skip{n}"]=[f"Levels/Level{n}/afterOpening{n}"]
-gp.update({"girl":"Levels/Level1/girl","jeepbox":"Player/jeepbox","timeline6_2":"Levels/Level6/timeline6_2",
-    "dumpersit_6_bus":"Levels/Level6/dumpersit_6_bus","dumpersit_6_jeep":"Player/dumpersit_6_jeep"})
+gp.update({"girl":"Levels/Level1/girl","jeepbox":"Player/jeepbox"})
 for story in STORIES: gp.update(story.controller_fields())
 scene={"objects":[
   obj("GameController",comps=[gp]),

@@ -1,7 +1,102 @@
 """Story content of the sixth level's bus and passengers, the seventh level's trains, the eighth level's falling plane.
 
 Each hook is called by make_sample_scene.py for every level n (1 to 10)."""
+import math
 from scene_parts import *
+
+# The sixth level's route runs from (0, 140) to (-50, 240) where the "pick" zone sits, at
+# (-26.633, 193.267) in the level's frame (TRACKS in make_sample_scene.py).
+PICK6 = (-26.633, 193.267)
+HEADING6 = math.degrees(math.atan2(-50, 100))
+_d = (math.sin(math.radians(HEADING6)), math.cos(math.radians(HEADING6)))  # along the route
+_r = (_d[1], -_d[0])                                                      # to its right
+
+def _on_route6(ahead, right=0.0, y=0.0):
+    return [round(PICK6[0] + _d[0]*ahead + _r[0]*right, 3), y, round(PICK6[1] + _d[1]*ahead + _r[1]*right, 3)]
+
+TARGET6 = _on_route6(8.0)   # where the held jeep is put for the transfer
+FINAL6 = _on_route6(12.0)   # where the transfer's last move leaves it
+# The transfer's last move takes the jeep to the ground point (243.22, 82.19) of the
+# world, so the sixth level is laid out around that point.
+GROUP6 = [round(243.22 - FINAL6[0], 3), 0.0, round(82.19 - FINAL6[2], 3)]
+# The passengers' seat moves are given in a frame whose point (-369.12, -7.72, -244)
+# is the jeep's transfer spot.
+SEATS6 = [round(TARGET6[0] + 369.12, 3), 7.72, round(TARGET6[2] + 244.0, 3)]
+
+def group_position(n):
+    """Where level n's group stands in the world, when not the default."""
+    return GROUP6 if n == 6 else None
+
+def _mud_part(name, pos, colour, mesh):
+    return obj(name, pos=pos, comps=[{"type":"Renderer","mesh":mesh,"color":colour},
+        {"type":"ColorChanger","startAlbedoColor":colour,"endAlbedoColor":"#5A3E2B",
+         "startEmissionColor":[0,0,0,1],"endEmissionColor":[0.08,0.05,0.02,1],"duration":4}])
+
+def _passenger(name, start, path, params=("walk",)):
+    """A walker whose path is a sibling, so it stays put while the walker moves."""
+    return [obj(name, pos=start, comps=[anim(list(params)),
+                {"type":"PathFollower","enabled":False,"speed":1.2,
+                 "waypoints":[f"../{name}_path/p{k+1}" for k in range(len(path))]},
+                {"type":"Renderer","mesh":"person","color":"#C68642"}]),
+            obj(f"{name}_path", children=[obj(f"p{k+1}", pos=list(p)) for k,p in enumerate(path)])]
+
+def _seat_frame(p):
+    """A point of the level's frame in the passengers' frame."""
+    return [round(p[0] - SEATS6[0], 3), round(p[1] - SEATS6[1], 3), round(p[2] - SEATS6[2], 3)]
+
+def level6_objects():
+    bus_at = _on_route6(8.0, right=12.0)
+    door = _on_route6(9.5, right=10.5)     # the bus door, on the side facing the road
+    jeep_side = _on_route6(8.0, right=2.0) # beside the jeep's passenger door
+    bus = obj("bus", pos=bus_at, rot=[0.0, round(HEADING6, 3), 0.0], comps=[
+        {"type":"PhysicsBody","mass":9000,"drag":0.3,"interpolation":1},
+        {"type":"Collider","size":[2.6,3.2,10.0],"center":[0,1.6,0]},
+        {"type":"VehicleController","topSpeed":40}],
+        children=[_mud_part("mudBus1", [0,1.6,0], "#D8B24A", "bus_body"),
+                  _mud_part("mudBus2", [0,3.0,0], "#E6E6E6", "bus_roof"),
+                  _mud_part("mudBus3", [0,0.5,0], "#3A3A3A", "bus_skirt"),
+                  obj("busdoor", pos=[-1.3,1.2,1.5], comps=[anim([], enabled=False),{"type":"Renderer","mesh":"door","color":"#D8B24A"}]),
+                  obj("backSit_6_bus", pos=[0,1.6,-2.5], comps=[{"type":"Renderer","mesh":"passengers","color":"#D9A066"}]),
+                  obj("dumpersit_6_bus", pos=[0,3.3,-3.0], comps=[{"type":"Renderer","mesh":"passengers","color":"#D9A066"}])])
+    people = []
+    for k,(name,lead) in enumerate([("woodDroper",0.0),("girl1",0.8),("girl2",1.6),("man1",2.4),("man1_1",3.2)]):
+        start = [door[0] + _r[0]*0.5 + _d[0]*lead, 0.0, door[2] + _r[1]*0.5 + _d[1]*lead]
+        mid = [(door[0]+jeep_side[0])/2 + _d[0]*lead, 0.0, (door[2]+jeep_side[2])/2 + _d[1]*lead]
+        end = [jeep_side[0] - _d[0]*(1.0+k*0.6), 0.0, jeep_side[2] - _d[1]*(1.0+k*0.6)]
+        people += _passenger(name, _seat_frame(start), [_seat_frame(mid), _seat_frame(end)])
+    people.append(obj("wood", pos=_seat_frame([door[0]+_d[0]*2, 0.0, door[2]+_d[1]*2]),
+                      comps=[anim([], enabled=False), {"type":"Renderer","mesh":"logs","color":"#8B5A2B"}]))
+    return [bus,
+            obj("targtPos1", pos=TARGET6, rot=[0.0, round(HEADING6, 3), 0.0]),
+            obj("busPassengers6", pos=SEATS6, children=people),
+            obj("chekpoint6_2", shown=False, pos=_on_route6(40.0), rot=[0.0, round(HEADING6, 3), 0.0],
+                comps=[{"type":"Renderer","mesh":"gate","color":"#F2C14E"}]),
+            # The transfer's cameras; at its end the scene puts the level where a skip
+            # would, so its camera gives way to the drive camera again.
+            obj("timeline6_2", shown=False, pos=TARGET6, comps=[directed(30.0, "./cam6_2", "GamePlay.skip")],
+                children=[obj("cam6_2", comps=[{"type":"Camera","depth":10}]), skip_button("SkipMid6", "GamePlay.skip")])]
+
+# The seventh level's train cars roll into their end positions, given in a frame whose
+# point (-442.061, 10.84, -159.745) stands beside the route, 14 m left of it at z 60.
+TRAINS7 = [round(-14.0 + 442.061, 3), -10.84, round(60.0 + 159.745, 3)]
+
+def level7_objects():
+    return [obj("trains7", pos=TRAINS7, children=[
+        obj("trainleft_1", pos=[-442.061, 10.84, -159.745 - 25.0], comps=[{"type":"Renderer","mesh":"train_car","color":"#7D2E2E"}]),
+        obj("trainleft_2", pos=[-442.103, 10.815, -160.245 - 32.0], comps=[{"type":"Renderer","mesh":"train_car","color":"#2E4E7D"}])])]
+
+def level8_objects():
+    """The plane, 25 m right of the route; its loose parts are held until the story lets them go."""
+    fixed = [("fuselage", [0,1.5,0]), ("cockpit", [0,1.8,4.5])]
+    loose = [("tail", [0,3.5,-5.5]), ("wingL", [-4.5,3.0,0.5]), ("wingR", [4.5,3.0,0.5]),
+             ("engineL", [-3.0,2.2,1.5]), ("engineR", [3.0,2.2,1.5])]
+    parts = [obj(f"PlanChild{k+1}", pos=p, comps=[{"type":"Renderer","mesh":"plane_"+m,"color":"#B0B8C0"}]) for k,(m,p) in enumerate(fixed)]
+    for k,(m,p) in enumerate(loose):
+        parts.append(obj(f"PlanChild{k+3}", pos=p, comps=[
+            {"type":"PhysicsBody","mass":400,"drag":0.2,"kinematic":True},
+            {"type":"Collider","size":[1.5,0.6,1.5],"center":[0,0,0]},
+            {"type":"Renderer","mesh":"plane_"+m,"color":"#B0B8C0"}]))
+    return [obj("plane8", pos=[25.0,0.0,60.0], rot=[0.0,30.0,0.0], children=parts)]
 
 def opening(n, root):
     """Components and children added to level n's opening cutscene root `root`."""
@@ -9,8 +104,22 @@ def opening(n, root):
 
 def objects(n):
     """Objects added to level n's group."""
-    return []
+    return {6: level6_objects, 7: level7_objects, 8: level8_objects}.get(n, lambda: [])()
+
+def player_objects():
+    """Objects carried on the player's jeep."""
+    return [obj("backSit_6_jeep", shown=False, pos=[0,1.2,-0.6], comps=[{"type":"Renderer","mesh":"passengers","color":"#D9A066"}])]
 
 def controller_fields():
     """Fields of the level controller (GamePlay) this content wires."""
-    return {}
+    l6, l7, l8 = "Levels/Level6", "Levels/Level7", "Levels/Level8"
+    seats = f"{l6}/busPassengers6"
+    return {"bus": f"{l6}/bus", "mudBus": [f"{l6}/bus/mudBus{k}" for k in (1,2,3)],
+            "busdoor": f"{l6}/bus/busdoor", "targtPos1": f"{l6}/targtPos1", "chekpoint6_2": f"{l6}/chekpoint6_2",
+            "timeline6_2": f"{l6}/timeline6_2",
+            "backSit_6_bus": f"{l6}/bus/backSit_6_bus", "backSit_6_jeep": "Player/backSit_6_jeep",
+            "dumpersit_6_bus": f"{l6}/bus/dumpersit_6_bus", "dumpersit_6_jeep": "Player/dumpersit_6_jeep",
+            "woodDroper": f"{seats}/woodDroper", "girl1": f"{seats}/girl1", "girl2": f"{seats}/girl2",
+            "man1": f"{seats}/man1", "man1_1": f"{seats}/man1_1", "wood": f"{seats}/wood",
+            "trainleft_1": f"{l7}/trains7/trainleft_1", "trainleft_2": f"{l7}/trains7/trainleft_2",
+            "PlanChild": [f"{l8}/plane8/PlanChild{k}" for k in range(1, 8)]}

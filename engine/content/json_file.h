@@ -5,7 +5,8 @@
 
 namespace tb {
 
-/// Reads the whole file at path into text. False if it cannot be read.
+/// Reads the whole file at path into text. False if it cannot be read or is not a
+/// plain file (a folder, a pipe).
 bool read_text_file(const std::string& path, std::string& text);
 
 /// Parses text read from file. False with error "file:line:column: malformed JSON: why".

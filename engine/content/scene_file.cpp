@@ -2,11 +2,15 @@
 
 #include "engine/content/json_file.h"
 
+#include <cmath>
 #include <deque>
+#include <filesystem>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/one_line.h"
 #include "engine/core/world.h"
 
 namespace tb {
@@ -15,9 +19,14 @@ using nlohmann::json;
 
 namespace {
 
-std::string folder_of(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+// A JSON number as a float; false when it is no number or too large for one (the
+// conversion would be undefined).
+bool as_float(const json& v, float& out) {
+  if (!v.is_number()) return false;
+  const double d = v.get<double>();
+  if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) return false;
+  out = static_cast<float>(d);
+  return true;
 }
 
 struct Entry {
@@ -42,15 +51,18 @@ class JsonFieldReader final : public FieldReader {
   }
   bool read(std::int32_t& out) override {
     if (!value_.is_number_integer()) return fail("expected an integer");
+    // Beyond the signed 64-bit range the library keeps the number unsigned; read as
+    // signed it would wrap into range.
+    if (value_.is_number_unsigned() && value_.get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX))
+      return fail("integer out of range");
     const auto v = value_.get<std::int64_t>();
     if (v < INT32_MIN || v > INT32_MAX) return fail("integer out of range");
     out = static_cast<std::int32_t>(v);
     return true;
   }
   bool read(float& out) override {
-    double d = 0.0;
-    if (!read(d)) return false;
-    out = static_cast<float>(d);
+    if (!value_.is_number()) return fail("expected a number");
+    if (!as_float(value_, out)) return fail("number out of range");
     return true;
   }
   bool read(double& out) override {
@@ -103,8 +115,7 @@ class JsonFieldReader final : public FieldReader {
   bool numbers(float* out, std::size_t n) const {
     if (!value_.is_array() || value_.size() != n) return false;
     for (std::size_t i = 0; i < n; ++i) {
-      if (!value_[i].is_number()) return false;
-      out[i] = value_[i].get<float>();
+      if (!as_float(value_[i], out[i])) return false;
     }
     return true;
   }
@@ -141,7 +152,7 @@ class FileBuild final : public SceneBuild {
     if (finished_) return true;
     if (!parsed_) {
       parsed_ = true;
-      if (!add_file(root_path_, -1, root_path_)) return finish();
+      if (!add_file(root_path_, -1, root_path_, 0)) return finish();
       objects_.reserve(entries_.size());
       return false;
     }
@@ -206,7 +217,12 @@ class FileBuild final : public SceneBuild {
 
   bool finish() {
     finished_ = true;
-    if (error_.empty()) scene_->finish_binding();
+    if (error_.empty()) {
+      scene_->finish_binding();
+    } else {
+      // Names and keys are quoted as the file has them, control codes and all.
+      error_ = one_line(error_);
+    }
     return true;
   }
 
@@ -216,9 +232,12 @@ class FileBuild final : public SceneBuild {
   }
 
   // Parses a file and appends its objects (and their children, depth first).
-  bool add_file(const std::string& path, int parent, const std::string& included_from) {
+  bool add_file(const std::string& path, int parent, const std::string& included_from, int depth) {
+    // Compared as normal paths: "./a.json" and "sub/../a.json" are the same file.
+    const std::filesystem::path normal = std::filesystem::path(path).lexically_normal();
     for (const File& f : files_) {
-      if (f.path == path) return file_error(included_from, "includes '" + path + "' twice or in a loop");
+      if (std::filesystem::path(f.path).lexically_normal() == normal)
+        return file_error(included_from, "includes '" + path + "' twice or in a loop");
     }
     std::string text;
     if (!read_text_file(path, text)) {
@@ -232,19 +251,39 @@ class FileBuild final : public SceneBuild {
     if (root.is_object() && root.contains("objects")) {
       if (!root["objects"].is_array()) return file_error(path, "\"objects\" must be a list");
       for (const json& o : root["objects"]) {
-        if (!add_entry(o, parent, file)) return false;
+        if (!add_entry(o, parent, file, depth)) return false;
       }
       return true;
     }
-    return add_entry(root, parent, file);
+    return add_entry(root, parent, file, depth);
   }
 
-  bool add_entry(const json& o, int parent, std::size_t file) {
+  // An include names a file inside the root scene file's folder, by a path relative to
+  // the including file: a scene never reads what lies outside its content.
+  bool include_path(const std::string& from, const std::string& include, std::string& out) {
+    namespace fs = std::filesystem;
+    if (include.empty() || include.find('\0') != std::string::npos || include.front() == '/')
+      return file_error(from, "include '" + include + "' is not a relative path to a file");
+    const fs::path root = fs::path(root_path_).parent_path().lexically_normal();
+    const fs::path target = (fs::path(from).parent_path() / include).lexically_normal();
+    const fs::path inside = target.lexically_relative(root.empty() ? fs::path(".") : root);
+    if (inside.empty() || inside == "." || *inside.begin() == ".." || !inside.has_filename())
+      return file_error(from, "include '" + include + "' leads outside the scene's folder");
+    out = target.string();
+    return true;
+  }
+
+  bool add_entry(const json& o, int parent, std::size_t file, int depth) {
     const std::string& path = files_[file].path;
     if (!o.is_object()) return file_error(path, "an object must be a JSON object");
+    // Real scenes nest a handful of levels; far deeper is a broken file, and building
+    // it would recurse until the stack ran out.
+    if (depth >= max_depth) return file_error(path, "objects nest deeper than " + std::to_string(max_depth) + " levels");
     if (o.contains("include")) {
       if (!o["include"].is_string() || o.size() != 1) return file_error(path, "an include entry holds only \"include\": \"file\"");
-      return add_file(folder_of(path) + o["include"].get<std::string>(), parent, path);
+      std::string included;
+      if (!include_path(path, o["include"].get_ref<const std::string&>(), included)) return false;
+      return add_file(included, parent, path, depth);  // its objects sit where the entry is
     }
     if (!o.contains("name") || !o["name"].is_string() || o["name"].get_ref<const std::string&>().empty())
       return file_error(path, "an object without a name (under '" + parent_path(parent) + "')");
@@ -260,7 +299,7 @@ class FileBuild final : public SceneBuild {
     if (o.contains("children")) {
       if (!o["children"].is_array()) return file_error(path, "object '" + name + "': \"children\" must be a list");
       for (const json& c : o["children"]) {
-        if (!add_entry(c, self, file)) return false;
+        if (!add_entry(c, self, file, depth + 1)) return false;
       }
     }
     return true;
@@ -317,9 +356,10 @@ class FileBuild final : public SceneBuild {
     auto vec = [&](const char* key, Vec3& out) {
       if (!t.contains(key)) return true;
       const json& v = t[key];
-      if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
+      float xyz[3];
+      if (!v.is_array() || v.size() != 3 || !as_float(v[0], xyz[0]) || !as_float(v[1], xyz[1]) || !as_float(v[2], xyz[2]))
         return fail_at(i, nullptr, std::string("transform.") + key, "expected [x, y, z]");
-      out = Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+      out = Vec3(xyz[0], xyz[1], xyz[2]);
       return true;
     };
     for (auto it = t.begin(); it != t.end(); ++it) {
@@ -366,6 +406,8 @@ class FileBuild final : public SceneBuild {
       }
     }
   }
+
+  static constexpr int max_depth = 64;
 
   struct Pending {
     std::size_t entry;

@@ -107,6 +107,10 @@ struct FieldCodec<Ref<C>> {
   static bool read(FieldReader& r, Ref<C>& out) {
     ObjectHandle h;
     if (!r.read(h)) return false;
+    if (!h) {  // null: left empty, as for a plain object reference
+      out = {};
+      return true;
+    }
     out = h->template ref<C>();
     if (!out) return r.fail(std::string("the object '") + h->name() + "' has no " + std::string(C::kind));
     return true;
@@ -173,6 +177,33 @@ class Describe {
     auto s = std::make_unique<Slot>();
     s->name = std::string(name);
     s->member = member;
+    type_.fields.push_back(std::move(s));
+  }
+
+  /// An int field that only makes sense within [lo, hi] (an index into the scene's own
+  /// lists, say): any other authored value is an error of the scene file, reported
+  /// with its place, and the scene does not start.
+  void field(std::string_view name, std::int32_t T::*member, std::int32_t lo, std::int32_t hi) {
+    struct Slot final : FieldInfo {
+      std::int32_t T::*member;
+      std::int32_t lo;
+      std::int32_t hi;
+      bool read(Component& c, FieldReader& r) const override {
+        std::int32_t v = 0;
+        if (!r.read(v)) return false;
+        if (v < lo || v > hi) {
+          return r.fail("must be from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not " +
+                        std::to_string(v));
+        }
+        static_cast<T&>(c).*member = v;
+        return true;
+      }
+    };
+    auto s = std::make_unique<Slot>();
+    s->name = std::string(name);
+    s->member = member;
+    s->lo = lo;
+    s->hi = hi;
     type_.fields.push_back(std::move(s));
   }
 

@@ -109,9 +109,18 @@ std::string SceneObject::path() const {
   return out;
 }
 
+Pose SceneObject::world_pose() const {
+  if (parent_ == nullptr) return {local_position_, local_rotation_, local_scale_};
+  // One walk up the parents; the same composition as the single values below.
+  const Pose up = parent_->world_pose();
+  return {up.position + up.rotation * (up.scale * local_position_), up.rotation * local_rotation_,
+          up.scale * local_scale_};
+}
+
 Vec3 SceneObject::world_position() const {
   if (parent_ == nullptr) return local_position_;
-  return parent_->world_position() + parent_->world_rotation() * (parent_->world_scale() * local_position_);
+  const Pose up = parent_->world_pose();
+  return up.position + up.rotation * (up.scale * local_position_);
 }
 
 Quat SceneObject::world_rotation() const {
@@ -129,8 +138,9 @@ void SceneObject::set_world_position(const Vec3& p) {
     local_position_ = p;
     return;
   }
-  const Vec3 s = parent_->world_scale();
-  const Vec3 unrotated = glm::inverse(parent_->world_rotation()) * (p - parent_->world_position());
+  const Pose up = parent_->world_pose();
+  const Vec3 s = up.scale;
+  const Vec3 unrotated = glm::inverse(up.rotation) * (p - up.position);
   local_position_ = Vec3(s.x != 0.0f ? unrotated.x / s.x : 0.0f, s.y != 0.0f ? unrotated.y / s.y : 0.0f,
                          s.z != 0.0f ? unrotated.z / s.z : 0.0f);
 }

@@ -59,6 +59,8 @@ class SceneObject {
   void set_local_position(const Vec3& p) { local_position_ = p; }
   void set_local_rotation(const Quat& r) { local_rotation_ = r; }
   void set_local_scale(const Vec3& s) { local_scale_ = s; }
+  /// World position, rotation and scale together, in one walk up the parents.
+  Pose world_pose() const;
   Vec3 world_position() const;
   Quat world_rotation() const;
   Vec3 world_scale() const;

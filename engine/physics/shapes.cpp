@@ -71,12 +71,12 @@ bool sphere_sphere(const WorldShape& a, const WorldShape& b) {
 }  // namespace
 
 WorldShape world_shape(const Collider& collider) {
-  const SceneObject& o = collider.object();
-  const Quat rotation = o.world_rotation();
-  const Vec3 scale = o.world_scale();
+  const Pose pose = collider.object().world_pose();
+  const Quat& rotation = pose.rotation;
+  const Vec3& scale = pose.scale;
   WorldShape s;
   s.kind = collider.shape();
-  s.center = o.world_position() + rotation * (scale * collider.center());
+  s.center = pose.position + rotation * (scale * collider.center());
   s.axes = glm::mat3_cast(rotation);
   s.half = 0.5f * abs3(collider.size() * scale);
   const Vec3 a = abs3(scale);

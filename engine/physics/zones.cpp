@@ -71,6 +71,8 @@ void ZoneContacts::reserve_pairs() {
   const std::size_t pairs = zones_ * solids_;
   if (contacts_.capacity() < pairs) contacts_.reserve(pairs);
   if (found_.capacity() < pairs) found_.reserve(pairs);
+  if (zone_list_.capacity() < zones_) zone_list_.reserve(zones_);
+  if (solid_list_.capacity() < solids_) solid_list_.reserve(solids_);
   if (events_.capacity() < 2 * pairs) events_.reserve(2 * pairs);
 }
 
@@ -89,26 +91,28 @@ void ZoneContacts::detect() {
       std::swap(entries_[j], entries_[j - 1]);
     }
   }
+  // Zones outnumber bodies by far, so each body looks only at the zones whose extent
+  // along x can reach it, found by a search in the sorted zones.
+  zone_list_.clear();
+  solid_list_.clear();
+  float widest = 0.0f;
+  for (const Entry& e : entries_) {
+    if (e.zone) {
+      zone_list_.push_back(&e);
+      widest = std::max(widest, e.box.hi.x - e.box.lo.x);
+    }
+    if (e.solid) solid_list_.push_back(&e);
+  }
   found_.clear();
-  const std::size_t n = entries_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    const Entry& a = entries_[i];
-    for (std::size_t j = i + 1; j < n && entries_[j].box.lo.x <= a.box.hi.x; ++j) {
-      const Entry& b = entries_[j];
-      const Entry* zone = nullptr;
-      const Entry* solid = nullptr;
-      if (a.zone && b.solid) {
-        zone = &a;
-        solid = &b;
-      } else if (b.zone && a.solid) {
-        zone = &b;
-        solid = &a;
-      } else {
-        continue;
-      }
+  for (const Entry* solid : solid_list_) {
+    const float from = solid->box.lo.x - widest;
+    auto it = std::lower_bound(zone_list_.begin(), zone_list_.end(), from,
+                               [](const Entry* z, float x) { return z->box.lo.x < x; });
+    for (; it != zone_list_.end() && (*it)->box.lo.x <= solid->box.hi.x; ++it) {
+      const Entry* zone = *it;
       // A body's own zone does not report the body.
       if (zone->collider->body_ != nullptr && zone->collider->body_ == solid->collider->body_) continue;
-      if (!bounds_overlap(a.box, b.box) || !shapes_overlap(zone->shape, solid->shape)) continue;
+      if (!bounds_overlap(zone->box, solid->box) || !shapes_overlap(zone->shape, solid->shape)) continue;
       Contact k;
       k.key = pair_key(zone->collider->id_, solid->collider->id_);
       k.zone = zone->collider;

@@ -4,8 +4,8 @@
 //
 // A contact is entered on the first step its two colliders overlap, stayed on every
 // further step and left on the first step they no longer do. Each step's contacts
-// are all found first (sort and sweep along x over the live colliders, then the exact
-// test), then delivered: every exit, then every enter, then every stay, each group in
+// are all found first (the live zones sorted along x, each body's reach searched in
+// them, then the exact test), then delivered: every exit, then every enter, then every stay, each group in
 // a fixed order (the order the colliders first went live). A call goes to the
 // started scripts of the zone's object (with the body's collider), of the body
 // collider's object and, if it is another object, of its body's object (with the
@@ -67,7 +67,9 @@ class ZoneContacts {
   void deliver(const Event& event, Journal& journal);
   void reserve_pairs();
 
-  std::vector<Entry> entries_;     // live colliders that can meet, sorted by box.lo.x
+  std::vector<Entry> entries_;             // live colliders that can meet, sorted by box.lo.x
+  std::vector<const Entry*> zone_list_;   // this step's zones, in that order
+  std::vector<const Entry*> solid_list_;  // this step's solids
   std::vector<Contact> contacts_;  // contacts as of the last step, sorted by key
   std::vector<Contact> found_;     // this step's overlaps while they are being found
   std::vector<Event> events_;      // this step's calls, in delivery order

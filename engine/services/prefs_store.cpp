@@ -66,6 +66,14 @@ std::unique_ptr<PrefsStore> open_prefs_store(const std::string& path, const Pref
 #endif
 }
 
+std::unique_ptr<PrefsStore> open_default_prefs_store(const PrefsWarning& warn) {
+  const std::string path = default_prefs_path();
+  if (path == ":memory:" && warn) {
+    warn("prefs: neither $XDG_DATA_HOME nor $HOME names a folder for the preferences; this run keeps them in memory only");
+  }
+  return open_prefs_store(path, warn);
+}
+
 std::string default_prefs_path() {
   const std::filesystem::path file = std::filesystem::path("trailbound") / "prefs.sqlite";
   if (const char* data = absolute_env("XDG_DATA_HOME")) return (std::filesystem::path(data) / file).string();

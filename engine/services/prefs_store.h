@@ -56,4 +56,9 @@ std::unique_ptr<PrefsStore> open_prefs_store(const std::string& path, const Pref
 /// usable folder. Reads the environment on each call.
 std::string default_prefs_path();
 
+/// open_prefs_store at default_prefs_path(). When the environment gives no folder for
+/// it, one warning says so and the store is a memory store: a player's progress is
+/// never dropped without a word.
+std::unique_ptr<PrefsStore> open_default_prefs_store(const PrefsWarning& warn);
+
 }  // namespace tb

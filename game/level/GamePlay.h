@@ -70,6 +70,8 @@ class GamePlay : public tb::Script {
   /// The "JeepAttach" zone: starts JeepAttach, whose first step runs inside this
   /// call. Any level; a second call runs a second, independent JeepAttach.
   void AttachJeep();
+  /// The sixth level's "pick" zone: starts level6_2, whose first step runs before
+  /// this returns. Any level; a second call runs a second, independent transfer.
   void Level6_2();
   /// The eighth level's pick-up zone, once: starts Doctors (its first step runs
   /// inside this call). The jeep is held 24 s, its controls hidden 1 s to 22.5 s;
@@ -103,8 +105,19 @@ class GamePlay : public tb::Script {
   tb::Sequence level1Cutscen1();
   /// Third level: 19.3 s after the start, "walk" = 1 on `woodman`; nothing else.
   tb::Sequence WoodMan();
+  /// Sixth level, from its start: 10 s the bus rolls (drag 0.01) and its `mudBus`
+  /// parts start turning muddy, 10.5 s drag 4, 18.5 s drag 10 and its engine off.
   tb::Sequence level6();
+  /// The passenger transfer, started by Level6_2: the jeep held (drag 100) and put on
+  /// `targtPos1` at 0.5 s, the passengers walk over from the bus, the seat groups
+  /// switch to the jeep, 17.17 s the jeep moved over 1 s to its spot (243.22, 82.19)
+  /// on the ground, keeping its height; 30.37 s `chekpoint6_2` shown, the jeep free
+  /// again (drag 0.1, interpolation on). A skip does not end it.
+  tb::Sequence level6_2();
+  /// Seventh level: 56 s `trainleft_1` moved to its end (0.7 s), 58.6 s `trainleft_2` (0.4 s).
   tb::Sequence cutScene7();
+  /// Eighth level: the plane's parts 3, 2, 5, 6, 4 of `PlanChild` made non-kinematic
+  /// at 5, 6.5, 7, 7.2 and 7.7 s; 0 and 1 never touched.
   tb::Sequence PlaneDeattach();
   /// Tenth level, from its start: `jeep10` lurches on drag 4 at 11, 12.5 and 14 s
   /// (0.5 s each, 0.01 between) and breaks down at 15.8 s: drag 50, engine off,

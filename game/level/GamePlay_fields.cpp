@@ -5,7 +5,8 @@ namespace game {
 void GamePlay::describe(tb::Describe<GamePlay>& d) {
   d.once_per_scene();
   d.field("isTesting", &GamePlay::isTesting);
-  d.field("levelNumber", &GamePlay::levelNumber);
+  // A level index: with isTesting it becomes the level played, indexing every per-level list.
+  d.field("levelNumber", &GamePlay::levelNumber, 0, 9);
   d.field("Levels", &GamePlay::Levels);
   d.field("PlayerPosition", &GamePlay::PlayerPosition);
   d.field("levelsInfo", &GamePlay::levelsInfo);

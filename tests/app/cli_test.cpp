@@ -2,9 +2,15 @@
 // line a bad argument or file gives, and the stored preferences across processes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
 #include <sstream>
+#include <vector>
 
 #include "app/commands.h"
 #include "tests/support/temp_dir.h"
@@ -51,15 +57,46 @@ TEST(CommandLine, BadArgumentsGiveOneLineAndExitCode2) {
       {{"run", "--fast"}, "trailbound run: unknown argument '--fast' (see trailbound run --help)\n"},
       {{"run", "--scene", "Nowhere", "--prefs", ":memory:"}, "trailbound run: no scene called 'Nowhere'\n"},
       {{"run", "--input", "/nonexistent/in.txt"}, "trailbound run: cannot read input file '/nonexistent/in.txt'\n"},
+      {{"run", "--input", "/"}, "trailbound run: cannot read input file '/'\n"},
       {{"prefs"}, "trailbound prefs: needs list, get, set or reset\n"},
       {{"prefs", "get"}, "trailbound prefs: get needs KEY\n"},
       {{"prefs", "set", "Level3", "yes"}, "trailbound prefs: INT must be an integer from -2147483648 to 2147483647, not 'yes'\n"},
       {{"prefs", "set", "Level3", "2147483648"}, "trailbound prefs: INT must be an integer from -2147483648 to 2147483647, not '2147483648'\n"},
       {{"prefs", "drop"}, "trailbound prefs: unknown action 'drop'\n"},
       {{"launch"}, "trailbound: unknown command 'launch' (see trailbound --help)\n"},
+      {{}, "trailbound: needs a command (see trailbound --help)\n"},
+      {{"run", "--scene"}, "trailbound run: --scene needs a value\n"},
+      {{"run", "--level", "3x"}, "trailbound run: --level must be an integer from 0 to 9, not '3x'\n"},
+      {{"run", "--fps", "1001"}, "trailbound run: --fps must be an integer from 1 to 1000, not '1001'\n"},
+      {{"run", "--fps", "sixty"}, "trailbound run: --fps must be an integer from 1 to 1000, not 'sixty'\n"},
+      {{"run", "--until", "-1"}, "trailbound run: --until must be a number from 0 to 10000000, not '-1'\n"},
+      {{"run", "--until", "nan"}, "trailbound run: --until must be a number from 0 to 10000000, not 'nan'\n"},
+      {{"run", "--until", "1e400"}, "trailbound run: --until must be a number from 0 to 10000000, not '1e400'\n"},
+      {{"run", "--memory-mb", "-5"}, "trailbound run: --memory-mb must be an integer from 0 to 1073741824, not '-5'\n"},
+      {{"run", "--input"}, "trailbound run: --input needs a value\n"},
+      {{"run", "--trace"}, "trailbound run: --trace needs a value\n"},
+      {{"run", "--prefs"}, "trailbound run: --prefs needs a value\n"},
+      {{"run", "--content"}, "trailbound run: --content needs a value\n"},
+      {{"run", "level3"}, "trailbound run: unknown argument 'level3' (see trailbound run --help)\n"},
+      // What an argument quotes back stays one printable line.
+      {{"run", "--fast\n\x1b[2J"}, "trailbound run: unknown argument '--fast\\n\\x1b[2J' (see trailbound run --help)\n"},
+      {{"run", "--trace", "/nonexistent/dir/t.jsonl", "--prefs", ":memory:"},
+       "trailbound run: cannot write trace file '/nonexistent/dir/t.jsonl'\n"},
+      {{"run", "--content", "/nonexistent"}, "/nonexistent/scenes.json: cannot read the scene list\n"},
+      {{"prefs", "--force"}, "trailbound prefs: unknown flag '--force' (see trailbound prefs --help)\n"},
+      {{"prefs", "set", "Level3"}, "trailbound prefs: set needs KEY INT\n"},
+      {{"prefs", "set", "Level3", "1.5"}, "trailbound prefs: INT must be an integer from -2147483648 to 2147483647, not '1.5'\n"},
+      {{"prefs", "get", "Level3", "Music"}, "trailbound prefs: get needs KEY\n"},
+      {{"prefs", "get", ""}, "trailbound prefs: KEY must not be empty\n"},
+      {{"prefs", "list", "all"}, "trailbound prefs: list takes no more arguments\n"},
+      {{"prefs", "reset", "Level3"}, "trailbound prefs: reset takes no more arguments\n"},
+      {{"prefs", "list", "--prefs"}, "trailbound prefs: --prefs needs a value\n"},
+      {{"prefs", "list", "--prefs", "a", "--prefs", "b"}, "trailbound prefs: --prefs given twice\n"},
   };
   for (const auto& [args, expected] : cases) {
-    SCOPED_TRACE(args[0] + " " + (args.size() > 1 ? args[1] : ""));
+    std::string line;
+    for (const std::string& a : args) line += a + " ";
+    SCOPED_TRACE(line);
     const Result r = run(args);
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.err, expected);
@@ -100,6 +137,141 @@ TEST(CommandLine, ALevelButtonBoundOutsideTheTenLevelsStopsBeforeAnythingRuns) {
   EXPECT_EQ(r.err, file + ": object 'Level11' component Button field 'onTap[0]': 'LevelSlection.Level' takes an "
                           "\"arg\" from 0 to 9, not 10\n");
   EXPECT_EQ(r.out, "");
+}
+
+// A content folder of one scene, "Splash", with the given scene file text.
+struct Content {
+  explicit Content(const std::string& scene) {
+    dir.write("scenes.json", R"({"scenes": [{"name": "Splash", "file": "s.json"}]})");
+    dir.write("audio/clips.json", R"({"clips": []})");
+    if (!scene.empty()) dir.write("s.json", scene);
+  }
+  test::TempDir dir;
+};
+
+TEST(CommandLine, BadContentStopsTheRunWithOneLineNamingFileAndPlace) {
+  struct Case {
+    const char* name;
+    std::function<void(const test::TempDir&)> spoil;
+    std::string expected;  // after the content folder's path
+  };
+  const std::string scene_with_level = R"({"name": "GameManager", "components": [{"type": "GamePlay", "isTesting": true, "levelNumber": )";
+  const Case cases[] = {
+      {"no scene list", [](const test::TempDir& d) { std::filesystem::remove(d / "scenes.json"); },
+       "/scenes.json: cannot read the scene list"},
+      {"malformed scene list", [](const test::TempDir& d) { d.write("scenes.json", "{\"scenes\": [\n  {\"name\": \"Splash\",, }]}"); },
+       "/scenes.json:2:21: malformed JSON: syntax error while parsing object key - unexpected ','; expected string literal"},
+      {"missing scene file", [](const test::TempDir& d) { std::filesystem::remove(d / "s.json"); },
+       "/s.json: cannot read scene file '"},
+      {"scene file that is a folder",
+       [](const test::TempDir& d) {
+         std::filesystem::remove(d / "s.json");
+         std::filesystem::create_directory(d / "s.json");
+       },
+       "/s.json: cannot read scene file '"},
+      {"malformed scene file", [](const test::TempDir& d) { d.write("s.json", "{\"name\": \"a\",\n\n   \"shown\": [}"); },
+       "/s.json:3:14: malformed JSON: syntax error while parsing value - unexpected '}'; expected '[', '{', or a literal"},
+      {"no clips file", [](const test::TempDir& d) { std::filesystem::remove(d / "audio/clips.json"); },
+       "/audio/clips.json: cannot read the clips file"},
+      {"level number above 9", [&](const test::TempDir& d) { d.write("s.json", scene_with_level + "10}]}"); },
+       "/s.json: object 'GameManager' component GamePlay field 'levelNumber': must be from 0 to 9, not 10"},
+      {"level number below 0", [&](const test::TempDir& d) { d.write("s.json", scene_with_level + "-1}]}"); },
+       "/s.json: object 'GameManager' component GamePlay field 'levelNumber': must be from 0 to 9, not -1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Content content(R"({"name": "menu"})");
+    c.spoil(content.dir);
+    const Result r = run({"run", "--content", content.dir.path(), "--prefs", ":memory:", "--trace", "-"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err.rfind(content.dir.path() + c.expected, 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST(CommandLine, ABadInputLineStopsTheRunNamingFileAndLine) {
+  test::TempDir dir;
+  const std::string input = dir.write("in.txt", "0.5 call GamePlay.EngineSatrtButton\n1 drive 2 0 0\n");
+  const Result r = run({"run", "--level", "0", "--prefs", ":memory:", "--input", input, "--trace", "-"});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.err, input + ":2: throttle must be a number from -1 to 1\n");
+  EXPECT_EQ(r.out, "");
+}
+
+// The folder of the store is a plain file: nothing can be kept, but the game runs on.
+TEST(CommandLine, AnUnwritablePrefsFolderWarnsOnceAndTheRunKeepsItsValuesInMemory) {
+  test::TempDir dir;
+  dir.write("plain", "a file, not a folder");
+  const std::string prefs = dir / "plain/prefs.sqlite";
+  const std::string input = dir.write("in.txt", "0.1 call GamePlay.DriveCTRL\n0.2 call GamePlay.DriveCTRL\n0.3 call GamePlay.DriveCTRL\n");
+  const Result r = run({"run", "--level", "1", "--until", "0.5", "--prefs", prefs, "--input", input, "--trace", "-"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err.rfind("warning: prefs: cannot keep preferences in " + prefs + " (", 0), 0u) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  // Each toggle read the one before it back from memory.
+  std::vector<std::string> writes;
+  std::istringstream trace(r.out);
+  for (std::string line; std::getline(trace, line);) {
+    if (line.find(R"("ev":"pref")") != std::string::npos) writes.push_back(line.substr(line.find(R"("key")")));
+  }
+  EXPECT_EQ(writes, (std::vector<std::string>{R"("key":"Controls","value":1})", R"("key":"Controls","value":0})",
+                                              R"("key":"Controls","value":1})"}));
+  std::ifstream plain(dir / "plain");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(plain), {}), "a file, not a folder");
+
+  // The prefs command cannot keep a value there either, and says so by its exit code.
+  const Result set = run({"prefs", "set", "Level3", "1", "--prefs", prefs});
+  EXPECT_EQ(set.code, 1);
+  EXPECT_EQ(set.err.rfind("warning: prefs: cannot keep preferences in " + prefs, 0), 0u) << set.err;
+  EXPECT_EQ(run({"prefs", "reset", "--prefs", prefs}).code, 1);
+}
+
+TEST(CommandLine, WithoutAFolderForThePrefsTheWarningSaysSoAndSetFails) {
+  struct Saved {
+    std::optional<std::string> xdg, home;
+    static std::optional<std::string> get(const char* n) {
+      const char* v = std::getenv(n);
+      return v != nullptr ? std::optional<std::string>(v) : std::nullopt;
+    }
+    static void put(const char* n, const std::optional<std::string>& v) {
+      if (v) ::setenv(n, v->c_str(), 1); else ::unsetenv(n);
+    }
+    Saved() : xdg(get("XDG_DATA_HOME")), home(get("HOME")) {}
+    ~Saved() {
+      put("XDG_DATA_HOME", xdg);
+      put("HOME", home);
+    }
+  } saved;
+  ::unsetenv("XDG_DATA_HOME");
+  ::unsetenv("HOME");
+  const std::string warning =
+      "warning: prefs: neither $XDG_DATA_HOME nor $HOME names a folder for the preferences; this run keeps them in "
+      "memory only\n";
+  const Result set = run({"prefs", "set", "Level3", "1"});
+  EXPECT_EQ(set.code, 1);
+  EXPECT_EQ(set.err, warning);
+  const Result played = run({"run", "--level", "0", "--until", "0.1"});
+  EXPECT_EQ(played.code, 0);
+  EXPECT_EQ(played.err, warning);
+}
+
+TEST(CommandLine, ACorruptPrefsFileIsMovedAsideNamedAndTheGameStartsAfresh) {
+  test::TempDir dir;
+  const std::string prefs = dir.write("p.sqlite", "progress of a crashed phone");
+  const Result r = run({"run", "--level", "2", "--until", "0.2", "--prefs", prefs});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err.rfind("warning: prefs: " + prefs + " was not a readable store (", 0), 0u) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  const std::size_t at = r.err.find("moved it to ");
+  ASSERT_NE(at, std::string::npos) << r.err;
+  const std::string copy = r.err.substr(at + 12, r.err.find(" and started") - at - 12);
+  std::ifstream kept(copy);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "progress of a crashed phone");
+  const Result list = run({"prefs", "list", "--prefs", prefs});
+  EXPECT_EQ(list.code, 0);
+  EXPECT_EQ(list.err, "");
+  EXPECT_EQ(list.out, "");
 }
 
 TEST(CommandLine, RunsTheGameHeadlessAndTracesIt) {

@@ -34,6 +34,9 @@ TEST_F(InputScripts, BadLinesNameFileAndLine) {
       {"1 drive 2 0 0", "in.txt:1: throttle must be a number from -1 to 1"},
       {"1 drive 1 0 -0.5", "in.txt:1: brake must be a number from 0 to 1"},
       {"1 2", "in.txt:1: unknown command '2' (tap, call or drive)"},
+      // Quoted words keep to one printable line.
+      {"1 jump\x1b[2Jx", "in.txt:1: unknown command 'jump\\x1b[2Jx' (tap, call or drive)"},
+      {"1 tap a\r\n1 tap\r\n", "in.txt:2: expected: SECONDS tap OBJECT"},
   };
   for (const auto& [text, expected] : cases) {
     SCOPED_TRACE(text);

@@ -124,12 +124,22 @@ TEST_F(SceneFiles, BindsEveryKindOfFieldAcrossIncludedFiles) {
   EXPECT_EQ(journal.of("call")[1]["arg"], 7);
 }
 
+// Objects nested n deep, each the only child of the one before.
+std::string nested(int n) {
+  std::string text;
+  for (int i = 0; i < n; ++i) text += R"({"name": "n", "children": [)";
+  text += R"({"name": "leaf"})";
+  for (int i = 0; i < n; ++i) text += "]}";
+  return text;
+}
+
 TEST_F(SceneFiles, ABadFileIsOneLineNamingFileObjectAndField) {
   struct Case {
     const char* name;
-    const char* text;
+    std::string text;
     const char* error;  // expected after "<dir>/bad.json"
   };
+  dir.write("sub/part.json", R"({"name": "part"})");
   const Case cases[] = {
       {"reference to no object", R"({"name": "Game", "components": [{"type": "Controller", "winPanel": "Canvas/nope"}]})",
        ": object 'Game' component Controller field 'winPanel': no object at path 'Canvas/nope'"},
@@ -163,6 +173,30 @@ TEST_F(SceneFiles, ABadFileIsOneLineNamingFileObjectAndField) {
       {"object without a name", R"({"name": "a", "children": [{"tag": "x"}]})", ": an object without a name (under 'a/')"},
       {"missing include", R"({"name": "a", "children": [{"include": "gone.json"}]})", ": cannot read scene file '"},
       {"malformed JSON", "{\"name\": \"a\",\n  \"shown\": tru }", ":2:15: malformed JSON: syntax error while parsing value - invalid literal"},
+      // The library reports this one as out of range, not as a syntax error.
+      {"number too large for a double", "{\"name\": \"Game\",\n \"components\": [{\"type\": \"Controller\", \"speed\": 1e400}]}",
+       ":2:49: malformed JSON: number overflow parsing '1e400'"},
+      {"number too large for a float", R"({"name": "Game", "components": [{"type": "Controller", "speed": 1e39}]})",
+       ": object 'Game' component Controller field 'speed': number out of range"},
+      {"position too large for a float", R"({"name": "a", "transform": {"position": [0, -1e39, 0]}})",
+       ": object 'a' field 'transform.position': expected [x, y, z]"},
+      {"vector element too large for a float", R"({"name": "Game", "components": [{"type": "Controller", "offset": [0, 0, 3.5e38]}]})",
+       ": object 'Game' component Controller field 'offset': expected [x, y, z]"},
+      // Read as a signed number it would wrap to -1.
+      {"integer beyond 64 bits", R"({"name": "Game", "components": [{"type": "Controller", "levelNumber": 18446744073709551615}]})",
+       ": object 'Game' component Controller field 'levelNumber': integer out of range"},
+      {"control codes in a key", "{\"name\": \"a\", \"col\\nour\\u001b\": 1}", ": object 'a': unknown key 'col\\nour\\x1b'"},
+      {"include above the scene's folder", R"({"name": "a", "children": [{"include": "sub/../../x.json"}]})",
+       ": include 'sub/../../x.json' leads outside the scene's folder"},
+      {"include by absolute path", R"({"name": "a", "children": [{"include": "/etc/hostname"}]})",
+       ": include '/etc/hostname' is not a relative path to a file"},
+      {"include of the folder itself", R"({"name": "a", "children": [{"include": "sub/.."}]})",
+       ": include 'sub/..' leads outside the scene's folder"},
+      {"include of a folder", R"({"name": "a", "children": [{"include": "sub"}]})", ": cannot read scene file '"},
+      // Spelled another way each time, it would be read again and again.
+      {"include of itself by another name", R"({"name": "a", "children": [{"include": "./sub/../bad.json"}]})",
+       ": includes '"},
+      {"objects nested too deep", nested(64), ": objects nest deeper than 64 levels"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -174,15 +208,28 @@ TEST_F(SceneFiles, ABadFileIsOneLineNamingFileObjectAndField) {
   }
 }
 
+TEST_F(SceneFiles, IncludesMayClimbBackWithinTheScenesFolderAndNestDeeply) {
+  dir.write("levels/one.json", R"({"name": "one", "children": [{"include": "../shared/gate.json"}]})");
+  dir.write("shared/gate.json", R"({"name": "gate"})");
+  dir.write("deep.json", nested(63));
+  dir.write("ok.json", R"({"objects": [{"include": "levels/one.json"}, {"include": "./deep.json"}]})");
+  std::string error;
+  auto s = load("ok.json", error);
+  ASSERT_TRUE(s) << error;
+  EXPECT_NE(s->find_path("one/gate"), nullptr);
+  EXPECT_NE(s->find_named("leaf"), nullptr);
+}
+
 TEST_F(SceneFiles, RepeatingScriptsMayNameObjectsThatShareANameAndNullIsEmpty) {
   dir.write("ok.json", R"({"objects": [
     {"name": "g1", "components": [{"type": "Gate", "marker": "A/m", "enabled": false}]},
-    {"name": "Game", "components": [{"type": "Controller", "winPanel": null}]},
+    {"name": "Game", "components": [{"type": "Controller", "winPanel": null, "nextButton": null}]},
     {"name": "A", "children": [{"name": "m"}]}, {"name": "B", "children": [{"name": "m"}]}]})");
   std::string error;
   auto s = load("ok.json", error);
   ASSERT_TRUE(s) << error;
   EXPECT_FALSE(s->find_named("Game")->find<Controller>()->winPanel);
+  EXPECT_FALSE(s->find_named("Game")->find<Controller>()->nextButton);
   EXPECT_FALSE(s->find_named("g1")->find<Gate>()->enabled());
   EXPECT_TRUE(s->find_named("Game")->find<Controller>()->enabled());
 }

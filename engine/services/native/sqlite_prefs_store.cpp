@@ -18,6 +18,8 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/core/one_line.h"
+
 namespace tb {
 
 namespace {
@@ -48,14 +50,6 @@ bool is_corruption(int rc) {
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-// Warnings are one line each, whatever SQLite's messages contain.
-std::string one_line(std::string text) {
-  for (char& c : text) {
-    if (c == '\n' || c == '\r') c = ' ';
-  }
-  return text;
-}
-
 // Call right after the failing call: SQLite keeps only the latest message.
 std::string error_text(sqlite3* db, int rc) {
   if (db == nullptr) return sqlite3_errstr(rc);
@@ -63,7 +57,7 @@ std::string error_text(sqlite3* db, int rc) {
   if (const int os_error = sqlite3_system_errno(db); os_error != 0) {
     text += ": " + std::generic_category().message(os_error);
   }
-  return one_line(std::move(text));
+  return one_line(text);
 }
 
 int prepare(sqlite3* db, const char* sql, Stmt& out, unsigned flags = 0) {
@@ -216,7 +210,7 @@ class SqlitePrefsStore final : public PrefsStore {
     warned_ = true;
     const std::string why = error_text(db_.get(), rc);
     if (warn_) {
-      warn_("prefs: " + std::string(what) + " " + path_ + " (" + why + "); changes are kept in memory for this run");
+      warn_(one_line("prefs: " + std::string(what) + " " + path_ + " (" + why + "); changes are kept in memory for this run"));
     }
   }
 
@@ -235,7 +229,11 @@ class SqlitePrefsStore final : public PrefsStore {
 // `problem` set when the file is a database but not a store we can read.
 int load(sqlite3* db, Cache& cache, std::string& problem) {
   Stmt stmt;
-  int rc = prepare(db, "PRAGMA quick_check(1)", stmt);
+  // The full check, not the quick one: only it compares the key index with the rows.
+  // A key missing from the index would let a write add a second row under that key
+  // instead of replacing it, and the next start would read the old value back. The
+  // store is a few pages, so the full check costs nothing worth saving.
+  int rc = prepare(db, "PRAGMA integrity_check(1)", stmt);
   if (rc != SQLITE_OK) return rc;
   rc = sqlite3_step(stmt.get());
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) return rc;
@@ -301,7 +299,10 @@ int load(sqlite3* db, Cache& cache, std::string& problem) {
       problem = one_line("the value under '" + column_string(stmt.get(), 0) + "' is not a 32-bit integer");
       return SQLITE_CORRUPT;
     }
-    loaded.emplace(column_string(stmt.get(), 0), static_cast<std::int32_t>(value));
+    if (!loaded.emplace(column_string(stmt.get(), 0), static_cast<std::int32_t>(value)).second) {
+      problem = one_line("the key '" + column_string(stmt.get(), 0) + "' is stored twice");
+      return SQLITE_CORRUPT;
+    }
   }
   if (rc != SQLITE_DONE) return rc;
   cache = std::move(loaded);
@@ -342,6 +343,11 @@ Attempt attempt(const std::string& path, const PrefsWarning& warn) {
   if (rc == SQLITE_OK) {
     sqlite3_extended_result_codes(db.get(), 1);
     sqlite3_busy_timeout(db.get(), busy_timeout_ms);
+    // The file may come from anywhere: its schema gets no say in what a write does
+    // (no triggers, no functions called from the schema, no schema edits).
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, static_cast<int*>(nullptr));
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, static_cast<int*>(nullptr));
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, static_cast<int*>(nullptr));
     // SQLite quietly opens a write-protected file read-only; every save would then fail.
     if (sqlite3_db_readonly(db.get(), "main") == 1) {
       rc = SQLITE_READONLY;
@@ -367,7 +373,7 @@ Attempt attempt(const std::string& path, const PrefsWarning& warn) {
 
 std::unique_ptr<PrefsStore> open_sqlite_prefs_store(const std::string& path, const PrefsWarning& warn) {
   const auto say = [&](const std::string& line) {
-    if (warn) warn(line);
+    if (warn) warn(one_line(line));
   };
   const auto in_memory = [&](const std::string& why, const Cache& kept) {
     say("prefs: cannot keep preferences in " + (path.empty() ? std::string("a file") : path) + " (" + why +

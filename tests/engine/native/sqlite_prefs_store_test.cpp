@@ -1,5 +1,5 @@
-// The SQLite store: what survives a restart, a damaged file, an unusable folder, a lock,
-// a failing disk and a writer killed mid-write.
+// The SQLite store: what survives a restart, a damaged file, an unusable folder, a lock
+// and a failing disk (a writer killed mid-write: prefs_crash_test.cpp).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -172,6 +172,26 @@ TEST(SqlitePrefsStore, UnreadableFilesAreMovedAsideAndReplaced) {
          file.seekp((root - 1) * 4096);
          file << std::string(4096, '\xff');
        }},
+      // Every page is sound, but a row's key differs from the one its index entry holds:
+      // a write of 'Level3' would update the 'Levelx' row and the next start would read 0.
+      {"key index out of step with the rows",
+       [](const std::string& path) {
+         run_sql(path,
+                 "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+                 "INSERT INTO prefs VALUES('Level3', 0)");
+         sqlite3* db = nullptr;
+         sqlite3_open(path.c_str(), &db);
+         sqlite3_stmt* stmt = nullptr;
+         sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'prefs'", -1, &stmt, nullptr);
+         const std::int64_t root = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
+         sqlite3_finalize(stmt);
+         sqlite3_close(db);
+         std::string bytes = slurp(path);
+         const std::size_t row = bytes.find("Level3", static_cast<std::size_t>(root - 1) * 4096);
+         ASSERT_LT(row, static_cast<std::size_t>(root) * 4096) << "the row is not on the table's page";
+         bytes.replace(row, 6, "Levelx");
+         spit(path, bytes);
+       }},
       {"prefs table of another shape",
        [](const std::string& path) {
          run_sql(path, "CREATE TABLE prefs(name TEXT, score REAL); INSERT INTO prefs VALUES('best', 1.5)");
@@ -228,6 +248,25 @@ TEST(SqlitePrefsStore, UnreadableFilesAreMovedAsideAndReplaced) {
     EXPECT_EQ(tb::open_prefs_store(path, w.sink())->entries(), (Entries{{"best", 5}}));
     EXPECT_EQ(w.lines, std::vector<std::string>{});
   }
+}
+
+TEST(SqlitePrefsStore, TheFilesOwnSchemaHasNoSayInWhatAWriteDoes) {
+  TempFolder dir;
+  const std::string path = dir / "prefs.sqlite";
+  run_sql(path,
+          "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+          "INSERT INTO prefs VALUES('Level3', 1);"
+          "CREATE TRIGGER undo_insert AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END;"
+          "CREATE TRIGGER undo_update AFTER UPDATE ON prefs BEGIN DELETE FROM prefs; END;");
+  {
+    Warnings w;
+    const auto store = tb::open_prefs_store(path, w.sink());
+    EXPECT_EQ(store->read("Level3"), 1);
+    EXPECT_TRUE(store->write("Level4", 1));
+    EXPECT_TRUE(store->write("Level3", 2));
+    EXPECT_EQ(w.lines, std::vector<std::string>{});
+  }
+  EXPECT_EQ(tb::open_prefs_store(path, {})->entries(), (Entries{{"Level3", 2}, {"Level4", 1}}));
 }
 
 TEST(SqlitePrefsStore, EachDamagedFileKeepsItsOwnCopy) {
@@ -409,51 +448,6 @@ TEST(SqlitePrefsStore, FailedWriteIsKeptWarnedOnceAndSavedLater) {
   EXPECT_EQ(got[8], 1) << "warnings in all";
   // The good write carried the earlier failures with it.
   EXPECT_EQ(tb::open_prefs_store(path, {})->entries(), (Entries{{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}}));
-}
-
-TEST(SqlitePrefsStore, WriterKilledMidWriteKeepsEveryReportedValue) {
-  TempFolder dir;
-  const std::string path = dir / "prefs.sqlite";
-  const unsigned seed = std::random_device{}();
-  SCOPED_TRACE("seed " + std::to_string(seed));
-  std::mt19937 rng(seed);
-  std::uniform_int_distribution<int> delay_us(1000, 40000);
-  // The writer counts up from what the store holds and reports each value once write()
-  // has returned true; -1 means it could not go on.
-  const auto writer = [&](int out) {
-    bool warned = false;
-    const auto store = tb::open_prefs_store(path, [&](std::string_view) { warned = true; });
-    for (std::int32_t value = store->read("k") + 1; !warned; ++value) {
-      if (!store->write("k", value)) break;
-      send(out, value);
-    }
-    send(out, -1);
-    ::_exit(1);
-  };
-
-  std::int32_t known = 0;
-  for (int round = 0; round < 60; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    pid_t pid = 0;
-    const int from_child = spawn(pid, writer);
-    std::this_thread::sleep_for(std::chrono::microseconds(delay_us(rng)));
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    const std::vector<std::int32_t> reported = receive_all(from_child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer stopped on its own";
-    const std::int32_t last = reported.empty() ? known : reported.back();
-
-    Warnings w;
-    const auto store = tb::open_prefs_store(path, w.sink());
-    ASSERT_EQ(w.lines, std::vector<std::string>{});
-    const std::int32_t stored = store->read("k");
-    // One more value than reported may have been committed just before the kill.
-    ASSERT_GE(stored, last);
-    ASSERT_LE(stored, last + 1);
-    known = stored;
-  }
-  EXPECT_GT(known, 0) << "the writer never got to write";
 }
 
 // Sets environment variables for one test and puts them back afterwards.

@@ -1,0 +1,35 @@
+// What the page may call: one game object with its frame, taps, driving input and
+// view. Everything else stays inside the module.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include "app/web/web_game.h"
+
+namespace {
+
+// The frame's view goes out as bytes seen in place in the module's memory, so a running
+// level allocates nothing for it; the page decodes them before its next call in.
+emscripten::val bytes_of(const std::string& text) {
+  return emscripten::val(
+      emscripten::typed_memory_view(text.size(), reinterpret_cast<const unsigned char*>(text.data())));
+}
+emscripten::val frame_view(web::WebGame& g, double frame_time) { return bytes_of(g.frame(frame_time)); }
+// For tools and tests: the view as a string, a copy.
+std::string current_view(web::WebGame& g) { return g.view(); }
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(trailbound) {
+  emscripten::class_<web::WebGame>("WebGame")
+      .constructor<std::string>()
+      .function("error", &web::WebGame::error)
+      .function("warnings", &web::WebGame::warnings)
+      .function("startScene", &web::WebGame::start_scene)
+      .function("startLevel", &web::WebGame::start_level)
+      .function("tap", &web::WebGame::tap)
+      .function("drive", &web::WebGame::drive)
+      .function("frame", &frame_view)
+      .function("view", &current_view)
+      .function("storedInt", &web::WebGame::stored_int)
+      .function("objectPosition", &web::WebGame::object_position);
+}

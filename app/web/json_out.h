@@ -1,0 +1,40 @@
+#pragma once
+// A small JSON text writer over a buffer that is kept from frame to frame: once the
+// buffer has grown to a frame's size, writing the next frame allocates nothing.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "engine/core/math.h"
+
+namespace web {
+
+class JsonOut {
+ public:
+  void clear() { text_.clear(); }
+  const std::string& text() const { return text_; }
+
+  void raw(std::string_view s) { text_.append(s); }
+  void raw(char c) { text_.push_back(c); }
+  /// A JSON string, escaped.
+  void str(std::string_view s);
+  /// A number with enough digits for positions in metres and colours.
+  void num(double v);
+  void num(float v) { num(static_cast<double>(v)); }
+  void integer(long long v);
+  void boolean(bool v) { raw(v ? "true" : "false"); }
+  void vec(const tb::Vec2& v);
+  void vec(const tb::Vec3& v);
+  void vec(const tb::Vec4& v);
+  void quat(const tb::Quat& q);
+  /// "name": written before a value, with the comma when needed left to the caller.
+  void key(std::string_view k) {
+    str(k);
+    raw(':');
+  }
+
+ private:
+  std::string text_;
+};
+
+}  // namespace web

@@ -1,0 +1,42 @@
+#pragma once
+// What the page draws and plays, read from the live world once a frame as JSON text:
+// nothing of the game's rules, only what is on screen and in the speakers now.
+//
+//   frame, t (scene time, s), scene, load (grows with every scene made active: the
+//   page drops what it drew of the last one), level, sky, layout ("wheel",
+//   "buttons" or null), audioPaused, camera {p, q} or null,
+//   objs:      [{id, mesh, p, q, s, c (albedo RGBA), e (emission RGBA), size?, spin?}]
+//   particles: [{id, name, p, n (alive), size, life, speed}]
+//   trails:    [{id, pts: [[x, y, z, startsSegment], ...]}]
+//   ui:        [{id, name, parent, kind, x, y, (text | enabled | color | value)}]
+//   panels:    [{id, name, parent}]
+//   sounds:    [{src, clip, time, loop, key}]
+//   ads:       {topRight, topLeft, rect, interstitials}
+//   jeep:      {p, fwd, speed, engine} of the first vehicle driven by the controls
+//
+// Positions in metres (world), rotations as quaternions [x, y, z, w], UI positions in
+// reference-screen units from the screen's centre (x right, y up), summed over the
+// widget's parents. Ids are stable while one scene is active.
+#include <string>
+
+#include "app/web/json_out.h"
+#include "engine/core/world.h"
+
+namespace web {
+
+class SceneView {
+ public:
+  /// Writes the view of world's active scene and kept objects. The text stays valid
+  /// until the next call. Allocates only while the buffer grows.
+  const std::string& write(tb::World& world, long long load_count);
+
+ private:
+  void write_scene(const tb::Scene& scene, char prefix);
+
+  JsonOut out_;
+  // Sections are gathered in one pass over the objects and joined at the end.
+  JsonOut objs_, particles_, trails_, ui_, panels_;
+  std::string path_;
+};
+
+}  // namespace web

@@ -1,0 +1,137 @@
+#include "app/web/web_game.h"
+
+#include <algorithm>
+
+#include "engine/services/preferences.h"
+#include "engine/services/web/local_storage_prefs_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/drive_input.h"
+#include "game/frontend/LevelSlection.h"
+
+namespace web {
+
+namespace {
+
+// The button a tap names: by path if it has one, else by name, a live one first.
+tb::Button* find_button(tb::World& world, const std::string& target) {
+  tb::Button* fallback = nullptr;
+  for (tb::Scene* scene : {world.scene(), &world.kept()}) {
+    if (scene == nullptr) continue;
+    if (target.find('/') != std::string::npos) {
+      if (tb::SceneObject* o = scene->find_path(target)) {
+        if (auto* b = o->find<tb::Button>()) return b;
+      }
+      continue;
+    }
+    for (const auto& o : scene->objects()) {
+      if (o->name() != target) continue;
+      auto* b = o->find<tb::Button>();
+      if (b == nullptr) continue;
+      if (o->live()) return b;
+      if (fallback == nullptr) fallback = b;
+    }
+  }
+  return fallback;
+}
+
+}  // namespace
+
+WebGame::WebGame(const std::string& content_dir) {
+  app::GameOptions options;
+  options.content_dir = content_dir;
+  options.prefs_path = ":memory:";
+  auto warn = [this](std::string_view line) {
+    warnings_.append(line);
+    warnings_.push_back('\n');
+  };
+  game_ = app::Game::open(options, warn, error_);
+  if (!game_) return;
+  tb::World& w = game_->world();
+  w.set_prefs(std::make_unique<tb::Preferences>(w.journal(), tb::open_local_storage_prefs_store("trailbound.", warn)));
+}
+
+tb::World* WebGame::world() { return game_ ? &game_->world() : nullptr; }
+
+bool WebGame::start_scene(const std::string& name) {
+  if (!game_) return false;
+  const int index = name.empty() ? 0 : game_->scenes().index_of(name);
+  if (index < 0) {
+    error_ = "no scene called '" + name + "'";
+    return false;
+  }
+  return game_->start(index, error_);
+}
+
+bool WebGame::start_level(int level) {
+  if (!game_) return false;
+  if (level < 0 || level > 9) {
+    error_ = "level " + std::to_string(level) + " is not one of 0 to 9";
+    return false;
+  }
+  const int index = game_->scenes().index_of("SampleScene");
+  if (index < 0) {
+    error_ = "the content has no SampleScene";
+    return false;
+  }
+  game::LevelSlection::LevelNo = level;
+  return game_->start(index, error_);
+}
+
+void WebGame::tap(const std::string& path) { taps_.push_back(path); }
+
+void WebGame::drive(float throttle, float steer, float brake) {
+  throttle_ = std::clamp(throttle, -1.0f, 1.0f);
+  steer_ = std::clamp(steer, -1.0f, 1.0f);
+  brake_ = std::clamp(brake, 0.0f, 1.0f);
+  drive_pending_ = true;
+}
+
+const std::string& WebGame::frame(double frame_time) {
+  tb::World* w = world();
+  if (w != nullptr && w->fatal_error().empty() && !w->quit_requested()) {
+    w->begin_frame(std::clamp(frame_time, 0.0, 0.1));
+    if (drive_pending_) {
+      drive_pending_ = false;
+      tb::drive_input_of(*w).set(*w, throttle_, steer_, brake_);
+    }
+    for (const std::string& path : taps_) {
+      if (tb::Button* b = find_button(*w, path)) {
+        b->tap();
+      } else {
+        w->journal().event("tap").str("obj", path).str("result", "no_button");
+      }
+    }
+    taps_.clear();
+    w->finish_frame();
+    if (!w->fatal_error().empty()) error_ = w->fatal_error();
+  }
+  return view();
+}
+
+const std::string& WebGame::view() {
+  static const std::string nothing = "null";
+  tb::World* w = world();
+  if (w == nullptr) return nothing;
+  if (w->scene() != last_scene_) {
+    last_scene_ = w->scene();
+    ++loads_;
+  }
+  return view_.write(*w, loads_);
+}
+
+std::int32_t WebGame::stored_int(const std::string& key) {
+  tb::World* w = world();
+  return w != nullptr ? w->prefs().read_int(key) : 0;
+}
+
+std::string WebGame::object_position(const std::string& path) {
+  tb::World* w = world();
+  if (w == nullptr || w->scene() == nullptr) return "null";
+  tb::SceneObject* o = w->scene()->find_path(path);
+  if (o == nullptr) return "null";
+  JsonOut out;
+  out.vec(o->world_position());
+  return out.text();
+}
+
+}  // namespace web

@@ -1,0 +1,65 @@
+#pragma once
+// The game as the page runs it: the same world, scenes and frame order as the
+// `trailbound` command, fed by the page's clock, taps and driving input, with the
+// player's preferences in localStorage.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game_setup.h"
+#include "app/web/scene_view.h"
+
+namespace web {
+
+class WebGame {
+ public:
+  /// Opens the game with content from content_dir (packaged into the module's file
+  /// system). On failure error() says why in one line and every other call does nothing.
+  explicit WebGame(const std::string& content_dir);
+
+  const std::string& error() const { return error_; }
+  /// Warnings given while opening (a stored value that is not a number...), one a line.
+  const std::string& warnings() const { return warnings_; }
+
+  /// Makes the first scene active: by name, or, with level 0 to 9, that level of the
+  /// gameplay scene. False (with error()) for an unknown scene or level.
+  bool start_scene(const std::string& name);
+  bool start_level(int level);
+
+  /// Taps the button on the object at path (or the first live button of that name).
+  /// As with the command's input lines, the tap lands at the start of the next frame,
+  /// after its clock moved and before any of its scripts; the journal tells the result.
+  void tap(const std::string& path);
+  /// The player's driving input, held until changed: throttle -1..1, steer -1..1,
+  /// brake 0..1. Applied at the start of the next frame, like a tap.
+  void drive(float throttle, float steer, float brake);
+
+  /// Runs one frame of frame_time seconds (the page's clock, limited to 0 to 0.1 s so
+  /// a background tab does not leap) and returns the view of the frame's end. Once the
+  /// view's buffer has grown to a level's size, a frame allocates nothing here.
+  const std::string& frame(double frame_time);
+  /// The view as it is now, without running a frame.
+  const std::string& view();
+
+  /// The stored preference under key (0 when absent), as the game reads it.
+  std::int32_t stored_int(const std::string& key);
+
+  /// Position of the object at path from the scene's roots, [x, y, z] as JSON, or
+  /// "null". For test hooks that steer along an authored route.
+  std::string object_position(const std::string& path);
+
+ private:
+  tb::World* world();
+
+  std::unique_ptr<app::Game> game_;
+  std::string error_;
+  std::string warnings_;
+  SceneView view_;
+  const tb::Scene* last_scene_ = nullptr;
+  long long loads_ = 0;
+  std::vector<std::string> taps_;  // waiting for the next frame, in the order made
+  bool drive_pending_ = false;
+  float throttle_ = 0.0f, steer_ = 0.0f, brake_ = 0.0f;
+};
+
+}  // namespace web

@@ -1,0 +1,11 @@
+#pragma once
+// Heap allocations of the benchmark program, counted by its one replacement of the
+// global operator new (allocations.cpp).
+#include <cstdint>
+
+namespace bench {
+
+/// Allocations made by this process so far.
+std::int64_t allocations_so_far();
+
+}  // namespace bench

@@ -1,0 +1,90 @@
+#include "bench/budgets.h"
+
+#include <cstdio>
+#include <optional>
+
+namespace bench {
+namespace {
+
+// The median row of a benchmark, or the single run when it was not repeated.
+const Row* find(const std::vector<Row>& rows, const std::string& name) {
+  const Row* single = nullptr;
+  for (const Row& r : rows) {
+    if (r.name != name) continue;
+    if (r.aggregate == "median") return &r;
+    if (r.aggregate.empty() && single == nullptr) single = &r;
+  }
+  return single;
+}
+
+std::optional<double> counter(const std::vector<Row>& rows, const std::string& name, const std::string& key) {
+  const Row* r = find(rows, name);
+  if (r == nullptr) return std::nullopt;
+  auto it = r->counters.find(key);
+  if (it == r->counters.end()) return std::nullopt;
+  return it->second;
+}
+
+std::optional<double> time_of(const std::vector<Row>& rows, const std::string& name) {
+  const Row* r = find(rows, name);
+  if (r == nullptr) return std::nullopt;
+  return r->real_time;
+}
+
+struct Table {
+  bool all_ok = true;
+  void line(const std::string& what, std::optional<double> value, double limit, const char* unit) {
+    if (!value) {
+      std::printf("  %-48s %12s   budget %8.2f %-6s  not measured\n", what.c_str(), "-", limit, unit);
+      return;
+    }
+    const bool ok = *value <= limit;
+    all_ok = all_ok && ok;
+    std::printf("  %-48s %12.3f   budget %8.2f %-6s  %s\n", what.c_str(), *value, limit, unit, ok ? "ok" : "OVER");
+  }
+};
+
+std::optional<double> ratio(std::optional<double> a, std::optional<double> b) {
+  if (!a || !b || *b <= 0.0) return std::nullopt;
+  return *a / *b;
+}
+
+}  // namespace
+
+void CollectingReporter::ReportRuns(const std::vector<Run>& runs) {
+  for (const Run& run : runs) {
+    Row row;
+    // The benchmark and its arguments, without the repetition and timing suffixes.
+    row.name = run.run_name.function_name;
+    if (!run.run_name.args.empty()) row.name += "/" + run.run_name.args;
+    row.aggregate = run.aggregate_name;
+    row.real_time = run.GetAdjustedRealTime();
+    for (const auto& [key, c] : run.counters) row.counters[key] = c.value;
+    rows_.push_back(std::move(row));
+  }
+  ConsoleReporter::ReportRuns(runs);
+}
+
+bool print_budgets(const std::vector<Row>& rows) {
+  Table t;
+  std::printf("\nBudgets (median of repeated runs):\n");
+  for (int level = 0; level < 10; ++level) {
+    const std::string name = "Frame/" + std::to_string(level);
+    const std::string label = "frame, level " + std::to_string(level + 1);
+    t.line(label + ": median", counter(rows, name, "median_us"), 10.0, "us");
+    t.line(label + ": 99th percentile", counter(rows, name, "p99_us"), 50.0, "us");
+    t.line(label + ": heap allocations a frame", counter(rows, name, "allocs_per_frame"), 0.0, "");
+  }
+  t.line("SampleScene loaded from its files", time_of(rows, "SampleSceneLoad"), 30.0, "ms");
+  t.line("whole campaign, journal off", time_of(rows, "Campaign/journal_off"), 1000.0, "ms");
+  t.line("whole campaign, JSON trace to a file", time_of(rows, "Campaign/trace_file"), 3000.0, "ms");
+  t.line("10x hidden level groups: frame cost ratio",
+         ratio(counter(rows, "FrameCopiedLevels", "median_us"), counter(rows, "FrameBaseline", "median_us")), 1.2, "x");
+  t.line("10x live zones: frame cost ratio",
+         ratio(counter(rows, "FrameMoreZones", "median_us"), counter(rows, "FrameBaseline", "median_us")), 3.0, "x");
+  t.line("peak resident memory of `trailbound campaign`", counter(rows, "CampaignMemory", "peak_rss_mb"), 64.0, "MB");
+  std::printf("%s\n", t.all_ok ? "every measured budget holds" : "a budget is missed");
+  return t.all_ok;
+}
+
+}  // namespace bench

@@ -1,0 +1,96 @@
+// Arbitrary bytes as the stored-preferences file: written as the store, then opened,
+// read, written and closed, then opened again. Whatever the bytes, the game must get
+// a working store, one-line warnings, a damaged file moved aside unchanged, and a
+// value it saved must be there on the next open.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/services/prefs_store.h"
+#include "fuzz/fuzz_check.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string& folder() {
+  static std::string path;
+  return path;
+}
+
+void remove_folder() {
+  std::error_code ec;
+  fs::remove_all(folder(), ec);
+}
+
+std::string slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The game's own keys, read as its scripts do.
+constexpr const char* keys[] = {"Level0", "Level1", "Level2", "Level3", "Level4", "Level5", "Level6",
+                                "Level7", "Level8", "Level9", "Music",  "Controls"};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::string pattern = (fs::temp_directory_path() / "trailbound-fuzz-prefs-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) fuzz::broken("cannot make a temp folder");
+  folder() = pattern;
+  std::atexit(remove_folder);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  for (const auto& entry : fs::directory_iterator(folder())) fs::remove_all(entry.path());
+  const std::string path = folder() + "/prefs.sqlite";
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+    if (!out) fuzz::broken("cannot write " + path);
+  }
+
+  std::vector<std::string> warnings;
+  const tb::PrefsWarning warn = [&](std::string_view line) { warnings.emplace_back(line); };
+  bool saved = false;
+  bool on_file = false;
+  {
+    const auto store = tb::open_prefs_store(path, warn);
+    on_file = store->location() == path;
+    std::int64_t sum = 0;
+    for (const char* key : keys) sum += store->read(key);
+    const std::size_t count = store->entries().size();
+    saved = store->write("Level3", 1);
+    saved = store->write("Music", static_cast<std::int32_t>((sum + static_cast<std::int64_t>(count)) & 0xff)) && saved;
+    if (store->read("Level3") != 1) fuzz::broken("a written value does not read back");
+  }
+  for (const std::string& w : warnings) {
+    if (!fuzz::one_line(w)) fuzz::broken("a warning of more than one line: " + w);
+  }
+  if (warnings.size() > 2) fuzz::broken("more than two warnings for one open and two writes");
+
+  // A file the store would not use is kept, byte for byte, beside the fresh one.
+  for (const auto& entry : fs::directory_iterator(folder())) {
+    const std::string name = entry.path().filename().string();
+    const bool copy = name.rfind("prefs.sqlite.corrupt-", 0) == 0 && name.find("-wal") == std::string::npos &&
+                      name.find("-shm") == std::string::npos && name.find("-journal") == std::string::npos;
+    if (copy && slurp(entry.path()) != bytes) fuzz::broken("the moved-aside copy differs from the file found");
+  }
+
+  if (on_file && saved) {
+    warnings.clear();
+    const auto again = tb::open_prefs_store(path, warn);
+    if (!warnings.empty()) fuzz::broken("the store just written warns on reopening: " + warnings[0]);
+    if (again->read("Level3") != 1) fuzz::broken("a saved value was lost on reopening");
+  }
+  return 0;
+}

@@ -1,0 +1,124 @@
+// Low-poly models built from primitives, one per mesh name of the scenes' renderers.
+// Models face +z (the game's forward) with y up; the caller mirrors the world into
+// three.js's handedness. Each model has one "paint" material that takes the renderer's
+// colour, so the mud colouring of the bodywork shows as authored.
+import * as THREE from 'three';
+
+const geo = {
+  box: new THREE.BoxGeometry(1, 1, 1),
+  cyl: new THREE.CylinderGeometry(0.5, 0.5, 1, 12),
+  sphere: new THREE.SphereGeometry(0.5, 12, 8),
+  cone: new THREE.ConeGeometry(0.5, 1, 8),
+  plane: new THREE.PlaneGeometry(1, 1).rotateX(-Math.PI / 2),
+  ring: new THREE.RingGeometry(0.8, 1.1, 24).rotateX(-Math.PI / 2),
+};
+const fixed = {
+  dark: new THREE.MeshLambertMaterial({ color: 0x222222 }),
+  glass: new THREE.MeshLambertMaterial({ color: 0x9fc6e0 }),
+  skin: new THREE.MeshLambertMaterial({ color: 0xe0ac69 }),
+  white: new THREE.MeshLambertMaterial({ color: 0xf4f4f4 }),
+  red: new THREE.MeshLambertMaterial({ color: 0xc62828 }),
+  trunk: new THREE.MeshLambertMaterial({ color: 0x6b4226 }),
+  leaves: new THREE.MeshLambertMaterial({ color: 0x2e7d32 }),
+  check: checkerMaterial(),
+};
+
+function checkerMaterial() {
+  const c = document.createElement('canvas');
+  c.width = c.height = 64;
+  const g = c.getContext('2d');
+  for (let y = 0; y < 8; ++y) for (let x = 0; x < 8; ++x) {
+    g.fillStyle = (x + y) % 2 ? '#111' : '#fff';
+    g.fillRect(x * 8, y * 8, 8, 8);
+  }
+  const t = new THREE.CanvasTexture(c);
+  t.magFilter = THREE.NearestFilter;
+  return new THREE.MeshLambertMaterial({ map: t });
+}
+
+function part(group, geometry, material, [x, y, z], [sx, sy, sz], rot) {
+  const m = new THREE.Mesh(geometry, material);
+  m.position.set(x, y, z);
+  m.scale.set(sx, sy, sz);
+  if (rot) m.rotation.set(rot[0], rot[1], rot[2]);
+  group.add(m);
+  return m;
+}
+
+function person(g, paint, x = 0, z = 0) {
+  part(g, geo.cyl, paint, [x, 0.55, z], [0.45, 1.1, 0.35]);
+  part(g, geo.sphere, fixed.skin, [x, 1.3, z], [0.32, 0.32, 0.32]);
+  part(g, geo.box, fixed.dark, [x - 0.1, 0.1, z], [0.12, 0.2, 0.2]);
+  part(g, geo.box, fixed.dark, [x + 0.1, 0.1, z], [0.12, 0.2, 0.2]);
+}
+
+// Each builder adds its parts to g, painting with paint; sized by the authored scale
+// (and for ground shapes by the zone's size).
+const builders = {
+  jeep(g, p) {
+    part(g, geo.box, p, [0, 0, 0], [1.8, 0.7, 3.6]);
+    part(g, geo.box, p, [0, 0.45, 1.2], [1.7, 0.25, 1.1]);
+    part(g, geo.box, fixed.glass, [0, 0.7, 0.5], [1.6, 0.5, 0.08], [-0.3, 0, 0]);
+    part(g, geo.box, fixed.dark, [0, -0.15, 1.85], [1.9, 0.25, 0.15]);
+    part(g, geo.cyl, fixed.dark, [0, 0.2, -1.9], [0.7, 0.25, 0.7], [Math.PI / 2, 0, 0]);
+  },
+  jeep_roof(g, p) { part(g, geo.box, p, [0, 0, 0], [1.7, 0.12, 2.0]); },
+  wheel(g, p) { part(g, geo.cyl, p, [0, 0, 0], [0.8, 0.35, 0.8], [0, 0, Math.PI / 2]);
+    part(g, geo.box, fixed.white, [0, 0, 0], [0.37, 0.12, 0.5]); },
+  door(g, p) { part(g, geo.box, p, [0, 0, -0.4], [0.08, 0.8, 0.8]); },
+  person(g, p) { person(g, p); },
+  passengers(g, p) { person(g, p, -0.45, 0); person(g, p, 0.45, 0); },
+  boxes(g, p) { part(g, geo.box, p, [0, 0.3, 0], [0.6, 0.6, 0.6]); part(g, geo.box, p, [0.65, 0.3, 0.1], [0.6, 0.6, 0.6]);
+    part(g, geo.box, p, [0.3, 0.9, 0], [0.6, 0.6, 0.6]); },
+  crates(g, p) { for (let i = 0; i < 4; ++i) part(g, geo.box, p, [(i % 2) * 0.9, 0.4 + Math.floor(i / 2) * 0.8, 0], [0.8, 0.8, 0.8]); },
+  gate(g, p) { part(g, geo.box, p, [-4, 2, 0], [0.3, 4, 0.3]); part(g, geo.box, p, [4, 2, 0], [0.3, 4, 0.3]);
+    part(g, geo.box, p, [0, 4, 0], [8.3, 0.5, 0.3]); },
+  finish(g, p, size) { const w = size ? size[0] : 8, l = size ? size[2] : 4;
+    part(g, geo.plane, fixed.check, [0, 0.03, 0], [w, 1, l]);
+    part(g, geo.box, p, [-w / 2, 2.5, 0], [0.3, 5, 0.3]); part(g, geo.box, p, [w / 2, 2.5, 0], [0.3, 5, 0.3]);
+    part(g, geo.box, fixed.red, [0, 5, 0], [w + 0.3, 0.8, 0.3]); },
+  marker(g, p) { part(g, geo.ring, p, [0, 0.04, 0], [1, 1, 1]); },
+  tow_hint(g, p) { part(g, geo.ring, p, [0, 0.05, 0], [1.5, 1, 1.5]); },
+  signpost(g, p) { part(g, geo.box, fixed.trunk, [0, 1, 0], [0.15, 2, 0.15]); part(g, geo.box, p, [0, 1.8, 0], [1.4, 0.5, 0.08]); },
+  shop(g, p) { part(g, geo.box, p, [0, 1.5, 0], [6, 3, 5]); part(g, geo.cone, fixed.red, [0, 3.8, 0], [8, 1.6, 7], [0, Math.PI / 4, 0]); },
+  ambulance(g, p) { part(g, geo.box, p, [0, 1.4, -0.4], [2.2, 2.2, 4.2]); part(g, geo.box, p, [0, 1.0, 2.3], [2.1, 1.4, 1.3]);
+    part(g, geo.box, fixed.red, [0, 1.6, -0.4], [2.25, 0.3, 4.25]);
+    for (const [x, z] of [[-1, 1.9], [1, 1.9], [-1, -1.6], [1, -1.6]]) part(g, geo.cyl, fixed.dark, [x, 0.45, z], [0.9, 0.3, 0.9], [0, 0, Math.PI / 2]); },
+  bus(g, p) { part(g, geo.box, p, [0, 1.7, 0], [2.5, 2.8, 9]); part(g, geo.box, fixed.glass, [0, 2.3, 0], [2.55, 0.8, 8]);
+    for (const [x, z] of [[-1.2, 3], [1.2, 3], [-1.2, -3], [1.2, -3]]) part(g, geo.cyl, fixed.dark, [x, 0.5, z], [1, 0.35, 1], [0, 0, Math.PI / 2]); },
+  tree(g, p) { part(g, geo.cyl, fixed.trunk, [0, 2, 0], [0.5, 4, 0.5]); part(g, geo.cone, p, [0, 5, 0], [3, 4, 3]); },
+  plane(g, p) { part(g, geo.cyl, p, [0, 1.5, 0], [1.6, 8, 1.6], [Math.PI / 2, 0, 0]); part(g, geo.box, p, [0, 1.6, 0.5], [12, 0.2, 1.8]); },
+  plane_part(g, p) { part(g, geo.box, p, [0, 0.3, 0], [2, 0.4, 1]); },
+  chain(g, p) { for (let i = 0; i < 8; ++i) part(g, geo.ring, p, [0, 0.3, i * 0.3], [0.12, 1, 0.12], [Math.PI / 2 * (i % 2), 0, 0]); },
+  character(g, p) { person(g, p); },
+};
+
+function ground(g, p, size, y) {
+  const w = size ? size[0] : 8, l = size ? size[2] : 8;
+  part(g, geo.plane, p, [0, y, 0], [w, 1, l]);
+}
+
+/** A model for mesh name; unknown names get a plain box so nothing authored goes unseen. */
+export function makeModel(mesh, size) {
+  const paint = new THREE.MeshLambertMaterial({ color: 0xffffff });
+  const emissive = new THREE.Color(0, 0, 0);
+  paint.emissive = emissive;
+  const g = new THREE.Group();
+  if (mesh.startsWith('ground_')) {
+    // Water shows slightly glossy and lifted above mud, so overlapping zones stay readable.
+    const kind = mesh.substring(7);
+    const lift = { water: 0.025, WatEffectLow: 0.03, fountain: 0.035, slip: 0.02, stone: 0.015 }[kind] ?? 0.01;
+    if (kind === 'water' || kind === 'WatEffectLow' || kind === 'fountain' || kind === 'slip') {
+      paint.transparent = true;
+      paint.opacity = 0.85;
+    }
+    ground(g, paint, size, lift);
+    if (kind === 'fountain') part(g, geo.cyl, fixed.white, [0, 0.4, 0], [1.2, 0.8, 1.2]);
+  } else if (builders[mesh]) {
+    builders[mesh](g, paint, size);
+  } else {
+    part(g, geo.box, paint, [0, 0.5, 0], [1, 1, 1]);
+  }
+  g.userData.paint = paint;
+  return g;
+}

@@ -1,0 +1,229 @@
+// Draws the frame view of the game with three.js: models at their world transforms,
+// the ground, particles, skid trails, the sky and rain, from the active camera. The
+// game's world has +z forward and +x to the right (left-handed); it is drawn inside a
+// group mirrored in z, and the camera is mirrored the same way.
+import * as THREE from 'three';
+import { makeModel } from './meshes.js';
+
+const SKIES = {
+  default: { sky: 0x8ec9f0, fog: 0xb9dcef, light: 1.0 },
+  dust: { sky: 0xd9b98c, fog: 0xcfae80, light: 0.85 },
+  rain: { sky: 0x5d6b78, fog: 0x6c7a86, light: 0.6 },
+};
+const PARTICLE_LOOK = [
+  [/water|Wat/i, 0x9fd3ff, 0.25],
+  [/mud/i, 0x5a3e2b, 0.22],
+  [/stone/i, 0x9a9a9a, 0.15],
+  [/LevelUp/i, 0xffd23f, 0.3],
+];
+const MAX_PARTICLES = 256;
+const MAX_TRAIL = 512;
+
+export class WorldView {
+  constructor(container) {
+    this.renderer = new THREE.WebGLRenderer({ antialias: false, powerPreference: 'high-performance' });
+    this.renderer.setPixelRatio(Math.min(window.devicePixelRatio || 1, 2));
+    container.appendChild(this.renderer.domElement);
+    this.scene = new THREE.Scene();
+    this.camera = new THREE.PerspectiveCamera(60, 1, 0.1, 900);
+    this.world = new THREE.Group();
+    this.world.scale.z = -1;
+    this.scene.add(this.world);
+
+    this.hemi = new THREE.HemisphereLight(0xffffff, 0x445522, 1.2);
+    this.sun = new THREE.DirectionalLight(0xffffff, 1.4);
+    this.sun.position.set(-30, 60, 20);
+    this.scene.add(this.hemi, this.sun);
+    this.scene.fog = new THREE.Fog(0xb9dcef, 120, 600);
+
+    const groundMat = new THREE.MeshLambertMaterial({ color: 0x6f8f4e });
+    this.ground = new THREE.Mesh(new THREE.PlaneGeometry(1, 1).rotateX(-Math.PI / 2), groundMat);
+    this.ground.scale.set(1200, 1, 1200);
+    this.world.add(this.ground);
+
+    this.models = new Map();     // id -> { group, mesh, size }
+    this.particles = new Map();  // id -> Points
+    this.trails = new Map();     // id -> LineSegments
+    this.rain = this.makeRain();
+    this.scene.add(this.rain);
+    this.load = -1;
+    this.skyName = '';
+    this.clock = 0;
+    this.resize();
+    window.addEventListener('resize', () => this.resize());
+  }
+
+  resize() {
+    const w = window.innerWidth, h = window.innerHeight;
+    this.renderer.setSize(w, h, false);
+    this.camera.aspect = w / Math.max(h, 1);
+    this.camera.updateProjectionMatrix();
+  }
+
+  clear() {
+    for (const m of this.models.values()) this.world.remove(m.group);
+    for (const p of this.particles.values()) { this.world.remove(p); p.geometry.dispose(); p.material.dispose(); }
+    for (const t of this.trails.values()) { this.world.remove(t); t.geometry.dispose(); }
+    this.models.clear(); this.particles.clear(); this.trails.clear();
+  }
+
+  draw(view, dt) {
+    this.clock += dt;
+    if (view.load !== this.load) { this.clear(); this.load = view.load; }
+    this.drawSky(view.sky);
+    this.drawModels(view.objs);
+    this.drawParticles(view.particles);
+    this.drawTrails(view.trails);
+    this.drawCamera(view.camera);
+    this.renderer.render(this.scene, this.camera);
+  }
+
+  drawSky(name) {
+    if (name === this.skyName) return;
+    this.skyName = name;
+    const s = SKIES[name] || SKIES.default;
+    this.scene.background = new THREE.Color(s.sky);
+    this.scene.fog.color.set(s.fog);
+    this.sun.intensity = 1.4 * s.light;
+    this.rain.visible = name === 'rain';
+  }
+
+  drawModels(objs) {
+    const seen = new Set();
+    for (const o of objs) {
+      seen.add(o.id);
+      let m = this.models.get(o.id);
+      if (!m || m.mesh !== o.mesh) {
+        if (m) this.world.remove(m.group);
+        const group = new THREE.Group();
+        const model = makeModel(o.mesh, o.size);
+        group.add(model);
+        m = { group, model, mesh: o.mesh, color: '' };
+        this.models.set(o.id, m);
+        this.world.add(group);
+      }
+      m.group.visible = true;
+      m.group.position.set(o.p[0], o.p[1], o.p[2]);
+      m.group.quaternion.set(o.q[0], o.q[1], o.q[2], o.q[3]);
+      // Ground shapes take their size from the zone; the rest from the authored scale.
+      if (o.size && (o.mesh.startsWith('ground_') || o.mesh === 'finish')) m.group.scale.set(1, 1, 1);
+      else m.group.scale.set(o.s[0], o.s[1], o.s[2]);
+      if (o.spin !== undefined) m.model.rotation.x = THREE.MathUtils.degToRad(o.spin);
+      const key = o.c.join() + o.e.join();
+      if (key !== m.color) {
+        m.color = key;
+        const paint = m.model.userData.paint;
+        paint.color.setRGB(o.c[0], o.c[1], o.c[2]);
+        paint.emissive.setRGB(o.e[0], o.e[1], o.e[2]);
+      }
+    }
+    for (const [id, m] of this.models) if (!seen.has(id)) m.group.visible = false;
+  }
+
+  drawParticles(list) {
+    const seen = new Set();
+    for (const ps of list) {
+      seen.add(ps.id);
+      if (/^rain$/i.test(ps.name)) continue;  // the rain is drawn with the sky
+      let pts = this.particles.get(ps.id);
+      if (!pts) {
+        const look = PARTICLE_LOOK.find(([re]) => re.test(ps.name)) || [null, 0xffffff, 0.2];
+        const g = new THREE.BufferGeometry();
+        g.setAttribute('position', new THREE.BufferAttribute(new Float32Array(MAX_PARTICLES * 3), 3));
+        pts = new THREE.Points(g, new THREE.PointsMaterial({ color: look[1], size: look[2] }));
+        pts.frustumCulled = false;
+        pts.userData.seed = hash(ps.id);
+        this.particles.set(ps.id, pts);
+        this.world.add(pts);
+      }
+      pts.visible = true;
+      const n = Math.min(ps.n, MAX_PARTICLES);
+      const pos = pts.geometry.attributes.position.array;
+      const life = Math.max(ps.life, 0.05);
+      // Each particle flies out on its own arc; its age comes from the playback clock.
+      for (let i = 0; i < n; ++i) {
+        const r = rand(pts.userData.seed + i * 7.13);
+        const age = ((this.clock * Math.max(ps.speed, 0.01) + r * life) % life);
+        const a = r * Math.PI * 2, out = 1.5 + rand(r * 91) * 2;
+        pos[i * 3] = ps.p[0] + Math.cos(a) * out * age;
+        pos[i * 3 + 1] = ps.p[1] + (3 * age - 4.9 * age * age) + 0.1;
+        pos[i * 3 + 2] = ps.p[2] + Math.sin(a) * out * age;
+      }
+      pts.geometry.setDrawRange(0, n);
+      pts.geometry.attributes.position.needsUpdate = true;
+      pts.material.size = Math.max(0.08, ps.size * 0.3);
+    }
+    for (const [id, p] of this.particles) if (!seen.has(id)) p.visible = false;
+  }
+
+  drawTrails(list) {
+    const seen = new Set();
+    for (const tr of list) {
+      seen.add(tr.id);
+      let line = this.trails.get(tr.id);
+      if (!line) {
+        const g = new THREE.BufferGeometry();
+        g.setAttribute('position', new THREE.BufferAttribute(new Float32Array(MAX_TRAIL * 6), 3));
+        line = new THREE.LineSegments(g, new THREE.LineBasicMaterial({ color: 0x2b1d12 }));
+        line.frustumCulled = false;
+        this.trails.set(tr.id, line);
+        this.world.add(line);
+      }
+      line.visible = true;
+      const pos = line.geometry.attributes.position.array;
+      let k = 0;
+      for (let i = 1; i < tr.pts.length && k < MAX_TRAIL; ++i) {
+        const a = tr.pts[i - 1], b = tr.pts[i];
+        if (b[3]) continue;  // a new segment: not joined to the point before
+        pos.set([a[0], 0.05, a[2], b[0], 0.05, b[2]], k * 6);
+        ++k;
+      }
+      line.geometry.setDrawRange(0, k * 2);
+      line.geometry.attributes.position.needsUpdate = true;
+    }
+    for (const [id, t] of this.trails) if (!seen.has(id)) t.visible = false;
+  }
+
+  drawCamera(cam) {
+    if (!cam) return;
+    this.camera.position.set(cam.p[0], cam.p[1], -cam.p[2]);
+    // The plain ground reaches to the horizon wherever the level lies.
+    this.ground.position.set(cam.p[0], 0, cam.p[2]);
+    this.camera.quaternion.set(-cam.q[0], -cam.q[1], cam.q[2], cam.q[3]);
+    // The rain falls around the viewer, wherever the camera goes.
+    this.rain.position.copy(this.camera.position);
+    if (this.rain.visible) {
+      const pos = this.rain.geometry.attributes.position.array;
+      for (let i = 0; i < pos.length; i += 6) {
+        const y = 20 - ((this.clock * 18 + rand(i) * 40) % 40);
+        pos[i + 1] = y; pos[i + 4] = y - 0.7;
+      }
+      this.rain.geometry.attributes.position.needsUpdate = true;
+    }
+  }
+
+  makeRain() {
+    const n = 600, pos = new Float32Array(n * 6);
+    for (let i = 0; i < n; ++i) {
+      const x = (rand(i * 3.1) - 0.5) * 60, z = (rand(i * 5.7) - 0.5) * 60;
+      pos.set([x, 0, z, x, -0.7, z], i * 6);
+    }
+    const g = new THREE.BufferGeometry();
+    g.setAttribute('position', new THREE.BufferAttribute(pos, 3));
+    const l = new THREE.LineSegments(g, new THREE.LineBasicMaterial({ color: 0xc8d6e5, transparent: true, opacity: 0.6 }));
+    l.frustumCulled = false;
+    l.visible = false;
+    return l;
+  }
+}
+
+function rand(x) {
+  const s = Math.sin(x * 12.9898 + 78.233) * 43758.5453;
+  return s - Math.floor(s);
+}
+
+function hash(text) {
+  let h = 0;
+  for (let i = 0; i < text.length; ++i) h = (h * 31 + text.charCodeAt(i)) | 0;
+  return Math.abs(h) % 1000;
+}

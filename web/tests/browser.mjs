@@ -1,0 +1,120 @@
+// Shared by the browser tests: the page served from build/web-page, Debian's chromium
+// headless with a touch screen, and waits on the game's own state.
+import path from 'node:path';
+import fs from 'node:fs';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { serve } from '../serve.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const repo = path.resolve(here, '..', '..');
+export const artifacts = path.join(repo, 'build', 'web-artifacts');
+const CHROMIUM = process.env.CHROMIUM || '/usr/lib/chromium/chromium';
+
+export async function openBrowser() {
+  fs.mkdirSync(artifacts, { recursive: true });
+  const server = await serve(path.join(repo, 'build', 'web-page'), '127.0.0.1', 0);
+  const browser = await chromium.launch({
+    executablePath: CHROMIUM,
+    headless: true,
+    args: ['--no-sandbox', '--disable-background-networking', '--disable-component-update', '--disable-sync',
+      '--no-first-run', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist',
+      '--enable-precise-memory-info', '--autoplay-policy=no-user-gesture-required'],
+  });
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  return {
+    base,
+    browser,
+    async context(options = {}) {
+      return browser.newContext({ viewport: { width: 960, height: 600 }, hasTouch: true, isMobile: false, ...options });
+    },
+    async close() { await browser.close(); server.close(); },
+  };
+}
+
+/** Opens the page at query in a new page of ctx and waits until the game runs. */
+export async function openGame(ctx, base, query = '') {
+  const page = await ctx.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  await page.goto(base + query);
+  await page.waitForFunction(() => window.trailbound && window.trailbound.frames > 2, null, { timeout: 60000 });
+  page.errors = errors;
+  return page;
+}
+
+/** Waits until fn(view) holds for the game's latest view; fn runs in the page. */
+export async function until(page, fn, arg, timeout = 60000) {
+  await page.waitForFunction(([src, a]) => {
+    const v = window.trailbound && window.trailbound.view;
+    // eslint-disable-next-line no-new-func
+    return v && new Function('v', 'a', `return (${src})(v, a);`)(v, a);
+  }, [fn.toString(), arg], { timeout, polling: 50 });
+}
+
+/** Taps the centre of the element matching selector with the touch screen. */
+export async function touch(page, selector) {
+  const box = await page.locator(selector).first().boundingBox();
+  if (!box) throw new Error(`nothing to tap at ${selector}`);
+  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+}
+
+/** Saves a screenshot under build/web-artifacts and checks that it is not blank. */
+export async function shot(page, name) {
+  const file = path.join(artifacts, `${name}.png`);
+  const png = await page.screenshot({ path: file });
+  // Counted from the screenshot itself: what the player would see, HUD included.
+  const distinct = await page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = `data:image/png;base64,${b64}`;
+    await img.decode();
+    const g = document.createElement('canvas');
+    g.width = 96; g.height = 60;
+    const x = g.getContext('2d');
+    x.drawImage(img, 0, 0, 96, 60);
+    const d = x.getImageData(0, 0, 96, 60).data;
+    const colours = new Set();
+    for (let i = 0; i < d.length; i += 4) colours.add((d[i] >> 4) << 8 | (d[i + 1] >> 4) << 4 | (d[i + 2] >> 4));
+    return colours.size;
+  }, png.toString('base64'));
+  return { file, distinct };
+}
+
+/** Fingers held on the screen: down(id, selector or [x, y]), move(id, [x, y]), up(id). */
+export async function fingers(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const held = new Map();
+  const send = (type) => cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: [...held].map(([id, [x, y]]) => ({ x, y, id, radiusX: 8, radiusY: 8, force: 1 })),
+  });
+  const at = async (where) => {
+    if (Array.isArray(where)) return where;
+    const box = await page.locator(where).first().boundingBox();
+    if (!box) throw new Error(`nothing to touch at ${where}`);
+    return [box.x + box.width / 2, box.y + box.height / 2];
+  };
+  return {
+    at,
+    async down(id, where) { held.set(id, await at(where)); await send('touchStart'); },
+    async move(id, xy) { held.set(id, xy); await send('touchMove'); },
+    async up(id) {
+      const xy = held.get(id);
+      held.delete(id);
+      // The finger lifted is the one missing from the list that follows.
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd',
+        touchPoints: [...held].map(([i, [x, y]]) => ({ x, y, id: i })) });
+      return xy;
+    },
+  };
+}
+
+/** Gets past a level's opening: the skip button when one shows, then the engine. */
+export async function startDriving(page) {
+  await until(page, (v) => v.ui.some((u) => u.name === 'EngineButton'));
+  const skip = page.locator('button[data-name^="Skip"]:not([hidden])');
+  if (await skip.count()) await touch(page, 'button[data-name^="Skip"]:not([hidden])');
+  await until(page, (v) => v.layout !== null && v.jeep !== null);
+  await touch(page, 'button[data-name="EngineButton"]:not([hidden])');
+  await until(page, (v) => v.jeep && v.jeep.engine);
+}

@@ -1,0 +1,52 @@
+// The page's budgets, measured in headless chromium at 960x600: frames per second of
+// every level, download size and memory. The figures go to build/web-artifacts/
+// budgets.json. Size and memory are checked always; the frame rate depends on the
+// machine's free cores, so it is checked when TRAILBOUND_FPS_MIN is set (e.g. 50).
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { openBrowser, openGame, repo, artifacts } from './browser.mjs';
+
+const MB = 1024 * 1024;
+let b;
+before(async () => { b = await openBrowser(); });
+after(async () => { await b.close(); });
+
+function gzipped(file) {
+  return zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
+}
+
+test('budgets: size, memory and frame rate of every level', async () => {
+  const page_ = path.join(repo, 'build', 'web-page');
+  const scripts = [path.join(page_, 'game', 'trailbound.wasm'), path.join(page_, 'game', 'trailbound.js'),
+    path.join(page_, 'node_modules', 'three', 'build', 'three.module.min.js'),
+    ...fs.readdirSync(path.join(page_, 'src')).filter((f) => f.endsWith('.js')).map((f) => path.join(page_, 'src', f))];
+  const size = scripts.reduce((n, f) => n + gzipped(f), 0);
+  const figures = { gzippedScriptsAndWasm: size, levels: [] };
+
+  const ctx = await b.context();
+  for (let level = 1; level <= 10; ++level) {
+    const page = await openGame(ctx, b.base, `?level=${level}`);
+    await page.evaluate(() => { window.trailbound.intervals.length = 0; });
+    await page.waitForFunction(() => window.trailbound.intervals.length >= 180, null, { timeout: 120000 });
+    const m = await page.evaluate(() => {
+      const iv = window.trailbound.intervals.slice(-180).sort((a, b) => a - b);
+      const mem = window.trailbound.memory();
+      return { medianMs: iv[iv.length >> 1], wasm: mem.wasm, js: mem.js };
+    });
+    const fps = 1000 / m.medianMs;
+    figures.levels.push({ level, fps: Math.round(fps * 10) / 10, wasmBytes: m.wasm, jsHeapBytes: m.js });
+    console.log(`level ${level}: ${fps.toFixed(1)} fps (median), wasm ${(m.wasm / MB).toFixed(1)} MB, JS heap ${(m.js / MB).toFixed(1)} MB`);
+    assert.ok(m.wasm + m.js < 128 * MB, `level ${level} uses ${((m.wasm + m.js) / MB).toFixed(1)} MB`);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  }
+  await ctx.close();
+  console.log(`wasm + scripts gzipped: ${(size / MB).toFixed(2)} MB`);
+  fs.writeFileSync(path.join(artifacts, 'budgets.json'), JSON.stringify(figures, null, 2));
+  assert.ok(size <= 2 * MB, `wasm + scripts are ${(size / MB).toFixed(2)} MB gzipped`);
+  const min = Number(process.env.TRAILBOUND_FPS_MIN || 0);
+  for (const l of figures.levels) assert.ok(l.fps >= min, `level ${l.level} renders at ${l.fps} fps, under ${min}`);
+});

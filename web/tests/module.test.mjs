@@ -1,0 +1,79 @@
+// The game module under node, without a browser: how the page's calls meet the frame.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { createRequire } from 'node:module';
+import { repo } from './browser.mjs';
+
+const dir = path.join(repo, 'build', 'web', 'app', 'web');
+const require = createRequire(import.meta.url);
+const create = require(path.join(dir, 'trailbound.js'));
+// Handed the wasm bytes directly: node's fetch does not read files.
+const M = await create({ locateFile: (f) => path.join(dir, f), wasmBinary: fs.readFileSync(path.join(dir, 'trailbound.wasm')),
+  printErr: () => {} });
+
+const decoder = new TextDecoder();
+const step = (g, dt) => JSON.parse(decoder.decode(g.frame(dt)));
+
+function level(n) {
+  const g = new M.WebGame('/content');
+  assert.equal(g.error(), '');
+  assert.ok(g.startLevel(n), g.error());
+  return g;
+}
+
+test('a bad start names what was wrong', () => {
+  for (const [start, want] of [[(g) => g.startLevel(10), /level 10/], [(g) => g.startLevel(-1), /level -1/],
+    [(g) => g.startScene('Nowhere'), /Nowhere/]]) {
+    const g = new M.WebGame('/content');
+    assert.equal(start(g), false);
+    assert.match(g.error(), want);
+    g.delete();
+  }
+});
+
+test('without localStorage the game says so once and runs on from memory', () => {
+  const g = level(0);
+  assert.match(g.warnings(), /localStorage/);
+  assert.equal(g.warnings().trim().split('\n').length, 1);
+  g.delete();
+});
+
+test('a tap lands in the next frame, not before it', () => {
+  const g = level(3);
+  let v = step(g, 1 / 60);
+  assert.equal(v.jeep.engine, false);
+  g.tap('EngineButton');
+  v = JSON.parse(g.view());
+  assert.equal(v.jeep.engine, false);  // nothing happens between frames
+  v = step(g, 1 / 60);
+  assert.equal(v.jeep.engine, true);
+  assert.ok(v.sounds.some((s) => s.clip === 'engine_start'));
+  g.delete();
+});
+
+test('the page clock is limited to 0.1 s a frame, so a background tab does not leap', () => {
+  const g = level(3);
+  const t0 = step(g, 0).t;
+  const t1 = step(g, 5).t;
+  assert.ok(Math.abs(t1 - t0 - 0.1) < 1e-6, `${t0} -> ${t1}`);
+  const t2 = step(g, -1).t;
+  assert.ok(Math.abs(t2 - t1) < 1e-9);
+  g.delete();
+});
+
+test('the view carries what the page draws: models, the camera, widgets, banners', () => {
+  const g = level(1);
+  const v = step(g, 1 / 60);
+  assert.equal(v.scene, 'SampleScene');
+  assert.equal(v.level, 1);
+  assert.ok(v.camera && v.camera.p.length === 3 && v.camera.q.length === 4);
+  const jeep = v.objs.find((o) => o.mesh === 'jeep');
+  assert.ok(jeep && jeep.c.length === 4);
+  const ground = v.objs.filter((o) => o.mesh.startsWith('ground_'));
+  assert.ok(ground.length > 0 && ground.every((o) => o.size && o.size.length === 3));
+  assert.ok(v.ui.some((u) => u.name === 'EngineButton' && u.button === true && u.hasRect));
+  assert.deepEqual(Object.keys(v.ads).sort(), ['interstitials', 'rect', 'topLeft', 'topRight']);
+  g.delete();
+});
