@@ -238,12 +238,22 @@ TEST_F(Campaign, EachLevelsStoryHappensInTheOrderOfItsSequences) {
        {"show", "man2nd"},
        {"hide", "Finish1"},
        {"show", "winPanel"}},
-      // The passengers are picked up and get off at the end.
-      {{"hide", "Cutscen6th"}, {"hide", "pick1"}, {"hide", "Finish1"}, {"path", "dumper_last_1"}, {"show", "winPanel"}},
+      // The bus stuck in the mud, its passengers moved over to the jeep, and off at the end.
+      {{"hide", "Cutscen6th"},
+       {"engine", "bus"},
+       {"hide", "pick1"},
+       {"directed", "timeline6_2"},
+       {"animator", "busdoor"},
+       {"show", "backSit_6_jeep"},
+       {"hide", "timeline6_2"},
+       {"hide", "Finish1"},
+       {"path", "dumper_last_1"},
+       {"show", "winPanel"}},
       // The passengers walk to the station.
       {{"hide", "Cutscen7th"}, {"hide", "Finish1"}, {"path", "last7_1"}, {"show", "winPanel"}},
-      // The doctors get in, the ambulances follow and stop, the doctors walk to the fire.
-      {{"hide", "Cutscen8th"},
+      // The plane falls; the doctors get in, the ambulances follow and stop, the doctors walk to the fire.
+      {{"kinematic", "PlanChild4"},  // the plane breaks up in the opening
+       {"hide", "Cutscen8th"},
        {"hide", "doctorPick1"},
        {"path", "doctor2"},
        {"waypoint", "ambulence1"},
