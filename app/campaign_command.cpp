@@ -120,7 +120,7 @@ std::string stuck_line(const Autopilot& pilot, double seconds) {
   std::string where;
   if (const LevelReport* level = pilot.current()) {
     const std::int32_t index = level->level >= 0 ? level->level : game::LevelSlection::LevelNo;
-    where = "level " + std::to_string(index) + " not left";
+    where = "level " + std::to_string(index) + (level->left ? " left but the next scene not loaded" : " not left");
   } else {
     where = "level " + std::to_string(reports.empty() ? 0 : reports.back().level + 1) + " not reached";
   }

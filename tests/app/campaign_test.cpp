@@ -5,9 +5,11 @@
 // bad flags and for a campaign that cannot go on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <regex>
@@ -374,17 +376,18 @@ struct BrokenContent {
       unsetenv("TRAILBOUND_CONTENT");
     }
   }
-  // Authors the button on the object of that name disabled.
-  void disable(const std::string& scene, const std::string& object) {
-    const std::string path = dir.path() + "/content/scenes/" + scene + ".json";
-    json s = json::parse(read_text(path));
+  // Authors the button on the object of that name disabled, in whichever scene
+  // file (or file a scene includes) holds it.
+  void disable(const std::string& object) {
     bool found = false;
+    bool changed = false;  // in the file being read
     std::function<void(json&)> walk = [&](json& o) {
-      if (o["name"] == object) {
+      if (!o.is_object()) return;
+      if (o.value("name", "") == object && o.contains("components")) {
         for (json& c : o["components"]) {
-          if (c["type"] == "Button") {
+          if (c.value("type", "") == "Button") {
             c["enabled"] = false;
-            found = true;
+            found = changed = true;
           }
         }
       }
@@ -392,9 +395,16 @@ struct BrokenContent {
         for (json& k : o["children"]) walk(k);
       }
     };
-    for (json& o : s["objects"]) walk(o);
+    for (const auto& f : std::filesystem::recursive_directory_iterator(dir.path() + "/content/scenes")) {
+      if (f.path().extension() != ".json") continue;
+      json s = json::parse(read_text(f.path().string()));
+      changed = false;
+      if (s.contains("objects")) {
+        for (json& o : s["objects"]) walk(o);
+      }
+      if (changed) std::ofstream(f.path(), std::ios::binary | std::ios::trunc) << s.dump();
+    }
     ASSERT_TRUE(found) << object;
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << s.dump();
   }
   test::TempDir dir;
   std::optional<std::string> before;
@@ -402,21 +412,23 @@ struct BrokenContent {
 
 TEST(CampaignCommand, AStuckCampaignNamesTheLevelAndWhatItWaitedForWithExitCode1) {
   const struct {
-    const char* scene;
     const char* button;
     const char* says;
   } cases[] = {
-      {"MainMenu", "PlayButton",
+      {"PlayButton",
        "trailbound campaign: level 0 not reached after 600.000 s of game time: the autopilot was waiting for the "
        "play button\n"},
-      {"MainMenu", "Level6",
+      {"Level6",
        "trailbound campaign: level 5 not reached after 600.000 s of game time: the autopilot was waiting for the "
        "sixth level's button\n"},
+      {"EngineButton",
+       "trailbound campaign: level 0 not left after 600.000 s of game time: the autopilot was waiting for the "
+       "engine to start\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);
     BrokenContent content;
-    content.disable(c.scene, c.button);
+    content.disable(c.button);
     const Result r = command({"campaign", "--prefs", ":memory:", "--skip-cutscenes"});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err, c.says);
