@@ -54,9 +54,7 @@ std::string format_report(const LevelReport& r) {
 
 Autopilot::Autopilot(AutopilotOptions options) : options_(options) {}
 
-const LevelReport* Autopilot::current() const {
-  return controller_ && !reports_.empty() ? &reports_.back() : nullptr;
-}
+const LevelReport* Autopilot::current() const { return controller_ && !reports_.empty() ? &reports_.back() : nullptr; }
 
 bool Autopilot::sync(tb::World& world) {
   game::GamePlay* gp = game::GamePlay::instance.get();

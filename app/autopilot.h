@@ -46,14 +46,14 @@ struct AutopilotOptions {
 
 /// What the autopilot saw of one level. Times in seconds of game time.
 struct LevelReport {
-  std::int32_t level = -1;       ///< level index, 0 to 9
-  std::string objective;         ///< the objective text the level showed
-  bool finished = false;         ///< the level's finish zone was reached
-  double finish_seconds = -1.0;  ///< scene time of the frame the finish was reached
-  std::int32_t checkpoints = 0;  ///< checkpoints the jeep's script counted
+  std::int32_t level = -1;          ///< level index, 0 to 9
+  std::string objective;            ///< the objective text the level showed
+  bool finished = false;            ///< the level's finish zone was reached
+  double finish_seconds = -1.0;     ///< scene time of the frame the finish was reached
+  std::int32_t checkpoints = 0;     ///< checkpoints the jeep's script counted
   double win_panel_seconds = -1.0;  ///< from the finish to the frame the win panel was live
-  std::int64_t ad_requests = 0;  ///< every ad request from the level's load to the win panel tap
-  bool left = false;             ///< a win panel button (next or home) was tapped
+  std::int64_t ad_requests = 0;     ///< every ad request from the level's load to the win panel tap
+  bool left = false;                ///< a win panel button (next or home) was tapped
 };
 
 /// One line: level, objective, finish time, checkpoints, win panel delay, ad requests.

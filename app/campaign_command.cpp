@@ -219,8 +219,9 @@ int campaign_command(const Args& args, std::ostream& out, std::ostream& err) {
       return 1;
     }
     if (o.realtime) {
-      std::this_thread::sleep_until(wall_start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                     std::chrono::duration<double>(static_cast<double>(frame) * frame_time)));
+      std::this_thread::sleep_until(wall_start +
+                                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                        std::chrono::duration<double>(static_cast<double>(frame) * frame_time)));
     }
     world.begin_frame(frame_time);
     pilot.act(world);
@@ -246,8 +247,8 @@ int campaign_command(const Args& args, std::ostream& out, std::ostream& err) {
     }
   }
   if (reports.size() != static_cast<std::size_t>(levels_in_campaign)) {
-    err << "trailbound campaign: " << reports.size() << " level loads where the campaign has "
-        << levels_in_campaign << "\n";
+    err << "trailbound campaign: " << reports.size() << " level loads where the campaign has " << levels_in_campaign
+        << "\n";
     return 1;
   }
   say << "all " << levels_in_campaign << " levels finished\n";

@@ -43,9 +43,9 @@ class MenuPilot {
 
  private:
   struct Step {
-    const char* handler;   // "Class.Handler" the button calls
-    std::int32_t arg;      // the handler's argument; -1: any
-    const char* waiting;   // what a player waits for before this tap
+    const char* handler;  // "Class.Handler" the button calls
+    std::int32_t arg;     // the handler's argument; -1: any
+    const char* waiting;  // what a player waits for before this tap
   };
   void begin_visit(tb::World& world);
   const std::vector<Step>& plan() const;
