@@ -2,6 +2,7 @@
 // splash screen through the menus and all ten levels, with a line per level and a
 // summary at the end.
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -31,9 +32,30 @@ constexpr const char* campaign_help =
     "  --skip-cutscenes   tap the skip buttons of the cutscenes\n"
     "  --trace FILE|-     write the journal as JSON Lines to FILE or standard output\n"
     "                     (with -, the level lines and the summary go to standard error)\n"
-    "  --realtime         one frame per 1/60 s of wall time, so a person can follow it\n";
+    "  --realtime         one frame per 1/60 s of wall time, so a person can follow it\n"
+    "Ctrl-C stops it (exit 1) and still removes the temporary store.\n";
 
 constexpr int fps = 60;
+
+// Ctrl-C (or a kill) while a person watches: the campaign stops after the frame and
+// still removes its temporary store.
+volatile std::sig_atomic_t stop_asked = 0;
+extern "C" void ask_stop(int) { stop_asked = 1; }
+
+// The handlers for the length of one campaign, the ones before put back after.
+struct StopOnSignal {
+  StopOnSignal() {
+    stop_asked = 0;
+    before_int = std::signal(SIGINT, ask_stop);
+    before_term = std::signal(SIGTERM, ask_stop);
+  }
+  ~StopOnSignal() {
+    std::signal(SIGINT, before_int);
+    std::signal(SIGTERM, before_term);
+  }
+  void (*before_int)(int);
+  void (*before_term)(int);
+};
 constexpr int levels_in_campaign = 10;
 // No level, menu visit or loading screen takes this long; past it the campaign is stuck.
 constexpr double stage_cap_seconds = 600.0;
@@ -114,8 +136,9 @@ void print_summary(std::ostream& out, const std::vector<LevelReport>& reports) {
   }
 }
 
-// Where the campaign is stuck: in a level, or in the front end on the way to the next one.
-std::string stuck_line(const Autopilot& pilot, double seconds) {
+// Where the campaign stands, for a line saying why it ends early: in a level, or in
+// the front end on the way to the next one.
+std::string where_line(const Autopilot& pilot, double seconds) {
   const std::vector<LevelReport>& reports = pilot.reports();
   std::string where;
   if (const LevelReport* level = pilot.current()) {
@@ -124,8 +147,7 @@ std::string stuck_line(const Autopilot& pilot, double seconds) {
   } else {
     where = "level " + std::to_string(reports.empty() ? 0 : reports.back().level + 1) + " not reached";
   }
-  return "trailbound campaign: " + where + " after " + seconds_text(seconds) +
-         " s of game time: the autopilot was waiting for " + pilot.waiting_for();
+  return "trailbound campaign: " + where + " after " + seconds_text(seconds) + " s of game time";
 }
 
 }  // namespace
@@ -156,6 +178,7 @@ int campaign_command(const Args& args, std::ostream& out, std::ostream& err) {
     }
     game_options.prefs_path = temp.file();
     say << "progress is kept in a fresh temporary store, removed afterwards (--prefs PATH keeps it)\n";
+    say.flush();
   } else {
     game_options.prefs_path = o.prefs;
   }
@@ -204,7 +227,12 @@ int campaign_command(const Args& args, std::ostream& out, std::ostream& err) {
   int stage_visits = 0;
   std::uint64_t stage_frames = 0;
   const auto cap_frames = static_cast<std::uint64_t>(stage_cap_seconds * fps);
+  const StopOnSignal signals;
   for (std::uint64_t frame = 0; !pilot.menus().campaign_over(); ++frame) {
+    if (stop_asked != 0) {
+      err << where_line(pilot, static_cast<double>(stage_frames) / fps) << ": stopped\n";
+      return 1;
+    }
     if (world.quit_requested()) {
       err << "trailbound campaign: the game quit before the campaign was over\n";
       return 1;
@@ -215,7 +243,7 @@ int campaign_command(const Args& args, std::ostream& out, std::ostream& err) {
       stage_frames = 0;
     }
     if (stage_frames++ >= cap_frames) {
-      err << stuck_line(pilot, stage_cap_seconds) << "\n";
+      err << where_line(pilot, stage_cap_seconds) << ": the autopilot was waiting for " << pilot.waiting_for() << "\n";
       return 1;
     }
     if (o.realtime) {
