@@ -72,7 +72,7 @@ web: web-deps
 
 # Benchmarks of the optimised build, each figure printed next to its budget.
 bench: build
-	$(BUILD)/bench/trailbound_bench --benchmark_color=false $(BENCH_ARGS)
+	$(BUILD)/bench/trailbound_bench $(BENCH_ARGS)
 
 # The module for the page only (no test suite), then the page around it: the page's
 # own files, three.js from npm and the module, linked into one folder to serve.

@@ -1,5 +1,7 @@
 #include "bench/budgets.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <optional>
 
@@ -51,6 +53,8 @@ std::optional<double> ratio(std::optional<double> a, std::optional<double> b) {
 
 }  // namespace
 
+CollectingReporter::CollectingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_ColorTabular : OO_Tabular) {}
+
 void CollectingReporter::ReportRuns(const std::vector<Run>& runs) {
   for (const Run& run : runs) {
     Row row;
@@ -76,8 +80,8 @@ bool print_budgets(const std::vector<Row>& rows) {
     t.line(label + ": heap allocations a frame", counter(rows, name, "allocs_per_frame"), 0.0, "");
   }
   t.line("SampleScene loaded from its files", time_of(rows, "SampleSceneLoad"), 30.0, "ms");
-  t.line("whole campaign, journal off", time_of(rows, "Campaign/journal_off"), 1000.0, "ms");
-  t.line("whole campaign, JSON trace to a file", time_of(rows, "Campaign/trace_file"), 3000.0, "ms");
+  t.line("whole campaign, journal off", time_of(rows, "Campaign/trace:0"), 1000.0, "ms");
+  t.line("whole campaign, JSON trace to a file", time_of(rows, "Campaign/trace:1"), 3000.0, "ms");
   t.line("10x hidden level groups: frame cost ratio",
          ratio(counter(rows, "FrameCopiedLevels", "median_us"), counter(rows, "FrameBaseline", "median_us")), 1.2, "x");
   t.line("10x live zones: frame cost ratio",
