@@ -19,6 +19,8 @@ struct Row {
 /// Prints as the console reporter does and keeps every row.
 class CollectingReporter final : public benchmark::ConsoleReporter {
  public:
+  /// Colours only on a terminal.
+  CollectingReporter();
   void ReportRuns(const std::vector<Run>& runs) override;
   const std::vector<Row>& rows() const { return rows_; }
 
