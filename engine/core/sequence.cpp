@@ -1,5 +1,6 @@
 #include "engine/core/sequence.h"
 
+#include <algorithm>
 #include <array>
 #include <new>
 
@@ -9,22 +10,39 @@ namespace tb {
 
 namespace {
 
-// Free lists of sequence frames by size class (multiples of 128 bytes up to 4 KiB).
-// Frames are reused, so a level that starts sequences as it plays stops allocating
-// once each size has been seen.
+// Free lists of sequence frames by size class (multiples of 128 bytes). Frames are
+// reused; warm_frame_pool tops the lists up before a level runs.
 constexpr std::size_t frame_granule = 128;
 constexpr std::size_t frame_classes = 32;
+static_assert(Sequence::max_pooled_frame == (frame_classes - 1) * frame_granule);
+constexpr std::size_t warm_bytes_per_class = 4096;
+constexpr std::size_t min_warm_frames = 2;
 
 struct FreeFrame {
   FreeFrame* next;
 };
 
-std::array<FreeFrame*, frame_classes>& free_frames() {
-  static std::array<FreeFrame*, frame_classes> lists{};
-  return lists;
+struct FramePool {
+  std::array<FreeFrame*, frame_classes> free{};
+  std::array<std::size_t, frame_classes> free_count{};
+  std::array<std::size_t, frame_classes> in_use{};
+  std::array<std::size_t, frame_classes> peak{};  // most in use at once so far
+};
+
+FramePool& pool() {
+  static FramePool p;
+  return p;
 }
 
 std::size_t frame_class(std::size_t size) { return (size + frame_granule - 1) / frame_granule; }
+
+void give_back(std::size_t c, void* p) {
+  FramePool& fp = pool();
+  auto* f = static_cast<FreeFrame*>(p);
+  f->next = fp.free[c];
+  fp.free[c] = f;
+  ++fp.free_count[c];
+}
 
 // Lets the wait logic treat 119.9999999 frames' worth of 1/60 s as 2 s.
 constexpr double wait_epsilon = 1e-6;
@@ -34,10 +52,11 @@ constexpr double wait_epsilon = 1e-6;
 void* Sequence::promise_type::operator new(std::size_t size) {
   const std::size_t c = frame_class(size);
   if (c >= frame_classes) return ::operator new(size);
-  FreeFrame*& head = free_frames()[c];
-  if (head != nullptr) {
-    FreeFrame* f = head;
-    head = f->next;
+  FramePool& fp = pool();
+  if (++fp.in_use[c] > fp.peak[c]) fp.peak[c] = fp.in_use[c];
+  if (FreeFrame* f = fp.free[c]) {
+    fp.free[c] = f->next;
+    --fp.free_count[c];
     return f;
   }
   return ::operator new(c * frame_granule);
@@ -49,9 +68,16 @@ void Sequence::promise_type::operator delete(void* p, std::size_t size) {
     ::operator delete(p);
     return;
   }
-  auto* f = static_cast<FreeFrame*>(p);
-  f->next = free_frames()[c];
-  free_frames()[c] = f;
+  --pool().in_use[c];
+  give_back(c, p);
+}
+
+void Sequence::warm_frame_pool() {
+  FramePool& fp = pool();
+  for (std::size_t c = 1; c < frame_classes; ++c) {
+    const std::size_t want = std::max({min_warm_frames, warm_bytes_per_class / (c * frame_granule), fp.peak[c]});
+    while (fp.free_count[c] < want) give_back(c, ::operator new(c * frame_granule));
+  }
 }
 
 Sequence& Sequence::operator=(Sequence&& other) noexcept {

@@ -40,8 +40,7 @@ class [[nodiscard]] Sequence {
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
 
-    // Frames come from a pool, so starting sequences during a level allocates nothing
-    // once the pool has warmed up.
+    // Frames come from a pool kept by size class (see Sequence::warm_frame_pool).
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size);
 
@@ -55,6 +54,15 @@ class [[nodiscard]] Sequence {
     bool running = false;              // inside resume(): ending is deferred
     bool ended = false;
   };
+
+  /// Fills the frame pool so that sequences started later need no allocation. Called as
+  /// each scene becomes active. Afterwards each size class (128-byte steps up to
+  /// max_pooled_frame bytes) holds at least as many free frames as were ever in use at
+  /// once, and never fewer than 4 KiB worth (at least 2): a level may start that many
+  /// frames of one size at the same time, of any sizes up to max_pooled_frame, without
+  /// allocating. A larger frame is allocated and freed on its own each time.
+  static void warm_frame_pool();
+  static constexpr std::size_t max_pooled_frame = 31 * 128;
 
   Sequence(Sequence&& other) noexcept : handle_(other.handle_) { other.handle_ = {}; }
   Sequence& operator=(Sequence&& other) noexcept;
@@ -95,6 +103,9 @@ class SequenceRunner {
   void end(Sequence::promise_type& p);
   /// Number of sequences alive (for tests and leak checks).
   std::size_t alive() const { return alive_; }
+  /// Makes room for n more sequences than are running now (counting those started
+  /// within a frame), so that starting them does not grow the list. At scene load.
+  void make_room(std::size_t n) { list_.reserve(list_.size() + n); }
 
   // Clock of the wait being set up; kept current by the world.
   double now = 0.0;

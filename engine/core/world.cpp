@@ -6,6 +6,14 @@
 
 namespace tb {
 
+namespace {
+
+// Sequences a scene may run at once without the runner's list growing: two per script,
+// and never less than this.
+constexpr std::size_t min_sequence_room = 64;
+
+}  // namespace
+
 World::World(WorldSettings settings)
     : settings_(settings),
       prefs_(std::make_unique<Preferences>(journal_, make_memory_prefs_store())),
@@ -248,11 +256,16 @@ void World::activate(std::unique_ptr<Scene> next) {
   time_.scene_time = 0.0;
   set_scene_clock();
   journal_.event("scene").str("name", scene_->name()).integer("index", scene_->build_index());
+  // Everything the scene holds is sized now, shown or not: story content shown during a
+  // level then joins these lists, the sequences and the systems' lists without growing them.
   std::size_t scripts = 0;
   for (const auto& o : scene_->objects()) scripts += o->components().size();
   scripts_.reserve(scripts_.size() + scripts);
   create_queue_.reserve(scripts);
   start_queue_.reserve(scripts);
+  sequences_.make_room(std::max<std::size_t>(min_sequence_room, 2 * scripts));
+  Sequence::warm_frame_pool();
+  for (FrameSystem* sys : systems_) sys->scene_loaded(*scene_);
   begin_live_change();
   for (SceneObject* root : scene_->roots()) {
     root->root_active_ = true;

@@ -54,6 +54,10 @@ class FrameSystem {
   virtual void advance(double dt) { (void)dt; }
   /// A scene is about to be destroyed (its objects are no longer live).
   virtual void scene_unloading(Scene& scene) { (void)scene; }
+  /// A scene has become the active one; its objects are about to go live. The moment
+  /// to size lists for everything it holds, shown or not, so that nothing grows while
+  /// it runs.
+  virtual void scene_loaded(Scene& scene) { (void)scene; }
 };
 
 /// A world-wide service (ads, device, audio...). Lives as long as the world.

@@ -1,6 +1,7 @@
 #include "engine/physics/physics_system.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tb {
 
@@ -18,6 +19,43 @@ void PhysicsSystem::scene_unloading(Scene& scene) {
   for (std::size_t i = bodies_.size(); i-- > 0;) {
     if (&bodies_[i]->object().scene() == &scene) remove(*bodies_[i]);
   }
+}
+
+void PhysicsSystem::scene_loaded(Scene& scene) {
+  std::size_t bodies = 0;
+  std::size_t zones = 0;
+  std::size_t solids = 0;
+  std::vector<std::pair<PhysicsBody*, std::size_t>> per_body;  // solids each body may carry
+  for (const Scene* s : {static_cast<const Scene*>(&world_.kept()), static_cast<const Scene*>(&scene)}) {
+    for (const auto& o : s->objects()) {
+      for (const auto& c : o->components()) {
+        if (dynamic_cast<const PhysicsBody*>(c.get()) != nullptr) {
+          ++bodies;
+          continue;
+        }
+        const auto* collider = dynamic_cast<const Collider*>(c.get());
+        if (collider == nullptr) continue;
+        if (collider->trigger_) {
+          ++zones;
+          continue;
+        }
+        PhysicsBody* body = body_of(*collider);
+        if (body == nullptr) continue;
+        ++solids;
+        const auto it = std::find_if(per_body.begin(), per_body.end(), [body](const auto& b) { return b.first == body; });
+        if (it == per_body.end()) {
+          per_body.emplace_back(body, 1);
+        } else {
+          ++it->second;
+        }
+      }
+    }
+  }
+  if (bodies_.capacity() < bodies) bodies_.reserve(bodies);
+  for (const auto& [body, count] : per_body) {
+    if (body->solids_.capacity() < count) body->solids_.reserve(count);
+  }
+  zones_.reserve(zones, solids);
 }
 
 void PhysicsSystem::add(PhysicsBody& body) {

@@ -6,7 +6,8 @@
 // contacts (see zones.h).
 //
 // Its cost per step grows with the live bodies and colliders only: components join
-// its lists when they go live and leave them when they stop being live.
+// its lists when they go live and leave them when they stop being live. The lists are
+// sized as each scene loads, so joining them allocates nothing.
 #include <vector>
 
 #include "engine/core/world.h"
@@ -26,6 +27,9 @@ class PhysicsSystem final : public FrameSystem, public Service {
   void physics_step(double step) override;
   /// Forgets anything of a scene that is about to be destroyed. Called by the world.
   void scene_unloading(Scene& scene) override;
+  /// Sizes the lists for every body and collider of the new scene and the kept
+  /// objects, shown or not, so that going live during the level grows nothing.
+  void scene_loaded(Scene& scene) override;
 
  private:
   friend class PhysicsBody;

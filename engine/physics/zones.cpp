@@ -40,9 +40,9 @@ void ZoneContacts::add(Collider& c) {
   if (!e.zone && !e.solid) return;  // a plain collider meets nothing here
   if (e.zone) ++zones_;
   if (e.solid) ++solids_;
+  reserve_pairs();
   entries_.push_back(e);
   ++joined_;
-  reserve_pairs();
 }
 
 void ZoneContacts::remove(Collider& c) {
@@ -66,13 +66,23 @@ void ZoneContacts::forget_scene(const Scene& scene) {
   }
 }
 
+void ZoneContacts::reserve(std::size_t zones, std::size_t solids) {
+  room_zones_ = zones;
+  room_solids_ = solids;
+  reserve_pairs();
+}
+
 void ZoneContacts::reserve_pairs() {
-  // Growing only here, as colliders go live, keeps the steps free of allocation.
-  const std::size_t pairs = zones_ * solids_;
+  // Growing only here, as scenes load and colliders go live, keeps the steps free of
+  // allocation.
+  const std::size_t zones = std::max(zones_, room_zones_);
+  const std::size_t solids = std::max(solids_, room_solids_);
+  const std::size_t pairs = zones * solids;
+  if (entries_.capacity() < zones + solids) entries_.reserve(zones + solids);
   if (contacts_.capacity() < pairs) contacts_.reserve(pairs);
   if (found_.capacity() < pairs) found_.reserve(pairs);
-  if (zone_list_.capacity() < zones_) zone_list_.reserve(zones_);
-  if (solid_list_.capacity() < solids_) solid_list_.reserve(solids_);
+  if (zone_list_.capacity() < zones) zone_list_.reserve(zones);
+  if (solid_list_.capacity() < solids) solid_list_.reserve(solids);
   if (events_.capacity() < 2 * pairs) events_.reserve(2 * pairs);
 }
 

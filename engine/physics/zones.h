@@ -14,8 +14,9 @@
 // Enters and exits are journaled: "zone" {phase enter|exit, tag of the body's
 // object, obj the zone's object}.
 //
-// Nothing here allocates in a step: the lists are sized when colliders go live to
-// hold every possible pair of the live zones and live solids.
+// Nothing here allocates in a step, nor when a collider goes live during a level: the
+// lists are sized as a scene loads for every pair of the zones and solids it holds
+// (see reserve), and grow only past that, when colliders go live.
 #include <cstdint>
 #include <vector>
 
@@ -38,6 +39,9 @@ class ZoneContacts {
   void step(Journal& journal);
   /// Forgets every collider of the scene (whose objects are about to go).
   void forget_scene(const Scene& scene);
+  /// Sizes the lists for up to zones zones and solids solids live at once (the ones
+  /// live now included). As a scene loads.
+  void reserve(std::size_t zones, std::size_t solids);
 
  private:
   enum class Phase : std::uint8_t { enter, stay, exit };
@@ -75,6 +79,8 @@ class ZoneContacts {
   std::vector<Event> events_;      // this step's calls, in delivery order
   std::size_t zones_ = 0;
   std::size_t solids_ = 0;
+  std::size_t room_zones_ = 0;   // what the lists are sized for
+  std::size_t room_solids_ = 0;
   std::size_t joined_ = 0;  // entries added since the last sort
   std::uint32_t next_id_ = 1;
 };

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <map>
+#include "engine/services/prefs_cache.h"
 
 #if defined(TRAILBOUND_NATIVE) && TRAILBOUND_NATIVE
 #include "engine/services/native/sqlite_prefs_store.h"
@@ -15,23 +15,16 @@ namespace {
 class MemoryPrefsStore final : public PrefsStore {
  public:
   std::int32_t read(std::string_view key) const override {
-    const auto it = values_.find(key);
-    return it == values_.end() ? 0 : it->second;
+    const std::int32_t* value = values_.find(key);
+    return value == nullptr ? 0 : *value;
   }
 
   bool write(std::string_view key, std::int32_t value) override {
-    // Look up first: only a new key pays for a std::string.
-    if (const auto it = values_.find(key); it != values_.end()) {
-      it->second = value;
-    } else {
-      values_.emplace(std::string(key), value);
-    }
+    values_.set(key, value);
     return true;
   }
 
-  std::vector<std::pair<std::string, std::int32_t>> entries() const override {
-    return {values_.begin(), values_.end()};
-  }
+  std::vector<std::pair<std::string, std::int32_t>> entries() const override { return values_.entries(); }
 
   bool clear() override {
     values_.clear();
@@ -41,7 +34,7 @@ class MemoryPrefsStore final : public PrefsStore {
   std::string_view location() const override { return ":memory:"; }
 
  private:
-  std::map<std::string, std::int32_t, std::less<>> values_;
+  PrefsCache values_;
 };
 
 // XDG asks for relative values to be ignored; the same goes for HOME, so the store

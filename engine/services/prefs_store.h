@@ -26,7 +26,8 @@ class PrefsStore {
   virtual std::int32_t read(std::string_view key) const = 0;
   /// Stores value under key, replacing any earlier one. Durable once it returns true.
   /// On a failed durable write the value is still kept in memory for the rest of the run,
-  /// a warning is given once, and false is returned.
+  /// a warning is given once, and false is returned. The stores made here keep their
+  /// values in a PrefsCache: a new key allocates nothing while short (see prefs_cache.h).
   virtual bool write(std::string_view key, std::int32_t value) = 0;
   /// Every stored key with its value, sorted by key (byte order).
   virtual std::vector<std::pair<std::string, std::int32_t>> entries() const = 0;

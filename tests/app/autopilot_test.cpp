@@ -251,6 +251,36 @@ TEST_F(AutopilotFixture, DrivingALevelAllocatesNothingAFrame) {
   world.journal().attach(&journal);
 }
 
+// The story's moments allocate nothing either: the first level's skipped cutscene (a
+// directed scene's signal showing the level and starting a sequence), the sixth level's
+// mid-level scene, the eighth level's closing, and every finish storing the level's key.
+TEST_F(AutopilotFixture, LevelsPlayToTheirWinPanelWithoutAllocating) {
+  for (const int level : {0, 5, 7}) {
+    SCOPED_TRACE(level);
+    start_level(level);
+    world.journal().attach(nullptr);  // the game runs without a journal
+    app::Autopilot pilot;
+    auto frame = [&] {
+      world.begin_frame(dt);
+      pilot.act(world);
+      world.finish_frame();
+      pilot.observe(world);
+    };
+    auto win_panel = [&] { return pilot.current() != nullptr && pilot.current()->win_panel_seconds >= 0.0; };
+    frame();
+    frame();  // the level's own start
+    long allocated = 0;
+    {
+      test::CountAllocations counter;
+      for (int i = 0; i < 60 * 600 && !win_panel(); ++i) frame();
+      allocated = counter.count();
+    }
+    EXPECT_EQ(allocated, 0);
+    EXPECT_TRUE(win_panel());
+    world.journal().attach(&journal);
+  }
+}
+
 TEST(AutopilotCommand, TwoRunsOfALevelGiveTheSameTrace) {
   test::TempDir dir;
   std::string traces[2];

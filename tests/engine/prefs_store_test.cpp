@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/services/prefs_store.h"
+#include "tests/support/allocations.h"
 
 namespace {
 
@@ -35,6 +36,39 @@ TEST(PrefsStore, WritesReplaceAndEntriesSortByBytes) {
   const Entries expected = {{"", lowest}, {"a", -1}, {"a.b", 3}, {"ab", 4}, {"b", highest}, {"\xc3\xa9t\xc3\xa9", 2}};
   EXPECT_EQ(store->entries(), expected);
   EXPECT_EQ(store->read("b"), highest);
+}
+
+// A level's finish stores a key never written before; short keys cost no allocation,
+// longer ones are kept whole, and either kind keeps the byte order.
+TEST(PrefsStore, NewShortKeysAllocateNothingAndLongKeysAreKeptWhole) {
+  const auto store = tb::make_memory_prefs_store();
+  const std::string inline_most(32, 'k');  // the longest key kept inline
+  const std::string longer = inline_most + "k";
+  const std::string nul_key("Level\0", 6);
+  long allocated = 0;
+  {
+    test::CountAllocations counter;
+    char level[] = "LevelN";
+    for (char digit = '9'; digit >= '0'; --digit) {  // each new key goes in front of the others
+      level[5] = digit;
+      store->write(level, digit - '0');
+    }
+    store->write("", -1);
+    store->write(nul_key, -2);
+    store->write(inline_most, -3);
+    store->write("Level3", 30);  // replaced
+    allocated = counter.count();
+  }
+  EXPECT_EQ(allocated, 0);
+  store->write(longer, -4);
+  store->write("kz", -5);
+  Entries expected = {{"", -1}, {nul_key, -2}};
+  for (int i = 0; i < 10; ++i) expected.emplace_back("Level" + std::to_string(i), i == 3 ? 30 : i);
+  expected.insert(expected.end(), {{inline_most, -3}, {longer, -4}, {"kz", -5}});
+  EXPECT_EQ(store->entries(), expected);
+  EXPECT_EQ(store->read(longer), -4);
+  EXPECT_EQ(store->read(longer + "k"), 0);
+  EXPECT_EQ(store->read(inline_most), -3);
 }
 
 TEST(PrefsStore, ClearForgetsEverythingAndTheStoreGoesOn) {

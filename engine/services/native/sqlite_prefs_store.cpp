@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "engine/core/one_line.h"
+#include "engine/services/prefs_cache.h"
 
 namespace tb {
 
@@ -132,24 +133,22 @@ class SqlitePrefsStore final : public PrefsStore {
         db_(std::move(db)),
         upsert_(std::move(upsert)),
         delete_all_(std::move(delete_all)),
-        cache_(std::move(cache)),
-        warn_(std::move(warn)) {}
+        cache_(cache.size()),
+        warn_(std::move(warn)) {
+    for (const auto& [key, value] : cache) cache_.set(key, value);
+  }
 
   std::int32_t read(std::string_view key) const override {
-    const auto it = cache_.find(key);
-    return it == cache_.end() ? 0 : it->second;
+    const std::int32_t* value = cache_.find(key);
+    return value == nullptr ? 0 : *value;
   }
 
   bool write(std::string_view key, std::int32_t value) override {
-    const auto it = cache_.find(key);
+    const std::int32_t* stored = cache_.find(key);
     const auto pending = unsaved_.find(key);
     // Scripts may write the same value every frame; it is on disk already, so skip the sync.
-    if (it != cache_.end() && it->second == value && pending == unsaved_.end()) return true;
-    if (it != cache_.end()) {
-      it->second = value;
-    } else {
-      cache_.emplace(std::string(key), value);
-    }
+    if (stored != nullptr && *stored == value && pending == unsaved_.end()) return true;
+    cache_.set(key, value);
     if (const int rc = save(key, value); rc != SQLITE_OK) {
       if (pending == unsaved_.end()) unsaved_.emplace(key);
       report("could not save to", rc);
@@ -161,7 +160,7 @@ class SqlitePrefsStore final : public PrefsStore {
   }
 
   std::vector<std::pair<std::string, std::int32_t>> entries() const override {
-    return {cache_.begin(), cache_.end()};
+    return cache_.entries();
   }
 
   bool clear() override {
@@ -199,8 +198,8 @@ class SqlitePrefsStore final : public PrefsStore {
   // problem loses nothing.
   void save_unsaved() {
     for (auto it = unsaved_.begin(); it != unsaved_.end();) {
-      const auto value = cache_.find(*it);
-      if (value != cache_.end() && save(*it, value->second) != SQLITE_OK) return;
+      const std::int32_t* value = cache_.find(*it);
+      if (value != nullptr && save(*it, *value) != SQLITE_OK) return;
       it = unsaved_.erase(it);
     }
   }
@@ -218,7 +217,7 @@ class SqlitePrefsStore final : public PrefsStore {
   Db db_;  // declared before the statements, so it closes after they are finalized
   Stmt upsert_;
   Stmt delete_all_;
-  Cache cache_;
+  PrefsCache cache_;
   std::set<std::string, std::less<>> unsaved_;
   PrefsWarning warn_;
   bool warned_ = false;

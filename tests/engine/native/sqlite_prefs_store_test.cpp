@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "engine/services/prefs_store.h"
+#include "tests/support/allocations.h"
 
 namespace {
 
@@ -126,6 +127,28 @@ TEST(SqlitePrefsStore, ValuesAndClearSurviveReopening) {
     EXPECT_EQ(w.lines, std::vector<std::string>{});
   }
   EXPECT_EQ(tb::open_prefs_store(path, {})->entries(), Entries{});
+}
+
+// The finish of a level stores its key for the first time, mid-frame: on disk when the
+// write returns, and without a heap allocation.
+TEST(SqlitePrefsStore, ANewShortKeyIsSavedDurablyWithoutAllocating) {
+  TempFolder dir;
+  const std::string path = dir / "prefs.sqlite";
+  tb::open_prefs_store(path, {})->write("Sound", 1);
+  {
+    const auto store = tb::open_prefs_store(path, {});
+    long allocated = 0;
+    bool saved = false;
+    {
+      test::CountAllocations counter;
+      saved = store->write("Level4", 1);
+      allocated = counter.count();
+    }
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(allocated, 0);
+    EXPECT_EQ(store->read("Level4"), 1);
+  }
+  EXPECT_EQ(tb::open_prefs_store(path, {})->entries(), (Entries{{"Level4", 1}, {"Sound", 1}}));
 }
 
 TEST(SqlitePrefsStore, UnreadableFilesAreMovedAsideAndReplaced) {
