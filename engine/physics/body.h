@@ -74,6 +74,13 @@ class PhysicsBody final : public Component {
   // physics system as they come and go).
   std::vector<Collider*> solids_;
   bool active_ = false;  // in the physics system's list of live bodies
+  // At rest: the last step left it exactly where it was, still and on the ground.
+  // Such a step repeats itself, so it is skipped until something of its state
+  // changes (its pose, speeds, gravity, constraints or solids).
+  bool resting_ = false;
+  Pose rest_pose_;
+  bool rest_gravity_ = true;
+  std::int32_t rest_constraints_ = 0;
 
  protected:
   void on_live_changed(bool now_live) override;

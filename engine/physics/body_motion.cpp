@@ -207,6 +207,10 @@ Vec3 spin(SceneObject& o, const Solids& solids, float angular_drag, Vec3 w, floa
   return w;
 }
 
+bool same_pose(const Pose& a, const Pose& b) {
+  return a.position == b.position && a.rotation == b.rotation && a.scale == b.scale;
+}
+
 }  // namespace
 
 float BodyMotion::lowest_point(const PhysicsBody& body) {
@@ -222,6 +226,12 @@ void BodyMotion::step(PhysicsBody& body, float h) {
     return;
   }
   const std::int32_t mask = body.constraints_;
+  const Vec3 zero(0.0f);
+  const Pose before = o.world_pose();
+  if (body.resting_ && body.velocity_ == zero && body.angular_velocity_ == zero && body.use_gravity_ == body.rest_gravity_ &&
+      mask == body.rest_constraints_ && same_pose(before, body.rest_pose_)) {
+    return;  // the same state would give the same step again
+  }
   Vec3 v = body.velocity_;
   if (body.use_gravity_) v.y += gravity_y * h;
   v *= 1.0f / (1.0f + std::max(body.drag_, 0.0f) * h);
@@ -240,6 +250,16 @@ void BodyMotion::step(PhysicsBody& body, float h) {
   body.velocity_ = v;
   body.angular_velocity_ = w;
   body.grounded_ = grounded;
+  body.resting_ = false;
+  if (grounded && v == zero && w == zero) {
+    const Pose after = o.world_pose();
+    if (same_pose(before, after)) {
+      body.resting_ = true;
+      body.rest_pose_ = after;
+      body.rest_gravity_ = body.use_gravity_;
+      body.rest_constraints_ = mask;
+    }
+  }
 }
 
 }  // namespace tb

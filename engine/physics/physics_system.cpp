@@ -73,7 +73,10 @@ void PhysicsSystem::remove(PhysicsBody& body) {
 void PhysicsSystem::add(Collider& collider) {
   if (collider.active_) return;
   collider.body_ = body_of(collider);
-  if (collider.body_ != nullptr && !collider.trigger_) collider.body_->solids_.push_back(&collider);
+  if (collider.body_ != nullptr && !collider.trigger_) {
+    collider.body_->solids_.push_back(&collider);
+    collider.body_->resting_ = false;
+  }
   zones_.add(collider);
 }
 
@@ -82,6 +85,7 @@ void PhysicsSystem::remove(Collider& collider) {
   if (collider.body_ != nullptr && !collider.trigger_) {
     auto& solids = collider.body_->solids_;
     solids.erase(std::remove(solids.begin(), solids.end(), &collider), solids.end());
+    collider.body_->resting_ = false;
   }
   zones_.remove(collider);
 }

@@ -321,6 +321,48 @@ TEST_F(PhysicsBodies, TreeReleasedInTwoStagesFallsOnlyOnceItsHeightIsFree) {
   EXPECT_NEAR(middle(tree->object()).y, 0.5f, 0.01f);
 }
 
+// A body at rest is left alone until something of its state changes; each change
+// must wake it into the same motion a body that never rested would have.
+struct WakeCase {
+  const char* name;
+  std::function<void(tb::PhysicsBody&)> change;
+  std::function<void(const tb::PhysicsBody&)> check;  // after the change and 200 more steps
+};
+
+class PhysicsRest : public PhysicsBodies, public ::testing::WithParamInterface<WakeCase> {};
+
+TEST_P(PhysicsRest, ARestingTreeWakesWhenItsStateChanges) {
+  tb::PhysicsBody* tree = nullptr;
+  scene([&](tb::Scene& s) {
+    tree = &plant_tree(s, tb::quat_from_euler_degrees({0, 0, -8}));
+    author(*tree, "constraints", rotation_x | rotation_y);
+  });
+  steps(400);  // fallen and lying still
+  const Vec3 lying = middle(tree->object());
+  steps(50);
+  ASSERT_EQ(middle(tree->object()), lying) << "at rest it does not move at all";
+  GetParam().change(*tree);
+  steps(200);
+  GetParam().check(*tree);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PhysicsRest,
+    ::testing::Values(
+        WakeCase{"lifted_falls_back_down",
+                 [](tb::PhysicsBody& b) { b.object().set_world_position(b.object().world_position() + Vec3(0, 3, 0)); },
+                 [](const tb::PhysicsBody& b) {
+                   EXPECT_TRUE(b.grounded());
+                   EXPECT_NEAR(middle(b.object()).y, 0.5f, 0.01f);
+                 }},
+        WakeCase{"pushed_slides",
+                 [](tb::PhysicsBody& b) { b.set_velocity({0, 0, 2}); },
+                 [](const tb::PhysicsBody& b) { EXPECT_GT(middle(b.object()).z, 1.0f); }},
+        WakeCase{"its_foot_switched_off_sinks_to_its_origin",
+                 [](tb::PhysicsBody& b) { b.object().find<tb::Collider>()->set_enabled(false); },
+                 [](const tb::PhysicsBody& b) { EXPECT_NEAR(b.object().world_position().y, 0.0f, 1e-4f); }}),
+    physics_test::CaseName());
+
 // --- Journal -----------------------------------------------------------------
 
 struct StateCase {
