@@ -191,26 +191,11 @@ int campaign_command(const Args& args, std::ostream& out, std::ostream& err) {
   }
   tb::World& world = game->world();
 
-  std::ofstream trace_file;
-  std::unique_ptr<StreamSink> sink;
-  if (!o.trace.empty()) {
-    if (o.trace == "-") {
-      sink = std::make_unique<StreamSink>(out);
-    } else {
-      trace_file.open(o.trace, std::ios::binary | std::ios::trunc);
-      if (!trace_file) {
-        err << "trailbound campaign: cannot write trace file '" << o.trace << "'\n";
-        return 2;
-      }
-      sink = std::make_unique<StreamSink>(trace_file);
-    }
-    world.journal().attach(sink.get());
+  TraceOutput trace;
+  if (!trace.open(world, o.trace, out, error)) {
+    err << "trailbound campaign: " << error << "\n";
+    return 2;
   }
-  struct Detach {
-    tb::World& w;
-    ~Detach() { w.journal().attach(nullptr); }
-  } detach{world};
-
   // A launch of the game: the level index starts at the first level.
   game::LevelSlection::LevelNo = 0;
   if (!game->start(0, error)) {

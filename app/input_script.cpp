@@ -104,36 +104,10 @@ void InputPlayer::apply_due(tb::World& world) {
   }
 }
 
-namespace {
-
-// The button a tap names: by path if it has one, else by name, a live one first.
-tb::Button* find_button(tb::World& world, const std::string& target) {
-  tb::Button* fallback = nullptr;
-  for (tb::Scene* scene : {world.scene(), &world.kept()}) {
-    if (scene == nullptr) continue;
-    if (target.find('/') != std::string::npos) {
-      if (tb::SceneObject* o = scene->find_path(target)) {
-        if (auto* b = o->find<tb::Button>()) return b;
-      }
-      continue;
-    }
-    for (const auto& o : scene->objects()) {
-      if (o->name() != target) continue;
-      auto* b = o->find<tb::Button>();
-      if (b == nullptr) continue;
-      if (o->live()) return b;
-      if (fallback == nullptr) fallback = b;
-    }
-  }
-  return fallback;
-}
-
-}  // namespace
-
 void InputPlayer::apply(tb::World& world, const InputLine& line) {
   switch (line.kind) {
     case InputLine::Kind::tap:
-      if (tb::Button* b = find_button(world, line.target)) {
+      if (tb::Button* b = tb::find_button(world, line.target)) {
         b->tap();
       } else {
         world.journal().event("tap").str("obj", line.target).str("result", "no_button");

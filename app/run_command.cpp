@@ -158,20 +158,10 @@ int run_command(const Args& args, std::ostream& out, std::ostream& err) {
     }
   }
 
-  std::ofstream trace_file;
-  std::unique_ptr<StreamSink> sink;
-  if (!o.trace.empty()) {
-    if (o.trace == "-") {
-      sink = std::make_unique<StreamSink>(out);
-    } else {
-      trace_file.open(o.trace, std::ios::binary | std::ios::trunc);
-      if (!trace_file) {
-        err << "trailbound run: cannot write trace file '" << o.trace << "'\n";
-        return 2;
-      }
-      sink = std::make_unique<StreamSink>(trace_file);
-    }
-    world.journal().attach(sink.get());
+  TraceOutput trace;
+  if (!trace.open(world, o.trace, out, error)) {
+    err << "trailbound run: " << error << "\n";
+    return 2;
   }
 
   if (!game->start(first, error)) {
@@ -196,11 +186,10 @@ int run_command(const Args& args, std::ostream& out, std::ostream& err) {
     if (pilot) pilot->observe(world);
     if (!world.fatal_error().empty()) {
       err << world.fatal_error() << "\n";
-      world.journal().attach(nullptr);
       return 2;
     }
   }
-  world.journal().attach(nullptr);
+  trace.close();
   if (pilot) {
     const LevelReport* report = pilot->reports().empty() ? nullptr : &pilot->reports().front();
     if (report == nullptr || !report->left) {

@@ -10,32 +10,6 @@
 
 namespace web {
 
-namespace {
-
-// The button a tap names: by path if it has one, else by name, a live one first.
-tb::Button* find_button(tb::World& world, const std::string& target) {
-  tb::Button* fallback = nullptr;
-  for (tb::Scene* scene : {world.scene(), &world.kept()}) {
-    if (scene == nullptr) continue;
-    if (target.find('/') != std::string::npos) {
-      if (tb::SceneObject* o = scene->find_path(target)) {
-        if (auto* b = o->find<tb::Button>()) return b;
-      }
-      continue;
-    }
-    for (const auto& o : scene->objects()) {
-      if (o->name() != target) continue;
-      auto* b = o->find<tb::Button>();
-      if (b == nullptr) continue;
-      if (o->live()) return b;
-      if (fallback == nullptr) fallback = b;
-    }
-  }
-  return fallback;
-}
-
-}  // namespace
-
 WebGame::WebGame(const std::string& content_dir) {
   app::GameOptions options;
   options.content_dir = content_dir;
@@ -95,7 +69,7 @@ const std::string& WebGame::frame(double frame_time) {
       tb::drive_input_of(*w).set(*w, throttle_, steer_, brake_);
     }
     for (const std::string& path : taps_) {
-      if (tb::Button* b = find_button(*w, path)) {
+      if (tb::Button* b = tb::find_button(*w, path)) {
         b->tap();
       } else {
         w->journal().event("tap").str("obj", path).str("result", "no_button");

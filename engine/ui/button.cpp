@@ -27,4 +27,25 @@ TapResult Button::tap() {
   return result;
 }
 
+Button* find_button(World& world, std::string_view target) {
+  Button* fallback = nullptr;
+  for (Scene* scene : {world.scene(), &world.kept()}) {
+    if (scene == nullptr) continue;
+    if (target.find('/') != std::string_view::npos) {
+      if (SceneObject* o = scene->find_path(target)) {
+        if (auto* b = o->find<Button>()) return b;
+      }
+      continue;
+    }
+    for (const auto& o : scene->objects()) {
+      if (o->name() != target) continue;
+      auto* b = o->find<Button>();
+      if (b == nullptr) continue;
+      if (o->live()) return b;
+      if (fallback == nullptr) fallback = b;
+    }
+  }
+  return fallback;
+}
+
 }  // namespace tb

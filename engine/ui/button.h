@@ -2,6 +2,7 @@
 // An on-screen button: taps call the handlers bound to it in the scene, in order,
 // then hide and show the objects the scene lists (a panel that closes itself).
 // Only a live, enabled button answers a tap.
+#include <string_view>
 #include <vector>
 
 #include "engine/core/describe.h"
@@ -35,5 +36,9 @@ class Button final : public Component {
   std::vector<ObjectHandle> hide_on_tap_;
   std::vector<ObjectHandle> show_on_tap_;
 };
+
+/// The button a tap names: by path ('/'-separated) when it has one, else by object
+/// name, a live one first; the active scene before the kept objects. nullptr if none.
+Button* find_button(World& world, std::string_view target);
 
 }  // namespace tb
