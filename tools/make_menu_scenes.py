@@ -46,7 +46,7 @@ def loading_panel(name, level_no, delay, shown, caption):
                comps=[{"type":"Loading","slider":f"Canvas/{name}/LoadingBar","levelNo":level_no,"delayTime":delay}],
                children=[backdrop("LoadingBackground","#1E3A2B"),
                          ui("LoadingBar",0,-300,{"type":"Slider","value":0}),
-                         ui("LoadingText",0,-240,label(caption))])
+                         ui("LoadingText",0,-210,label(caption))])
 
 def write(name, scene):
     with open(os.path.join(OUT,f"{name}.json"),"w") as f: json.dump(scene,f,indent=1); f.write("\n")

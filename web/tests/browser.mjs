@@ -63,6 +63,8 @@ export async function touch(page, selector) {
 /** Saves a screenshot under build/web-artifacts and checks that it is not blank. */
 export async function shot(page, name) {
   const file = path.join(artifacts, `${name}.png`);
+  // What the player sees once a panel's fade-in has ended.
+  await page.waitForFunction(() => document.getAnimations().every((a) => a.playState !== 'running'));
   const png = await page.screenshot({ path: file });
   // Counted from the screenshot itself: what the player would see, HUD included.
   const distinct = await page.evaluate(async (b64) => {

@@ -13,13 +13,15 @@ after(async () => { await b.close(); });
 const visible = (page, selector) => page.locator(`${selector}:not([hidden])`).count();
 const widget = (page, name) => page.evaluate((n) => window.trailbound.view.ui.find((u) => u.name === n) || null, name);
 const tapButton = (page, name) => touch(page, `button[data-name="${name}"]:not([hidden])`);
-const panelShown = (name) => (v) => v.panels.some((p) => p.name === name);
+// Waits until the panels named in shown are on screen and those in gone are not.
+const untilPanels = (page, shown, gone = []) => until(page, (v, [s, g]) => s.every((n) => v.panels.some((p) => p.name === n))
+  && !g.some((n) => v.panels.some((p) => p.name === n)), [shown, gone]);
 
 /** From the main menu to the first mode's level panel, past the select's interstitial. */
 async function openLevelPanel(page) {
   await closeInterstitial(page);
   await tapButton(page, 'PlayButton');
-  await until(page, panelShown('modepenal'));
+  await untilPanels(page, ['modepenal']);
   assert.equal(await page.locator('button[data-name="slect"]').isDisabled(), true, 'select answers before a mode is chosen');
   await tapButton(page, 'mode_1');
   await until(page, (v) => v.ui.some((u) => u.name === 'slect' && u.button));
@@ -27,7 +29,7 @@ async function openLevelPanel(page) {
   await tapButton(page, 'slect');
   await page.waitForSelector('[data-ad="interstitial"]');
   await closeInterstitial(page);
-  await until(page, (v) => panelShown('mode1Level')(v) && !panelShown('modepenal')(v));
+  await untilPanels(page, ['mode1Level'], ['modepenal']);
 }
 
 /** The level locks shown on screen, by name. */
@@ -37,7 +39,8 @@ test('from the splash through the menus to the first level, by taps only', async
   const ctx = await b.context();
   const page = await openGame(ctx, b.base);
   assert.equal(await page.evaluate(() => window.trailbound.view.scene), 'Splash');
-  await until(page, (v) => v.scene === 'MainMenu' && panelShown('menuPenal')(v));
+  await until(page, (v) => v.scene === 'MainMenu');
+  await untilPanels(page, ['menuPenal']);
   assert.equal(await visible(page, '.w-panel[data-name="menuPenal"]'), 1);
   assert.equal(await visible(page, '[data-name="Background"]'), 1);
   const s = await shot(page, 'main-menu');
@@ -70,8 +73,9 @@ test('from the splash through the menus to the first level, by taps only', async
   // The bar fills before the level replaces the menu.
   await until(page, (v) => v.scene === 'SampleScene' || v.ui.some((u) => u.name === 'LoadingBar' && u.value > 0));
   await until(page, (v) => v.scene === 'SampleScene' && v.level === 0);
-  assert.equal(await page.evaluate(() => window.trailbound.view.ads.rect), false, 'the level start hides the rectangle banner');
   await startDriving(page);
+  assert.equal(await page.evaluate(() => window.trailbound.view.ads.rect), false, 'the level start hides the rectangle banner');
+  await shot(page, 'first-level');
   assert.deepEqual(page.errors, []);
   await ctx.close();
 });
@@ -79,9 +83,9 @@ test('from the splash through the menus to the first level, by taps only', async
 test('the settings: the music switch plays the menu music, the controls switch picks the level\'s layout', async () => {
   const ctx = await b.context();
   const page = await openGame(ctx, b.base, '?scene=MainMenu');
-  await until(page, panelShown('menuPenal'));
+  await untilPanels(page, ['menuPenal']);
   await tapButton(page, 'SettingButton');
-  await until(page, (v) => panelShown('settingPenal')(v) && !panelShown('menuPenal')(v));
+  await untilPanels(page, ['settingPenal'], ['menuPenal']);
   // A fresh browser: music off (red track, knob at the off side), the wheel underlined.
   await until(page, (v) => v.ui.some((u) => u.name === 'img2' && u.xy[0] > 39));
   const fresh = await page.evaluate(() => window.trailbound.view);
@@ -126,7 +130,8 @@ test('finishing the first level opens the second level\'s lock on the next visit
   await shot(page, 'win-panel-level-1');
 
   await tapButton(page, 'home');
-  await until(page, (v) => v.scene === 'MainMenu' && panelShown('menuPenal')(v));
+  await until(page, (v) => v.scene === 'MainMenu');
+  await untilPanels(page, ['menuPenal']);
   await openLevelPanel(page);
   assert.deepEqual(await shownLocks(page), ['lock2', 'lock3', 'lock4']);
   await tapButton(page, 'Level2');
