@@ -10,9 +10,10 @@
 const HALF = 540;
 const EDGE = 44;  // px kept free at the edges so that large buttons stay on screen
 
-/** A readable label from an object name: "EngineSatrtButton" -> "Engine Satrt". */
+/** A readable label from an object name: "EngineSatrtButton" -> "Engine Satrt",
+ *  "Button4x4Low" -> "4x4 Low" (an x between digits stays with them). */
 export function labelOf(name) {
-  const n = name.replace(/Button|Btn/g, ' ').replace(/\d+$/, '').replace(/[_-]+/g, ' ').replace(/([a-z])([A-Z0-9])/g, '$1 $2').trim();
+  const n = name.replace(/Button|Btn/g, ' ').replace(/\d+$/, '').replace(/[_-]+/g, ' ').replace(/([a-z])([A-Z])/g, '$1 $2').replace(/([a-wyz])(\d)/g, '$1 $2').replace(/(\d)([A-Z])/g, '$1 $2').trim();
   return n ? n[0].toUpperCase() + n.substring(1) : name;
 }
 
@@ -84,7 +85,9 @@ export class Widgets {
     // them: the fade covers the screen, a lock covers its level's button.
     const R = this.root.getBoundingClientRect();
     let k = 0;
-    let adsZ = 1, leading = true;  // banners go over the screen-filling backdrops the scene opens with
+    // Banners go over the screen-filling backdrops the scene opens with, under the
+    // driving controls (z 2) and every other widget.
+    let adsZ = 1, leading = true;
     for (const u of view.ui) {
       seen.add(u.id);
       const z = String(2 * ++k + 1);
