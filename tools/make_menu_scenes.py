@@ -35,13 +35,18 @@ def tap(*calls, enabled=True, hide=None, show=None):
     return c
 def label(text): return {"type":"Text","text":text}
 def image(colour): return {"type":"Image","color":colour}
-def ui(name, x, y, *comps, shown=True, children=None):
-    return obj(name, shown=shown, comps=list(comps)+[rect(x,y)], children=children)
+def ui(name, x, y, *comps, shown=True, children=None, scale=None):
+    return obj(name, shown=shown, comps=list(comps)+[rect(x,y)], children=children,
+               scale=None if scale is None else [scale[0], scale[1], 1])
+def backdrop(name, colour, shown=True):
+    """An image with no place of its own: it fills the screen behind what follows it."""
+    return obj(name, shown=shown, comps=[image(colour)])
 def loading_panel(name, level_no, delay, shown, caption):
     return obj(name, shown=shown,
                comps=[{"type":"Loading","slider":f"Canvas/{name}/LoadingBar","levelNo":level_no,"delayTime":delay}],
-               children=[ui("LoadingBar",0,-300,{"type":"Slider","value":0}),
-                         ui("LoadingText",0,-240,label(caption))])
+               children=[backdrop("LoadingBackground","#1E3A2B"),
+                         ui("LoadingBar",0,-300,{"type":"Slider","value":0}),
+                         ui("LoadingText",0,-210,label(caption))])
 
 def write(name, scene):
     with open(os.path.join(OUT,f"{name}.json"),"w") as f: json.dump(scene,f,indent=1); f.write("\n")
@@ -51,7 +56,7 @@ def write(name, scene):
 write("Splash",{"objects":[
   obj("AdsHost",comps=[{"type":"CallAds"}]),
   obj("Canvas",comps=[{"type":"splash"}],children=[
-     ui("SplashImage",0,0,image("#1E3A2B")),
+     backdrop("SplashImage","#1E3A2B"),
      ui("SplashTitle",0,120,label("Trailbound")),
      loading_panel("LoadingPenel",MAIN_MENU_INDEX,0.1,True,"Loading...")])]})
 
@@ -66,22 +71,27 @@ def level_panel(mode, first, select_name, prompt_name):
         i=first+k
         kids.append(ui(f"Level{i+1}",x,60,tap(selection("Level",i)),label(str(i+1)),image("#F2C14E")))
     # Lock entry i covers level index i + 1; drawn after the buttons, so on top of them.
+    # A button that never answers catches the taps meant for the level beneath it.
     for k,x in enumerate(LEVEL_X):
         i=first+k
         if i==0: continue
-        kids.append(ui(f"lock{i}",x,60,image("#202020"),label("locked")))
+        kids.append(ui(f"lock{i}",x,60,tap(enabled=False),image("#202020"),label("locked")))
     kids+=[ui(select_name,0,-250,tap(selection("Sletect"),enabled=False),label("Select")),
            ui(prompt_name,220,-250,anim([],enabled=False),label("Tap to start")),
            ui(f"LevelBack{mode}",-440,420,tap(selection("Back"),menu("ADS"),hide=[f"Canvas/{panel}"]),label("Back"))]
     return obj(panel,shown=False,children=kids)
 
-def switch(prefix, off_handler, on_handler, knob, y, knob_x):
-    return [ui(f"{prefix}Off",60,y,tap(menu(off_handler)),label("Off")),
-            ui(f"{prefix}On",-60,y,tap(menu(on_handler)),label("On")),
-            ui(knob,knob_x,y,image("#FFFFFF"))]
+# A switch: On to the left of its track, Off to the right, the knob sliding between
+# X -40 (on) and 40 (off) over the track; the track's colours are drawn before it.
+SWITCH_TRACK=(2.0,0.8)
+def switch(prefix, off_handler, on_handler, knob, y, knob_x, tracks=()):
+    return ([ui(f"{prefix}On",-210,y,tap(menu(on_handler)),label("On")),
+             ui(f"{prefix}Off",210,y,tap(menu(off_handler)),label("Off"))]
+            +list(tracks)
+            +[ui(knob,knob_x,y,image("#FFFFFF"),scale=(0.7,0.7))])
 
 canvas=obj("Canvas",children=[
-  ui("Background",0,0,image("#27412F")),
+  backdrop("Background","#27412F"),
   obj("menuPenal",children=[
      ui("PlayButton",0,150,tap(menu("Play")),label("Play")),
      ui("SettingButton",0,40,tap(menu("Setting")),label("Settings")),
@@ -99,26 +109,31 @@ canvas=obj("Canvas",children=[
   level_panel(2,5,"select2","SlectText2"),
   loading_panel("LoadingPenel",GAMEPLAY_INDEX,0,False,"Loading level..."),
   obj("settingPenal",shown=False,children=[
-     ui("SoundLabel",-250,150,label("Sound"))]
+     ui("SettingsTitle",0,300,label("Settings")),
+     ui("SoundLabel",-400,150,label("Sound"))]
      # The sound knob starts on: every launch starts with sound on.
-     +switch("Sound","SoundBtnOff","SoundBtnOn","img",150,-40)
-     +[ui("MusicLabel",-250,40,label("Music")),
-       ui("musicRedBg",0,40,image("#C0392B")),
-       ui("musicgreenBg",0,40,image("#27AE60"),shown=False),
-       ui("redmov",0,40,image("#E74C3C")),
-       ui("greenMov",0,40,image("#2ECC71"),shown=False)]
-     +switch("Music","MusicBtnOff","MusicBtnOn","img2",40,40)
-     +[ui("ControlsLabel",-250,-70,label("Controls")),
-       ui("SteeringButton",-60,-70,tap(menu("Sterring")),label("Wheel")),
-       ui("ButtonsButton",60,-70,tap(menu("bottonCTRL")),label("Buttons")),
-       ui("steering",-60,-150,image("#FFD23F")),
-       ui("arrows",60,-150,image("#FFD23F"),shown=False),
+     +switch("Sound","SoundBtnOff","SoundBtnOn","img",150,-40,
+             tracks=[ui("SoundTrack",0,150,image("#5D6D63"),scale=SWITCH_TRACK)])
+     +[ui("MusicLabel",-400,40,label("Music"))]
+     +switch("Music","MusicBtnOff","MusicBtnOn","img2",40,40,
+             tracks=[ui("musicRedBg",0,40,image("#C0392B"),scale=SWITCH_TRACK),
+                     ui("musicgreenBg",0,40,image("#27AE60"),shown=False,scale=SWITCH_TRACK),
+                     # The lamps beside the switch: red while the music is off, green while on.
+                     ui("redmov",330,40,image("#E74C3C"),scale=(0.35,0.35)),
+                     ui("greenMov",330,40,image("#2ECC71"),shown=False,scale=(0.35,0.35))])
+     +[ui("ControlsLabel",-400,-90,label("Controls")),
+       ui("SteeringButton",-150,-90,tap(menu("Sterring")),label("Wheel")),
+       ui("ButtonsButton",150,-90,tap(menu("bottonCTRL")),label("Buttons")),
+       # The chosen layout is underlined.
+       ui("steering",-150,-160,image("#FFD23F"),scale=(1.8,0.12)),
+       ui("arrows",150,-160,image("#FFD23F"),shown=False,scale=(1.8,0.12)),
        ui("SettingBackButton",-440,420,tap(menu("SettingBack")),label("Back"))]),
   obj("exitPenal",shown=False,children=[
      ui("ExitQuestion",0,120,label("Leave the game?")),
      ui("YesButton",-120,-40,tap(menu("Yes")),label("Yes")),
      ui("NoButton",120,-40,tap(menu("No")),label("No"))]),
-  ui("Adspenal",0,0,label("Advertisement"),image("#000000"),shown=False),
+  # The advertising break covers the menu and takes its taps.
+  obj("Adspenal",shown=False,children=[backdrop("AdsShade","#000000"),ui("AdsText",0,0,label("Advertisement"))]),
 ])
 
 main_menu=dict({"type":"MainMenu",

@@ -224,6 +224,7 @@ player=obj("Player",tag="Player",pos=[0,0,0],comps=player_comps,
 for story in STORIES:
     if hasattr(story, "player_objects"): player["children"] += story.player_objects()
 
+LAMP=[1.3,0.6,1]
 hud=obj("Canvas",children=[
   obj("changeTxt",comps=[{"type":"Text","text":""},rect(0,480)]),
   obj("countText",comps=[{"type":"Text","text":"0"},rect(-420,380)]),
@@ -232,15 +233,16 @@ hud=obj("Canvas",children=[
      obj("PauseButton",comps=[button("GamePlay.Pause"),rect(-480,460)]),
      obj("LayoutSwitch",comps=[button("GamePlay.DriveCTRL"),rect(480,460)]),
      obj("mudpanel",shown=False,children=[
-        obj("Button4x4High",comps=[button("GamePlay.Button4x4High"),rect(300,-200)]),
-        obj("Button4x4Low",comps=[button("GamePlay.Button4x4Low"),rect(300,-300)]),
+        obj("Button4x4High",comps=[button("GamePlay.Button4x4High"),rect(300,-140)]),
+        obj("Button4x4Low",comps=[button("GamePlay.Button4x4Low"),rect(300,-240)]),
      ]),
-     obj("handlow",shown=False,comps=[rect(200,-300)]),
+     obj("handlow",shown=False,comps=[rect(200,-240)]),
      obj("butt4x4",children=[
-        obj("high",comps=[{"type":"AnimationController","enabled":False},{"type":"Image","color":"#FFFFFF"},rect(300,-200)]),
-        obj("high1",shown=False,comps=[{"type":"Image","color":"#FFD23F"},rect(300,-200)]),
-        obj("low",comps=[{"type":"Image","color":"#FFFFFF"},rect(300,-300)]),
-        obj("low1",shown=False,comps=[{"type":"Image","color":"#FFD23F"},rect(300,-300)])]),
+        # Lamps beside the range buttons: lit (yellow) for the range in use.
+        obj("high",scale=LAMP,comps=[{"type":"AnimationController","enabled":False},{"type":"Image","color":"#FFFFFF"},{"type":"Text","text":"HIGH"},rect(130,-140)]),
+        obj("high1",shown=False,scale=LAMP,comps=[{"type":"Image","color":"#FFD23F"},{"type":"Text","text":"HIGH"},rect(130,-140)]),
+        obj("low",scale=LAMP,comps=[{"type":"Image","color":"#FFFFFF"},{"type":"Text","text":"LOW"},rect(130,-240)]),
+        obj("low1",shown=False,scale=LAMP,comps=[{"type":"Image","color":"#FFD23F"},{"type":"Text","text":"LOW"},rect(130,-240)])]),
      obj("Instructions4x4",shown=False,comps=[{"type":"Text","text":"Deep mud ahead: pick the 4x4 low range"}]),
      obj("Instructions4x4End",shown=False,comps=[{"type":"Text","text":"Out of the mud: tap 4x4 low, then drive on"}]),
   ]),

@@ -35,4 +35,5 @@ def directed(duration, cam, end_handler=None):
     if end_handler: c["signals"]=[[duration,gp_call(end_handler)]]
     return c
 def skip_button(name, handler):
-    return obj(name, comps=[button(handler), rect(440,420)])
+    # Below the layout switch in the top right corner, clear of it.
+    return obj(name, comps=[button(handler), rect(440,330)])

@@ -174,6 +174,10 @@ void SceneView::write_scene(const tb::Scene& scene, char prefix) {
       ui_.boolean(o.find<tb::UiRect>() != nullptr);
       ui_.raw(",\"xy\":");
       ui_.vec(screen_position(o));
+      // The widget's size on screen follows its scale: a highlighted button grows.
+      const tb::Vec3 scale = o.world_scale();
+      ui_.raw(",\"s\":");
+      ui_.vec(tb::Vec2{scale.x, scale.y});
       if (const tb::Button* b = o.find<tb::Button>()) {
         ui_.raw(",\"button\":");
         ui_.boolean(b->enabled());

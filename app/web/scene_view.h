@@ -8,7 +8,7 @@
 //   objs:      [{id, mesh, p, q, s, c (albedo RGBA), e (emission RGBA), size?, spin?}]
 //   particles: [{id, name, p, n (alive), size, life, speed}]
 //   trails:    [{id, pts: [[x, y, z, startsSegment], ...]}]
-//   ui:        [{id, name, parent, kind, x, y, (text | enabled | color | value)}]
+//   ui:        [{id, name, path, panel, hasRect, xy, s (scale x, y), (button | text | color | value)}]
 //   panels:    [{id, name, parent}]
 //   sounds:    [{src, clip, time, loop, key}]
 //   ads:       {topRight, topLeft, rect, interstitials}

@@ -91,6 +91,32 @@ const builders = {
   plane_part(g, p) { part(g, geo.box, p, [0, 0.3, 0], [2, 0.4, 1]); },
   chain(g, p) { for (let i = 0; i < 8; ++i) part(g, geo.ring, p, [0, 0.3, i * 0.3], [0.12, 1, 0.12], [Math.PI / 2 * (i % 2), 0, 0]); },
   character(g, p) { person(g, p); },
+  // A carried box and a load of logs; the box sits at its carrier's hands.
+  box(g, p) { part(g, geo.box, p, [0, 0, 0], [0.5, 0.4, 0.4]); },
+  logs(g, p) { for (const [x, y] of [[-0.22, 0.15], [0.22, 0.15], [0, 0.42]]) part(g, geo.cyl, p, [x, y, 0], [0.3, 1.6, 0.3], [Math.PI / 2, 0, 0]); },
+  // The sixth level's bus in three parts, each centred where the scene places it, so the
+  // mud shows on each part separately.
+  bus_body(g, p) { part(g, geo.box, p, [0, 0, 0], [2.5, 2.4, 9.6]);
+    part(g, geo.box, fixed.glass, [0, 0.45, 0], [2.55, 0.8, 8.4]);
+    part(g, geo.box, fixed.glass, [0, 0.35, 4.81], [2.2, 1.0, 0.05]); },
+  bus_roof(g, p) { part(g, geo.box, p, [0, 0, 0], [2.45, 0.4, 9.4]); },
+  bus_skirt(g, p) { part(g, geo.box, p, [0, 0, 0], [2.55, 0.6, 9.7]);
+    for (const [x, z] of [[-1.2, 3], [1.2, 3], [-1.2, -3], [1.2, -3]]) part(g, geo.cyl, fixed.dark, [x, 0, z], [1, 0.35, 1], [0, 0, Math.PI / 2]); },
+  train_car(g, p) { part(g, geo.box, p, [0, 2.0, 0], [2.8, 2.8, 6.6]); part(g, geo.box, fixed.dark, [0, 0.4, 0], [2.2, 0.6, 6.0]);
+    part(g, geo.box, fixed.glass, [0, 2.5, 0], [2.85, 0.7, 5.6]);
+    for (const z of [-2.2, 2.2]) part(g, geo.cyl, fixed.dark, [0, 0.45, z], [0.9, 2.4, 0.9], [0, 0, Math.PI / 2]); },
+  // The eighth level's plane, part by part, each centred on its own place.
+  plane_fuselage(g, p) { part(g, geo.cyl, p, [0, 0, 0], [2.4, 10, 2.4], [Math.PI / 2, 0, 0]); },
+  plane_cockpit(g, p) { part(g, geo.sphere, p, [0, -0.3, 0], [2.3, 2.1, 2.6]); part(g, geo.box, fixed.glass, [0, 0.4, 0.6], [1.6, 0.5, 0.9]); },
+  plane_tail(g, p) { part(g, geo.box, p, [0, 0, 0], [0.25, 2.6, 1.8]); part(g, geo.box, p, [0, -1.0, 0], [4.0, 0.2, 1.4]); },
+  plane_wingL(g, p) { part(g, geo.box, p, [0, 0, 0], [6.5, 0.25, 2.0]); },
+  plane_wingR(g, p) { part(g, geo.box, p, [0, 0, 0], [6.5, 0.25, 2.0]); },
+  plane_engineL(g, p) { part(g, geo.cyl, p, [0, 0, 0], [1.0, 2.2, 1.0], [Math.PI / 2, 0, 0]); part(g, geo.cyl, fixed.dark, [0, 0, 1.12], [0.7, 0.05, 0.7], [Math.PI / 2, 0, 0]); },
+  plane_engineR(g, p) { part(g, geo.cyl, p, [0, 0, 0], [1.0, 2.2, 1.0], [Math.PI / 2, 0, 0]); part(g, geo.cyl, fixed.dark, [0, 0, 1.12], [0.7, 0.05, 0.7], [Math.PI / 2, 0, 0]); },
+  // What the plane's crash leaves: smoke and a burning tree.
+  smoke(g, p) { for (const [x, y, z, r] of [[0, 1.2, 0, 2.2], [0.6, 2.8, 0.3, 2.6], [-0.4, 4.6, -0.2, 3.0]]) part(g, geo.sphere, p, [x, y, z], [r, r * 0.8, r]); },
+  tree_fire(g, p) { part(g, geo.cyl, fixed.dark, [0, 2, 0], [0.5, 4, 0.5]); part(g, geo.cone, p, [0, 4.6, 0], [2.6, 3.2, 2.6]);
+    part(g, geo.cone, fixed.red, [0, 5.2, 0], [1.6, 2.2, 1.6]); },
 };
 
 function ground(g, p, size, y) {

@@ -10,9 +10,10 @@
 const HALF = 540;
 const EDGE = 44;  // px kept free at the edges so that large buttons stay on screen
 
-/** A readable label from an object name: "EngineSatrtButton" -> "Engine Satrt". */
+/** A readable label from an object name: "EngineSatrtButton" -> "Engine Satrt",
+ *  "Button4x4Low" -> "4x4 Low" (an x between digits stays with them). */
 export function labelOf(name) {
-  const n = name.replace(/Button|Btn/g, ' ').replace(/\d+$/, '').replace(/[_-]+/g, ' ').replace(/([a-z])([A-Z0-9])/g, '$1 $2').trim();
+  const n = name.replace(/Button|Btn/g, ' ').replace(/\d+$/, '').replace(/[_-]+/g, ' ').replace(/([a-z])([A-Z])/g, '$1 $2').replace(/([a-wyz])(\d)/g, '$1 $2').replace(/(\d)([A-Z])/g, '$1 $2').trim();
   return n ? n[0].toUpperCase() + n.substring(1) : name;
 }
 
@@ -27,6 +28,7 @@ export class Widgets {
     this.els = new Map();     // id -> element
     this.panels = new Map();  // id -> backdrop element
     this.load = -1;
+    this.ads = root.querySelector('#ads');  // the banners' layer, stacked among the widgets
   }
 
   place(el, xy) {
@@ -52,9 +54,10 @@ export class Widgets {
       el.appendChild(document.createElement('div'));
     } else if (u.color !== undefined) {
       el = document.createElement('div');
-      // An image with no place of its own covers the screen: the fade.
+      // An image with no place of its own covers the screen: a backdrop or the fade.
+      // A placed image is a shape (a knob, an indicator, a lock) captioned only by its
+      // own text, if it has one.
       el.className = u.hasRect ? 'w w-image' : 'w w-overlay';
-      if (u.hasRect) el.textContent = labelOf(u.name);
     } else {
       el = document.createElement('div');
       el.className = u.hasRect ? 'w w-text' : 'w w-text w-banner-text';
@@ -77,29 +80,58 @@ export class Widgets {
     }
     const seen = new Set();
     const bounds = new Map();  // panel id -> [x0, y0, x1, y1]
+    const order = new Map();   // panel id -> stacking order of its first widget
+    // Widgets stack in scene order, later ones on top, as the game's own canvas draws
+    // them: the fade covers the screen, a lock covers its level's button.
+    const R = this.root.getBoundingClientRect();
+    let k = 0;
+    // Banners go over the screen-filling backdrops the scene opens with, under the
+    // driving controls (z 2) and every other widget.
+    let adsZ = 1, leading = true;
     for (const u of view.ui) {
       seen.add(u.id);
+      const z = String(2 * ++k + 1);
+      const overlay = u.color !== undefined && !u.hasRect;
+      if (leading && overlay) adsZ = 2 * k + 2; else leading = false;
       let el = this.els.get(u.id);
       if (!el) { el = this.make(u); this.els.set(u.id, el); }
       el.hidden = false;
+      if (el.style.zIndex !== z) el.style.zIndex = z;
       if (u.color !== undefined && !u.hasRect) {
         el.style.background = css(u.color);
         el.style.pointerEvents = u.color[3] > 0.05 ? 'auto' : 'none';
         continue;
       }
       const [x, y] = this.place(el, u.hasRect ? u.xy : [0, 120]);
+      const sx = (u.s ? u.s[0] : 1).toFixed(3), sy = (u.s ? u.s[1] : 1).toFixed(3);
+      if (el.dataset.sx !== sx || el.dataset.sy !== sy) {
+        el.dataset.sx = sx; el.dataset.sy = sy;
+        el.style.setProperty('--sx', sx); el.style.setProperty('--sy', sy);
+      }
       if (u.button !== undefined) el.disabled = !u.button;
       if (u.text !== undefined && el.textContent !== u.text) el.textContent = u.text;
-      if (u.color !== undefined) el.style.background = css(u.color);
+      if (u.color !== undefined) {
+        const bg = css(u.color);
+        if (el.dataset.bg !== bg) {
+          el.dataset.bg = bg;
+          el.style.background = bg;
+          // Dark writing on a light colour, light on a dark one.
+          const lum = 0.3 * u.color[0] + 0.59 * u.color[1] + 0.11 * u.color[2];
+          el.style.color = lum > 0.55 ? '#1b1b1b' : '#fff';
+          el.classList.add('painted');
+        }
+      }
       if (u.value !== undefined) el.firstChild.style.width = `${Math.round(u.value * 100)}%`;
       if (u.panel) {
+        if (!order.has(u.panel)) order.set(u.panel, 2 * k);
         const r = el.getBoundingClientRect();
         const b = bounds.get(u.panel) || [Infinity, Infinity, -Infinity, -Infinity];
-        bounds.set(u.panel, [Math.min(b[0], x - r.width / 2), Math.min(b[1], y - r.height / 2),
-          Math.max(b[2], x + r.width / 2), Math.max(b[3], y + r.height / 2)]);
+        bounds.set(u.panel, [Math.min(b[0], r.left - R.left), Math.min(b[1], r.top - R.top),
+          Math.max(b[2], r.right - R.left), Math.max(b[3], r.bottom - R.top)]);
       }
     }
     for (const [id, el] of this.els) if (!seen.has(id)) el.hidden = true;
+    if (this.ads && this.ads.style.zIndex !== String(adsZ)) this.ads.style.zIndex = String(adsZ);
 
     // A backdrop behind each shown panel's widgets, so a menu reads as one card.
     const shownPanels = new Set();
@@ -116,6 +148,8 @@ export class Widgets {
         this.panels.set(p.id, el);
       }
       el.hidden = false;
+      const z = String(order.get(p.id));
+      if (el.style.zIndex !== z) el.style.zIndex = z;
       const pad = 18;
       el.style.left = `${b[0] - pad}px`; el.style.top = `${b[1] - pad}px`;
       el.style.width = `${b[2] - b[0] + 2 * pad}px`; el.style.height = `${b[3] - b[1] + 2 * pad}px`;

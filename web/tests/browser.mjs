@@ -63,6 +63,8 @@ export async function touch(page, selector) {
 /** Saves a screenshot under build/web-artifacts and checks that it is not blank. */
 export async function shot(page, name) {
   const file = path.join(artifacts, `${name}.png`);
+  // What the player sees once a panel's fade-in has ended.
+  await page.waitForFunction(() => document.getAnimations().every((a) => a.playState !== 'running'));
   const png = await page.screenshot({ path: file });
   // Counted from the screenshot itself: what the player would see, HUD included.
   const distinct = await page.evaluate(async (b64) => {
@@ -117,4 +119,37 @@ export async function startDriving(page) {
   await until(page, (v) => v.layout !== null && v.jeep !== null);
   await touch(page, 'button[data-name="EngineButton"]:not([hidden])');
   await until(page, (v) => v.jeep && v.jeep.engine);
+}
+
+/** Closes a house interstitial, if one shows, as a player would. */
+export async function closeInterstitial(page) {
+  if (await page.locator('[data-ad="interstitial"] button').count()) await touch(page, '[data-ad="interstitial"] button');
+  await page.waitForSelector('[data-ad="interstitial"]', { state: 'detached' });
+}
+
+// Steers toward the next waypoint of the level's route, as the player would, and picks
+// the low range whenever the 4x4 buttons come up; runs in the page before each frame.
+export function installRouteDriver(level) {
+  const tb = window.trailbound;
+  const route = [];
+  for (let k = 1; ; ++k) {
+    const p = tb.objectPosition(`Levels/Level${level}/Route/wp${k}`);
+    if (!p) break;
+    route.push(p);
+  }
+  let next = 0, lastLow = -1;
+  tb.inputHook = (v) => {
+    const low = v.ui.find((u) => u.name === 'Button4x4Low');
+    if (low && v.frame - lastLow > 30) { lastLow = v.frame; tb.tap(low.path); }
+    if (!v.jeep || !v.jeep.engine) return null;
+    const at = v.jeep.p, fw = v.jeep.fwd;
+    while (next < route.length && Math.hypot(route[next][0] - at[0], route[next][2] - at[2]) < 8) ++next;
+    const tgt = next < route.length ? route[next] : [at[0] + fw[0] * 10, 0, at[2] + fw[2] * 10];
+    const tx = tgt[0] - at[0], tz = tgt[2] - at[2];
+    const len = Math.max(Math.hypot(tx, tz), 1e-3);
+    let s = 2 * (fw[2] * tx - fw[0] * tz) / len;
+    if (fw[0] * tx + fw[2] * tz < 0) s = s < 0 ? -1 : 1;
+    return [1, Math.max(-1, Math.min(1, s)), 0];
+  };
+  return route.length;
 }

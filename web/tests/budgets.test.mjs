@@ -33,12 +33,15 @@ test('budgets: size, memory and frame rate of every level', async () => {
     await page.waitForFunction(() => window.trailbound.intervals.length >= 180, null, { timeout: 120000 });
     const m = await page.evaluate(() => {
       const iv = window.trailbound.intervals.slice(-180).sort((a, b) => a - b);
+      // The page's own work a frame (game frame, drawing, widgets), apart from waiting
+      // for the display: what is left of the budget on a machine busy with other work.
+      const work = window.trailbound.frameMs.slice(-180).sort((a, b) => a - b);
       const mem = window.trailbound.memory();
-      return { medianMs: iv[iv.length >> 1], wasm: mem.wasm, js: mem.js };
+      return { medianMs: iv[iv.length >> 1], workMs: work[work.length >> 1], wasm: mem.wasm, js: mem.js };
     });
     const fps = 1000 / m.medianMs;
-    figures.levels.push({ level, fps: Math.round(fps * 10) / 10, wasmBytes: m.wasm, jsHeapBytes: m.js });
-    console.log(`level ${level}: ${fps.toFixed(1)} fps (median), wasm ${(m.wasm / MB).toFixed(1)} MB, JS heap ${(m.js / MB).toFixed(1)} MB`);
+    figures.levels.push({ level, fps: Math.round(fps * 10) / 10, frameWorkMs: Math.round(m.workMs * 100) / 100, wasmBytes: m.wasm, jsHeapBytes: m.js });
+    console.log(`level ${level}: ${fps.toFixed(1)} fps (median), ${m.workMs.toFixed(2)} ms of work a frame, wasm ${(m.wasm / MB).toFixed(1)} MB, JS heap ${(m.js / MB).toFixed(1)} MB`);
     assert.ok(m.wasm + m.js < 128 * MB, `level ${level} uses ${((m.wasm + m.js) / MB).toFixed(1)} MB`);
     assert.deepEqual(page.errors, []);
     await page.close();

@@ -4,16 +4,11 @@
 // and what is stored surviving a reload. Every wait is on the game's own state.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { openBrowser, openGame, until, touch, shot, fingers, startDriving } from './browser.mjs';
+import { openBrowser, openGame, until, touch, shot, fingers, startDriving, installRouteDriver, closeInterstitial } from './browser.mjs';
 
 let b;
 before(async () => { b = await openBrowser(); });
 after(async () => { await b.close(); });
-
-async function closeInterstitial(page) {
-  if (await page.locator('[data-ad="interstitial"] button').count()) await touch(page, '[data-ad="interstitial"] button');
-  await page.waitForSelector('[data-ad="interstitial"]', { state: 'detached' });
-}
 
 const visible = (page, selector) => page.locator(`${selector}:not([hidden])`).count();
 
@@ -112,33 +107,6 @@ test('pause freezes the jeep behind the pause panel; resume lets it go on', asyn
   assert.deepEqual(page.errors, []);
   await ctx.close();
 });
-
-// Steers toward the next waypoint of the level's route, as the player would, and picks
-// the low range whenever the 4x4 buttons come up; runs in the page before each frame.
-function installRouteDriver(level) {
-  const tb = window.trailbound;
-  const route = [];
-  for (let k = 1; ; ++k) {
-    const p = tb.objectPosition(`Levels/Level${level}/Route/wp${k}`);
-    if (!p) break;
-    route.push(p);
-  }
-  let next = 0, lastLow = -1;
-  tb.inputHook = (v) => {
-    const low = v.ui.find((u) => u.name === 'Button4x4Low');
-    if (low && v.frame - lastLow > 30) { lastLow = v.frame; tb.tap(low.path); }
-    if (!v.jeep || !v.jeep.engine) return null;
-    const at = v.jeep.p, fw = v.jeep.fwd;
-    while (next < route.length && Math.hypot(route[next][0] - at[0], route[next][2] - at[2]) < 8) ++next;
-    const tgt = next < route.length ? route[next] : [at[0] + fw[0] * 10, 0, at[2] + fw[2] * 10];
-    const tx = tgt[0] - at[0], tz = tgt[2] - at[2];
-    const len = Math.max(Math.hypot(tx, tz), 1e-3);
-    let s = 2 * (fw[2] * tx - fw[0] * tz) / len;
-    if (fw[0] * tx + fw[2] * tz < 0) s = s < 0 ? -1 : 1;
-    return [1, Math.max(-1, Math.min(1, s)), 0];
-  };
-  return route.length;
-}
 
 test('a level driven to its finish shows the win panel, Next starts the next level, progress survives a reload', async () => {
   const ctx = await b.context();

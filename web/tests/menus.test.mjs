@@ -1,0 +1,141 @@
+// The front end played in headless chromium with a touch screen, by taps only: the
+// splash, the main menu, a mode and its level panel, the loading bar and the level
+// starting; the settings' music and controls switches and what they change; the locks
+// of the level selection after a level is finished. Every wait is on the game's state.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { openBrowser, openGame, until, touch, shot, startDriving, installRouteDriver, closeInterstitial } from './browser.mjs';
+
+let b;
+before(async () => { b = await openBrowser(); });
+after(async () => { await b.close(); });
+
+const visible = (page, selector) => page.locator(`${selector}:not([hidden])`).count();
+const widget = (page, name) => page.evaluate((n) => window.trailbound.view.ui.find((u) => u.name === n) || null, name);
+const tapButton = (page, name) => touch(page, `button[data-name="${name}"]:not([hidden])`);
+// Waits until the panels named in shown are on screen and those in gone are not.
+const untilPanels = (page, shown, gone = []) => until(page, (v, [s, g]) => s.every((n) => v.panels.some((p) => p.name === n))
+  && !g.some((n) => v.panels.some((p) => p.name === n)), [shown, gone]);
+
+/** From the main menu to the first mode's level panel, past the select's interstitial. */
+async function openLevelPanel(page) {
+  await closeInterstitial(page);
+  await tapButton(page, 'PlayButton');
+  await untilPanels(page, ['modepenal']);
+  assert.equal(await page.locator('button[data-name="slect"]').isDisabled(), true, 'select answers before a mode is chosen');
+  await tapButton(page, 'mode_1');
+  await until(page, (v) => v.ui.some((u) => u.name === 'slect' && u.button));
+  assert.ok((await widget(page, 'mode_1')).s[0] > 1.29, 'the chosen mode is not highlighted');
+  await tapButton(page, 'slect');
+  await page.waitForSelector('[data-ad="interstitial"]');
+  await closeInterstitial(page);
+  await untilPanels(page, ['mode1Level'], ['modepenal']);
+}
+
+/** The level locks shown on screen, by name. */
+const shownLocks = (page) => page.evaluate(() => window.trailbound.view.ui.filter((u) => /^lock\d$/.test(u.name)).map((u) => u.name));
+
+test('from the splash through the menus to the first level, by taps only', async () => {
+  const ctx = await b.context();
+  const page = await openGame(ctx, b.base);
+  assert.equal(await page.evaluate(() => window.trailbound.view.scene), 'Splash');
+  await until(page, (v) => v.scene === 'MainMenu');
+  await untilPanels(page, ['menuPenal']);
+  assert.equal(await visible(page, '.w-panel[data-name="menuPenal"]'), 1);
+  assert.equal(await visible(page, '[data-name="Background"]'), 1);
+  const s = await shot(page, 'main-menu');
+  assert.ok(s.distinct > 20, `the menu looks blank: ${s.distinct} colours`);
+  // The panel's card is drawn where its buttons are, over the menu's backdrop.
+  const card = await page.locator('.w-panel[data-name="menuPenal"]').boundingBox();
+  const play = await page.locator('button[data-name="PlayButton"]').boundingBox();
+  assert.ok(card.width > play.width && card.x < play.x && card.y < play.y, 'the play button is outside its panel');
+
+  await openLevelPanel(page);
+  assert.deepEqual(await shownLocks(page), ['lock1', 'lock2', 'lock3', 'lock4']);
+  assert.equal(await page.locator('button[data-name="select"]').isDisabled(), true);
+  // A locked level's button lies under its lock: the tap lands on the lock, not the level.
+  const f0 = await page.evaluate(() => window.trailbound.view.frame);
+  await touch(page, 'button[data-name="Level3"]');
+  await until(page, (v, f) => v.frame > f + 5, f0);
+  assert.equal(await page.evaluate(() => window.trailbound.view.level), 0);
+  assert.equal(await page.locator('button[data-name="select"]').isDisabled(), true, 'a locked level was chosen');
+
+  await tapButton(page, 'Level1');
+  await until(page, (v) => v.ui.some((u) => u.name === 'select' && u.button));
+  await until(page, (v) => v.ui.some((u) => u.name === 'Level1' && u.s[0] > 1.29));  // grows over 0.5 s
+  await shot(page, 'level-selection');
+  await tapButton(page, 'select');
+  await until(page, (v) => v.ui.some((u) => u.name === 'LoadingBar'));
+  await page.waitForSelector('[data-ad="interstitial"]');
+  await closeInterstitial(page);
+  const loading = await shot(page, 'loading');
+  assert.ok(loading.distinct > 4, 'the loading screen is blank');
+  // The bar fills before the level replaces the menu.
+  await until(page, (v) => v.scene === 'SampleScene' || v.ui.some((u) => u.name === 'LoadingBar' && u.value > 0));
+  await until(page, (v) => v.scene === 'SampleScene' && v.level === 0);
+  await startDriving(page);
+  assert.equal(await page.evaluate(() => window.trailbound.view.ads.rect), false, 'the level start hides the rectangle banner');
+  await shot(page, 'first-level');
+  assert.deepEqual(page.errors, []);
+  await ctx.close();
+});
+
+test('the settings: the music switch plays the menu music, the controls switch picks the level\'s layout', async () => {
+  const ctx = await b.context();
+  const page = await openGame(ctx, b.base, '?scene=MainMenu');
+  await untilPanels(page, ['menuPenal']);
+  await tapButton(page, 'SettingButton');
+  await untilPanels(page, ['settingPenal'], ['menuPenal']);
+  // A fresh browser: music off (red track, knob at the off side), the wheel underlined.
+  await until(page, (v) => v.ui.some((u) => u.name === 'img2' && u.xy[0] > 39));
+  const fresh = await page.evaluate(() => window.trailbound.view);
+  const names = new Set(fresh.ui.map((u) => u.name));
+  assert.ok(names.has('musicRedBg') && !names.has('musicgreenBg') && names.has('steering') && !names.has('arrows'));
+  assert.ok(!fresh.sounds.some((x) => x.clip === 'menu_music'));
+  await shot(page, 'settings');
+
+  await tapButton(page, 'MusicOn');
+  await until(page, (v) => v.sounds.some((x) => x.clip === 'menu_music') && v.ui.some((u) => u.name === 'musicgreenBg'));
+  await until(page, (v) => v.ui.some((u) => u.name === 'img2' && u.xy[0] < -39));  // slides to the on side
+  const knob = await page.locator('[data-name="img2"]').boundingBox();
+  const on = await page.locator('button[data-name="MusicOn"]').boundingBox();
+  const off = await page.locator('button[data-name="MusicOff"]').boundingBox();
+  assert.ok(on.x + on.width <= knob.x && knob.x + knob.width <= off.x, 'the knob overlaps the switch\'s buttons');
+  assert.equal(await page.evaluate(() => window.trailbound.game.storedInt('Music')), 1);
+
+  await tapButton(page, 'ButtonsButton');
+  await until(page, (v) => v.ui.some((u) => u.name === 'arrows') && !v.ui.some((u) => u.name === 'steering'));
+  assert.equal(await page.evaluate(() => localStorage.getItem('trailbound.Controls')), '1');
+  await shot(page, 'settings-changed');
+
+  // The level reads both: touch buttons instead of the wheel, and its music plays.
+  await page.goto(`${b.base}?level=1`);
+  await page.waitForFunction(() => window.trailbound && window.trailbound.frames > 2);
+  await until(page, (v) => v.layout === 'buttons' && v.sounds.some((x) => x.clip === 'level_music'));
+  assert.equal(await visible(page, '[data-control="left"]'), 1);
+  assert.equal(await visible(page, '[data-control="wheel"]'), 0);
+  assert.deepEqual(page.errors, []);
+  await ctx.close();
+});
+
+test('finishing the first level opens the second level\'s lock on the next visit to the menu', async () => {
+  const ctx = await b.context();
+  const page = await openGame(ctx, b.base, '?level=1');
+  await startDriving(page);
+  assert.ok(await page.evaluate(installRouteDriver, 1) > 2);
+  await until(page, (v) => v.panels.some((p) => p.name === 'winPanel'), null, 240000);
+  await page.evaluate(() => { window.trailbound.inputHook = null; });
+  await closeInterstitial(page);
+  assert.equal(await page.evaluate(() => window.trailbound.game.storedInt('Level0')), 1);
+  await shot(page, 'win-panel-level-1');
+
+  await tapButton(page, 'home');
+  await until(page, (v) => v.scene === 'MainMenu');
+  await untilPanels(page, ['menuPenal']);
+  await openLevelPanel(page);
+  assert.deepEqual(await shownLocks(page), ['lock2', 'lock3', 'lock4']);
+  await tapButton(page, 'Level2');
+  await until(page, (v) => v.level === 1 && v.ui.some((u) => u.name === 'select' && u.button));
+  assert.deepEqual(page.errors, []);
+  await ctx.close();
+});
