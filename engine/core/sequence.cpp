@@ -54,6 +54,14 @@ void Sequence::promise_type::operator delete(void* p, std::size_t size) {
   free_frames()[c] = f;
 }
 
+std::size_t Sequence::pooled_free_frames() {
+  std::size_t n = 0;
+  for (const FreeFrame* head : free_frames()) {
+    for (const FreeFrame* f = head; f != nullptr; f = f->next) ++n;
+  }
+  return n;
+}
+
 Sequence& Sequence::operator=(Sequence&& other) noexcept {
   if (this != &other) {
     if (handle_) handle_.destroy();

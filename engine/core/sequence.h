@@ -56,6 +56,10 @@ class [[nodiscard]] Sequence {
     bool ended = false;
   };
 
+  /// Frames the pool holds for reuse, of every size (for leak checks: with the
+  /// live ones, what the pool has taken from the heap).
+  static std::size_t pooled_free_frames();
+
   Sequence(Sequence&& other) noexcept : handle_(other.handle_) { other.handle_ = {}; }
   Sequence& operator=(Sequence&& other) noexcept;
   Sequence(const Sequence&) = delete;
