@@ -70,8 +70,9 @@ struct Sample {
 
 std::string describe(const Sample& s) {
   std::ostringstream o;
-  o << "load " << s.load << " (" << s.scene << ", level " << s.level << "): " << s.live_blocks << " live blocks, " << s.stored_keys << " stored keys, " << s.pooled_frames << " pooled frames, "
-    << s.slots << " slots, " << s.sequences << " sequences, " << s.tweens << " tweens, " << s.walkers << " walkers";
+  o << "load " << s.load << " (" << s.scene << ", level " << s.level << "): " << s.live_blocks << " live blocks, "
+    << s.stored_keys << " stored keys, " << s.pooled_frames << " pooled frames, " << s.slots << " slots, "
+    << s.sequences << " sequences, " << s.tweens << " tweens, " << s.walkers << " walkers";
   return o.str();
 }
 
@@ -86,7 +87,8 @@ class Soak {
     notice_load();
     while (loads_ < loads_to_make) {
       if (++frames_in_load_ > static_cast<int>(load_cap_seconds / dt)) {
-        why_ = "load " + std::to_string(loads_) + " (" + world_.scene()->name() + ") stuck waiting for " + std::string(waiting_);
+        why_ = "load " + std::to_string(loads_) + " (" + world_.scene()->name() + ") stuck waiting for " +
+               std::string(waiting_);
         return false;
       }
       world_.begin_frame(dt);
@@ -136,8 +138,8 @@ class Soak {
       pilot_.emplace(app::AutopilotOptions{true});
       ++since_home_;
       leave_ = finishing_ && LevelSlection::LevelNo == frontier() ? Leave::finish
-               : since_home_ >= loads_per_home - 1                 ? Leave::home
-                                                                   : Leave::restart;
+               : since_home_ >= loads_per_home - 1                ? Leave::home
+                                                                  : Leave::restart;
     } else if (world_.scene()->name() == "MainMenu") {
       since_home_ = 0;
       finishing_ = loads_ >= loads_per_finish * (finished_ + 1) - loads_per_home && finished_ < levels;
@@ -252,7 +254,8 @@ TEST(Soak, AThousandLoadsThroughTheButtonsLeaveNothingBehind) {
   app::GameOptions options;
   options.content_dir = TRAILBOUND_TEST_CONTENT_DIR;
   options.prefs_path = ":memory:";
-  std::unique_ptr<app::Game> game = app::Game::open(options, [](std::string_view) {}, error);
+  std::unique_ptr<app::Game> game = app::Game::open(
+      options, [](std::string_view) {}, error);
   ASSERT_TRUE(game) << error;
   LevelSlection::LevelNo = 0;
   ASSERT_TRUE(game->start(game->scenes().index_of("MainMenu"), error)) << error;
@@ -274,12 +277,14 @@ TEST(Soak, AThousandLoadsThroughTheButtonsLeaveNothingBehind) {
     const auto key = std::make_tuple(s.scene, s.level);
     const Sample*& f = first[key];
     if (f == nullptr) f = &s;
-    EXPECT_EQ(std::tie(s.slots, s.sequences, s.tweens, s.walkers), std::tie(f->slots, f->sequences, f->tweens, f->walkers))
+    EXPECT_EQ(std::tie(s.slots, s.sequences, s.tweens, s.walkers),
+              std::tie(f->slots, f->sequences, f->tweens, f->walkers))
         << describe(s) << "\nfirst " << describe(*f);
     if (s.load < warm_loads) continue;
     const Sample*& w = warm[key];
     if (w == nullptr) w = &s;
-    EXPECT_LE(s.live_blocks - s.stored_keys - s.pooled_frames, w->live_blocks - w->stored_keys - w->pooled_frames) << describe(s) << "\nwarm " << describe(*w);
+    EXPECT_LE(s.live_blocks - s.stored_keys - s.pooled_frames, w->live_blocks - w->stored_keys - w->pooled_frames)
+        << describe(s) << "\nwarm " << describe(*w);
   }
   // Every level was played after the warm loads, so each has its flat line.
   for (int level = 0; level < levels; ++level) EXPECT_TRUE(warm.count({"SampleScene", level})) << "level " << level;
