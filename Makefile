@@ -1,6 +1,7 @@
 # Trailbound: `make run` plays the whole game headless, `make test` runs the test suite,
 # `make play` serves the game's page (PORT, HOST=0.0.0.0 to reach it from a phone),
-# `make fuzz` fuzzes the file readers for FUZZ_SECONDS each (default 60).
+# `make fuzz` fuzzes the file readers for FUZZ_SECONDS each (default 60), `make asan-campaign`
+# plays the whole game under the sanitizers.
 # All set up a fresh Debian machine first (missing packages through apt-get).
 
 PRESET ?= release
@@ -24,7 +25,7 @@ PAGE := build/web-page
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps web-deps fuzz-deps configure build run test asan web web-module web-page play web-test bench fuzz clean
+.PHONY: all deps web-deps fuzz-deps configure build run test asan asan-campaign web web-module web-page play web-test bench fuzz clean
 
 all: build
 
@@ -64,6 +65,14 @@ test: build
 
 asan:
 	$(MAKE) test PRESET=asan
+
+# The whole campaign on the sanitizers' build: any report (a leak at exit included)
+# stops it with a failing exit code.
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=1 \
+                 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+asan-campaign:
+	$(MAKE) build PRESET=asan
+	$(SANITIZER_ENV) build/asan/app/trailbound campaign
 
 web: web-deps
 	NODE_PATH=/usr/share/nodejs cmake --preset web >/dev/null

@@ -35,4 +35,11 @@ void ObjectSlots::release(ObjectSlot* slot) {
   pool().free_.push_back(slot);
 }
 
+std::size_t ObjectSlots::made() {
+  const ObjectSlots& p = pool();
+  return p.chunks_.empty() ? 0 : (p.chunks_.size() - 1) * chunk_size + p.used_in_last_chunk_;
+}
+
+std::size_t ObjectSlots::in_use() { return made() - pool().free_.size(); }
+
 }  // namespace tb

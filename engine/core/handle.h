@@ -24,6 +24,10 @@ class ObjectSlots {
   static ObjectSlot* acquire(SceneObject* object);
   /// Ends the slot's current generation; every handle to it now reads as empty.
   static void release(ObjectSlot* slot);
+  /// Slots holding a live object now, in the whole process (for leak checks).
+  static std::size_t in_use();
+  /// Slots made so far, free or not; only grows.
+  static std::size_t made();
 
  private:
   static ObjectSlots& pool();

@@ -80,6 +80,12 @@ void Sequence::warm_frame_pool() {
   }
 }
 
+std::size_t Sequence::pooled_free_frames() {
+  std::size_t n = 0;
+  for (const std::size_t count : pool().free_count) n += count;
+  return n;
+}
+
 Sequence& Sequence::operator=(Sequence&& other) noexcept {
   if (this != &other) {
     if (handle_) handle_.destroy();

@@ -63,6 +63,9 @@ class [[nodiscard]] Sequence {
   /// allocating. A larger frame is allocated and freed on its own each time.
   static void warm_frame_pool();
   static constexpr std::size_t max_pooled_frame = 31 * 128;
+  /// Frames the pool holds for reuse, of every size (for leak checks: with the
+  /// live ones, what the pool has taken from the heap).
+  static std::size_t pooled_free_frames();
 
   Sequence(Sequence&& other) noexcept : handle_(other.handle_) { other.handle_ = {}; }
   Sequence& operator=(Sequence&& other) noexcept;

@@ -91,6 +91,9 @@ class PathFollowers final : public FrameSystem, public Service {
   void advance(double dt) override;
   void scene_unloading(Scene& scene) override;
 
+  /// Followers walking now: live and enabled (for leak checks).
+  std::size_t walking_count() const { return walking_.size(); }
+
  private:
   friend class PathFollower;
   // Scene load: room for every follower that may walk, so enabling one allocates nothing.

@@ -76,6 +76,8 @@ class Tweens final : public FrameSystem, public Service {
 
   /// True while a tween of that property of that object runs (not after it ended).
   bool running(const SceneObject& object, TweenProperty property) const;
+  /// Tweens running now, of every object (for leak checks).
+  std::size_t running_count() const { return tweens_.size(); }
 
   void advance(double dt) override;
   void scene_unloading(Scene& scene) override;

@@ -1,6 +1,7 @@
 #pragma once
 // Counts heap allocations made while a test asks, through the test program's one
-// replacement of the global operator new (support/allocations.cpp).
+// replacement of the global operator new (support/allocations.cpp). Only the unaligned
+// forms are counted; the aligned ones stay the library's own.
 namespace test {
 
 /// Counts allocations between construction and count(); nests are not supported.
@@ -12,6 +13,9 @@ class CountAllocations {
   CountAllocations& operator=(const CountAllocations&) = delete;
   /// Allocations so far.
   long count() const;
+  /// Allocations so far minus the releases so far (of any block, also one made
+  /// before counting began): the change in live blocks since construction.
+  long live() const;
 };
 
 }  // namespace test
