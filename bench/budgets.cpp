@@ -46,11 +46,6 @@ struct Table {
   }
 };
 
-std::optional<double> ratio(std::optional<double> a, std::optional<double> b) {
-  if (!a || !b || *b <= 0.0) return std::nullopt;
-  return *a / *b;
-}
-
 }  // namespace
 
 CollectingReporter::CollectingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_ColorTabular : OO_Tabular) {}
@@ -82,10 +77,8 @@ bool print_budgets(const std::vector<Row>& rows) {
   t.line("SampleScene loaded from its files", time_of(rows, "SampleSceneLoad"), 30.0, "ms");
   t.line("whole campaign, journal off", time_of(rows, "Campaign/trace:0"), 1000.0, "ms");
   t.line("whole campaign, JSON trace to a file", time_of(rows, "Campaign/trace:1"), 3000.0, "ms");
-  t.line("10x hidden level groups: frame cost ratio",
-         ratio(counter(rows, "FrameCopiedLevels", "median_us"), counter(rows, "FrameBaseline", "median_us")), 1.2, "x");
-  t.line("10x live zones: frame cost ratio",
-         ratio(counter(rows, "FrameMoreZones", "median_us"), counter(rows, "FrameBaseline", "median_us")), 3.0, "x");
+  t.line("10x hidden level groups: frame cost ratio", counter(rows, "FrameGrowth", "copied_levels_x"), 1.2, "x");
+  t.line("10x live zones: frame cost ratio", counter(rows, "FrameGrowth", "more_zones_x"), 3.0, "x");
   t.line("peak resident memory of `trailbound campaign`", counter(rows, "CampaignMemory", "peak_rss_mb"), 64.0, "MB");
   std::printf("%s\n", t.all_ok ? "every measured budget holds" : "a budget is missed");
   return t.all_ok;

@@ -34,34 +34,40 @@ void play_level(benchmark::State& state, const std::string& content, int level) 
 void Frame(benchmark::State& state) { play_level(state, {}, static_cast<int>(state.range(0))); }
 BENCHMARK(Frame)->DenseRange(0, 9)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
-// The frame as the scene grows, on one level: its baseline, the ten level groups each
-// copied ten times (hidden), and the level with ten times its zones.
+// The frame as the scene grows, on one level: as authored, with the ten level groups
+// each copied ten times (hidden), and with ten times the level's zones. The three are
+// played in turn within each repetition, so that drift of the machine (clock speed,
+// other work) falls on all three alike; the ratios are taken per repetition.
 constexpr int kGrowthLevel = 2;
 
-void FrameBaseline(benchmark::State& state) { play_level(state, {}, kGrowthLevel); }
-BENCHMARK(FrameBaseline)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+double median_frame(const std::string& content) {
+  bench::BenchGame game(content);
+  return app::time_level(game.game(), kGrowthLevel).median_us;
+}
 
-void with_content(benchmark::State& state, std::string (*make)(std::string&)) {
+void FrameGrowth(benchmark::State& state) {
   std::string error;
-  const std::string folder = make(error);
-  if (folder.empty()) {
+  const std::string copied = bench::content_with_copied_levels(TRAILBOUND_CONTENT_DIR, 10, error);
+  const std::string zones =
+      copied.empty() ? std::string() : bench::content_with_more_zones(TRAILBOUND_CONTENT_DIR, kGrowthLevel, 10, error);
+  if (copied.empty() || zones.empty()) {
     state.SkipWithError(error.c_str());
+    bench::remove_content(copied);
     return;
   }
-  play_level(state, folder, kGrowthLevel);
-  bench::remove_content(folder);
+  for (auto _ : state) {
+    const double base = median_frame({});
+    const double with_copies = median_frame(copied);
+    const double with_zones = median_frame(zones);
+    state.counters["baseline_us"] = base;
+    state.counters["copied_levels_us"] = with_copies;
+    state.counters["more_zones_us"] = with_zones;
+    state.counters["copied_levels_x"] = with_copies / base;
+    state.counters["more_zones_x"] = with_zones / base;
+  }
+  bench::remove_content(copied);
+  bench::remove_content(zones);
 }
-
-void FrameCopiedLevels(benchmark::State& state) {
-  with_content(state, [](std::string& e) { return bench::content_with_copied_levels(TRAILBOUND_CONTENT_DIR, 10, e); });
-}
-BENCHMARK(FrameCopiedLevels)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
-
-void FrameMoreZones(benchmark::State& state) {
-  with_content(state, [](std::string& e) {
-    return bench::content_with_more_zones(TRAILBOUND_CONTENT_DIR, kGrowthLevel, 10, e);
-  });
-}
-BENCHMARK(FrameMoreZones)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(FrameGrowth)->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -61,6 +61,7 @@ void SceneObject::set_parent(SceneObject* new_parent, bool keep_world) {
     scene_->forget_root(*this);
   }
   parent_ = new_parent;
+  moved();
   if (parent_ != nullptr) {
     parent_->children_.push_back(this);
   } else {
@@ -136,6 +137,7 @@ Vec3 SceneObject::world_scale() const {
 void SceneObject::set_world_position(const Vec3& p) {
   if (parent_ == nullptr) {
     local_position_ = p;
+    moved();
     return;
   }
   const Pose up = parent_->world_pose();
@@ -143,10 +145,12 @@ void SceneObject::set_world_position(const Vec3& p) {
   const Vec3 unrotated = glm::inverse(up.rotation) * (p - up.position);
   local_position_ = Vec3(s.x != 0.0f ? unrotated.x / s.x : 0.0f, s.y != 0.0f ? unrotated.y / s.y : 0.0f,
                          s.z != 0.0f ? unrotated.z / s.z : 0.0f);
+  moved();
 }
 
 void SceneObject::set_world_rotation(const Quat& r) {
   local_rotation_ = parent_ == nullptr ? r : glm::inverse(parent_->world_rotation()) * r;
+  moved();
 }
 
 void SceneObject::keep_across_loads() {

@@ -2,6 +2,8 @@
 // Scene objects: a name, a tag, a shown flag, a place in a tree of objects, a
 // transform and components. An object is live when it and all its parents are shown
 // in the active scene; only live objects' scripts get calls.
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,9 +58,26 @@ class SceneObject {
   const Vec3& local_position() const { return local_position_; }
   const Quat& local_rotation() const { return local_rotation_; }
   const Vec3& local_scale() const { return local_scale_; }
-  void set_local_position(const Vec3& p) { local_position_ = p; }
-  void set_local_rotation(const Quat& r) { local_rotation_ = r; }
-  void set_local_scale(const Vec3& s) { local_scale_ = s; }
+  void set_local_position(const Vec3& p) {
+    local_position_ = p;
+    moved();
+  }
+  void set_local_rotation(const Quat& r) {
+    local_rotation_ = r;
+    moved();
+  }
+  void set_local_scale(const Vec3& s) {
+    local_scale_ = s;
+    moved();
+  }
+  /// Changes whenever this object's world pose may have changed (its own transform,
+  /// a parent's, or its parent itself), and only then; a cached world value is still
+  /// good while this reads the same. Stamps only grow. Walks up the parents.
+  std::uint64_t pose_stamp() const {
+    std::uint64_t stamp = pose_version_;
+    for (const SceneObject* p = parent_; p != nullptr; p = p->parent_) stamp = std::max(stamp, p->pose_version_);
+    return stamp;
+  }
   /// World position, rotation and scale together, in one walk up the parents.
   Pose world_pose() const;
   Vec3 world_position() const;
@@ -120,6 +139,11 @@ class SceneObject {
   bool root_active_ = false;  // set on roots of the active scene and on kept roots
   bool kept_ = false;
   SceneObject* parent_ = nullptr;
+  // Every transform change takes a new number from one process-wide count, so the
+  // largest number along the parents tells whether anything above moved.
+  static inline std::uint64_t pose_versions_ = 0;
+  std::uint64_t pose_version_ = ++pose_versions_;
+  void moved() { pose_version_ = ++pose_versions_; }
   std::vector<SceneObject*> children_;
   Vec3 local_position_{0.0f};
   Quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};

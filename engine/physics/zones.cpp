@@ -88,6 +88,10 @@ void ZoneContacts::reserve_pairs() {
 
 void ZoneContacts::detect() {
   for (Entry& e : entries_) {
+    // Most zones never move: their shape is found again only when their pose changed.
+    const std::uint64_t stamp = e.collider->object().pose_stamp();
+    if (stamp == e.pose_stamp) continue;
+    e.pose_stamp = stamp;
     e.shape = world_shape(*e.collider);
     e.box = bounds(e.shape);
   }

@@ -49,6 +49,7 @@ class ZoneContacts {
     Collider* collider = nullptr;
     WorldShape shape;
     Aabb box;
+    std::uint64_t pose_stamp = 0;  // its object's pose stamp when shape and box were found
     bool zone = false;   // a trigger
     bool solid = false;  // a non-trigger collider of a body
   };

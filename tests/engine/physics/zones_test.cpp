@@ -55,6 +55,25 @@ Strings calls_seen_by_the_body(const std::vector<Span>& spans, int last) {
   return out;
 }
 
+// A zone that stood still for many steps and is then carried (its parent moved) onto
+// a resting body, and away again: its place is found anew, the step it moves.
+TEST_F(PhysicsZones, AZoneCarriedByItsParentMeetsTheBodyOnTheStepItArrives) {
+  tb::SceneObject* jeep = nullptr;
+  tb::SceneObject* carrier = nullptr;
+  scene([&](tb::Scene& s) {
+    jeep = &jeep_at(s, 0.0f);
+    carrier = &s.add_object("carrier");
+    zone_at(s, "zone", 20.0f, carrier).add<ZoneLog>();
+  });
+  steps(10);
+  carrier->set_local_position({-20.0f, 0, 0});  // between steps 10 and 11
+  steps(5);
+  carrier->set_local_position({0, 0, 0});
+  steps(5);
+  EXPECT_EQ(log_of(*carrier->child("zone")).calls, (Strings{"11 enter jeep", "12 stay jeep", "13 stay jeep",
+                                                             "14 stay jeep", "15 stay jeep", "16 exit jeep"}));
+}
+
 TEST_F(PhysicsZones, BodyCrossingTwoOverlappingZonesGetsEachCallOnItsStep) {
   tb::SceneObject* jeep = nullptr;
   tb::SceneObject* a = nullptr;
