@@ -1,7 +1,10 @@
 #include "fuzz/fuzz_check.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 namespace fuzz {
 
@@ -15,6 +18,27 @@ bool one_line(const std::string& text) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
   }
   return !text.empty();
+}
+
+namespace {
+std::string& folder() {
+  static std::string path;
+  return path;
+}
+void remove_folder() {
+  std::error_code ec;
+  std::filesystem::remove_all(folder(), ec);
+}
+}  // namespace
+
+const std::string& run_folder(const char* prefix) {
+  if (folder().empty()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) broken("cannot make a temp folder");
+    folder() = pattern;
+    std::atexit(remove_folder);
+  }
+  return folder();
 }
 
 }  // namespace fuzz

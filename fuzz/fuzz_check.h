@@ -12,4 +12,8 @@ namespace fuzz {
 /// input must produce).
 bool one_line(const std::string& text);
 
+/// A temporary folder of this run, made on the first call (name starts with prefix)
+/// and removed when the process exits. Stops the run if it cannot be made.
+const std::string& run_folder(const char* prefix);
+
 }  // namespace fuzz

@@ -2,8 +2,6 @@
 // read, written and closed, then opened again. Whatever the bytes, the game must get
 // a working store, one-line warnings, a damaged file moved aside unchanged, and a
 // value it saved must be there on the next open.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -20,15 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string& folder() {
-  static std::string path;
-  return path;
-}
-
-void remove_folder() {
-  std::error_code ec;
-  fs::remove_all(folder(), ec);
-}
+// The run's private folder (made in LLVMFuzzerInitialize).
+const std::string& folder() { return fuzz::run_folder("trailbound-fuzz-prefs-"); }
 
 std::string slurp(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -42,10 +33,7 @@ constexpr const char* keys[] = {"Level0", "Level1", "Level2", "Level3", "Level4"
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string pattern = (fs::temp_directory_path() / "trailbound-fuzz-prefs-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) fuzz::broken("cannot make a temp folder");
-  folder() = pattern;
-  std::atexit(remove_folder);
+  folder();
   return 0;
 }
 

@@ -2,8 +2,6 @@
 // scenes folder, so includes of the real level files resolve, and nothing outside
 // that folder is read. A rejected file must give one line naming the file; a loaded
 // one no error.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,23 +17,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string& folder() {
-  static std::string path;
-  return path;
-}
-
-void remove_folder() {
-  std::error_code ec;
-  fs::remove_all(folder(), ec);
-}
+// The run's private folder (made in LLVMFuzzerInitialize).
+const std::string& folder() { return fuzz::run_folder("trailbound-fuzz-scene-"); }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string pattern = (fs::temp_directory_path() / "trailbound-fuzz-scene-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) fuzz::broken("cannot make a temp folder");
-  folder() = pattern;
-  std::atexit(remove_folder);
   std::error_code ec;
   fs::copy(fs::path(TRAILBOUND_CONTENT_DIR) / "scenes", folder(), fs::copy_options::recursive, ec);
   if (ec) fuzz::broken("cannot copy the scenes: " + ec.message());

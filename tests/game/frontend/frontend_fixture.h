@@ -12,6 +12,7 @@
 #include "game/frontend/LevelSlection.h"
 #include "game/frontend/MainMenu.h"
 #include "game/register.h"
+#include "tests/support/journal_since.h"
 #include "tests/support/world_fixture.h"
 
 namespace frontend_test {
@@ -55,23 +56,7 @@ struct FrontEnd : test::TestWorld {
   }
   /// "ev:obj", "ad:op" or "scene:name" of every event since the mark, with its
   /// frame counted from the mark.
-  std::vector<std::pair<std::int64_t, std::string>> since() const {
-    std::vector<std::pair<std::int64_t, std::string>> out;
-    for (std::size_t i = from; i < journal.lines.size(); ++i) {
-      const json& l = journal.lines[i];
-      const std::string ev = l["ev"];
-      std::string what = ev;
-      if (ev == "ad") {
-        what += ":" + l["op"].get<std::string>();
-      } else if (ev == "scene") {
-        what += ":" + l["name"].get<std::string>();
-      } else if (l.contains("obj")) {
-        what += ":" + l["obj"].get<std::string>();
-      }
-      out.emplace_back(l["frame"].get<std::int64_t>() - mark_frame, what);
-    }
-    return out;
-  }
+  test::TimedEvents since() const { return test::events_since(journal, from, mark_frame, test::event_label); }
   /// Every event since the mark, without its frame; tweens left out (the menu
   /// starts one a frame).
   std::vector<std::string> events() const {
@@ -82,12 +67,7 @@ struct FrontEnd : test::TestWorld {
     return out;
   }
   /// Frame (after the mark) of the first such event; -1 if none.
-  std::int64_t first(std::string_view what) const {
-    for (const auto& [frame, w] : since()) {
-      if (w == what) return frame;
-    }
-    return -1;
-  }
+  std::int64_t first(std::string_view what) const { return test::first_frame(since(), what); }
   /// Only the advertising requests since the mark, in order.
   std::vector<std::string> ads() const {
     std::vector<std::string> out;

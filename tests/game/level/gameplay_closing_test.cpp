@@ -8,6 +8,7 @@
 #include "engine/vehicle/vehicle_controller.h"
 #include "game/frontend/LevelSlection.h"
 #include "game/level/GamePlay.h"
+#include "tests/support/journal_since.h"
 #include "tests/support/real_scenes.h"
 
 namespace {
@@ -101,10 +102,8 @@ struct Closing : test::RealScenes {
 
   // "ev:obj" (anim: "anim:obj:param=value", ad: "ad:op", clip: "clip:name") of every
   // event since the call, with its frame counted from the call.
-  std::vector<std::pair<std::int64_t, std::string>> since() const {
-    std::vector<std::pair<std::int64_t, std::string>> out;
-    for (std::size_t i = from; i < journal.lines.size(); ++i) {
-      const json& l = journal.lines[i];
+  test::TimedEvents since() const {
+    return test::events_since(journal, from, call_frame, [](const json& l) {
       const std::string ev = l["ev"];
       std::string what = ev;
       if (ev == "ad") {
@@ -117,31 +116,15 @@ struct Closing : test::RealScenes {
         if (ev == "engine") what += l["running"].get<bool>() ? "=on" : "=off";
         if (ev == "animator" || ev == "path") what += l["enabled"].get<bool>() ? "=on" : "=off";
       }
-      out.emplace_back(l["frame"].get<std::int64_t>() - call_frame, what);
-    }
-    return out;
+      return what;
+    });
   }
   // Frames (from the call) of every such event.
-  std::vector<std::int64_t> frames_of(std::string_view what) const {
-    std::vector<std::int64_t> out;
-    for (const auto& [frame, w] : since()) {
-      if (w == what) out.push_back(frame);
-    }
-    return out;
-  }
-  std::int64_t first(std::string_view what) const {
-    const auto f = frames_of(what);
-    return f.empty() ? -1 : f.front();
-  }
+  std::vector<std::int64_t> frames_of(std::string_view what) const { return test::frames_of(since(), what); }
+  std::int64_t first(std::string_view what) const { return test::first_frame(since(), what); }
   // The listed events in the order they happened.
   std::vector<std::string> order_of(const std::vector<std::string>& wanted) const {
-    std::vector<std::string> out;
-    for (const auto& [frame, w] : since()) {
-      for (const std::string& x : wanted) {
-        if (w == x) out.push_back(w);
-      }
-    }
-    return out;
+    return test::in_order(since(), wanted);
   }
   // Runs frames until the call is `frame` frames ago.
   void to_frame(std::int64_t frame) {

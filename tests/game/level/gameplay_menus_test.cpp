@@ -7,6 +7,7 @@
 #include "engine/services/ads.h"
 #include "game/frontend/LevelSlection.h"
 #include "game/level/GamePlay.h"
+#include "tests/support/journal_since.h"
 #include "tests/support/real_scenes.h"
 
 namespace {
@@ -29,40 +30,13 @@ struct Menus : test::RealScenes {
     from = journal.lines.size();
     call_frame = static_cast<std::int64_t>(world.time().frame);
   }
-  // "ev:obj" or "ad:op" of every event since the mark, with its frame after the mark.
-  std::vector<std::pair<std::int64_t, std::string>> since() const {
-    std::vector<std::pair<std::int64_t, std::string>> out;
-    for (std::size_t i = from; i < journal.lines.size(); ++i) {
-      const json& l = journal.lines[i];
-      const std::string ev = l["ev"];
-      std::string what = ev;
-      if (ev == "ad") {
-        what += ":" + l["op"].get<std::string>();
-      } else if (ev == "scene") {
-        what += ":" + l["name"].get<std::string>();
-      } else if (l.contains("obj")) {
-        what += ":" + l["obj"].get<std::string>();
-      }
-      out.emplace_back(l["frame"].get<std::int64_t>() - call_frame, what);
-    }
-    return out;
-  }
+  // "ev:obj", "ad:op" or "scene:name" of every event since the mark, with its frame after the mark.
+  test::TimedEvents since() const { return test::events_since(journal, from, call_frame, test::event_label); }
   // Frame (after the mark) of the first such event; -1 if none.
-  std::int64_t first(std::string_view what) const {
-    for (const auto& [frame, w] : since()) {
-      if (w == what) return frame;
-    }
-    return -1;
-  }
+  std::int64_t first(std::string_view what) const { return test::first_frame(since(), what); }
   // The listed events in the order they happened, others left out.
   std::vector<std::string> order_of(const std::vector<std::string>& wanted) const {
-    std::vector<std::string> out;
-    for (const auto& [frame, w] : since()) {
-      for (const std::string& x : wanted) {
-        if (w == x) out.push_back(w);
-      }
-    }
-    return out;
+    return test::in_order(since(), wanted);
   }
   std::size_t from = 0;
   std::int64_t call_frame = 0;
