@@ -10,11 +10,13 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # Native build and tests.
 PACKAGES := cmake make g++ pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev \
-            libgtest-dev libgmock-dev googletest libbenchmark-dev
-# The browser build.
-WEB_PACKAGES := emscripten nodejs googletest nlohmann-json3-dev libglm-dev
+            libgtest-dev libgmock-dev googletest libbenchmark-dev \
+            libbullet-dev
+# The browser build; Bullet comes in as Debian's source package (dpkg-dev unpacks it).
+WEB_PACKAGES := emscripten nodejs googletest nlohmann-json3-dev libglm-dev dpkg-dev xz-utils
 # The fuzz targets: clang with libFuzzer and the sanitizers' runtimes.
-FUZZ_PACKAGES := cmake make clang libclang-rt-14-dev pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev
+FUZZ_PACKAGES := cmake make clang libclang-rt-14-dev pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev \
+                 libbullet-dev
 FUZZ_SECONDS ?= 60
 
 # The browser tests drive Debian's chromium.

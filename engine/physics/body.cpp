@@ -29,6 +29,7 @@ void PhysicsBody::set_kinematic(bool kinematic) {
     velocity_ = Vec3(0.0f);
     angular_velocity_ = Vec3(0.0f);
   }
+  if (active_) physics_of(world()).body_changed(*this);
   world().journal().event("kinematic").obj(object()).boolean("value", kinematic);
 }
 

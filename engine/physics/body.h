@@ -1,6 +1,8 @@
 #pragma once
-// A physics body: moves its object under gravity, drag and the ground, unless it is
-// kinematic. Vehicles drive bodies by setting their velocity each physics step.
+// A physics body: a rigid body of Bullet's world that moves its object under gravity,
+// drag, the ground and the other bodies, unless it is kinematic. Its solid colliders
+// (non-trigger, on its object and below it) are its shape; its centre of mass is their
+// volume-weighted middle. Vehicles drive bodies through their velocity each physics step.
 #include <cstdint>
 #include <vector>
 
@@ -9,6 +11,7 @@
 namespace tb {
 
 class Collider;
+struct BodyLink;
 
 /// How a renderer shows the body between physics steps.
 enum class Interpolation : std::int32_t { none = 0, interpolate = 1 };
@@ -36,8 +39,9 @@ class PhysicsBody final : public Component {
   /// Linear drag: each physics step v *= 1 / (1 + drag * step). A change is journaled ("drag").
   float drag() const { return drag_; }
   void set_drag(float drag);
-  /// A kinematic body is not moved by physics; making it non-kinematic hands it back
-  /// to gravity and the ground. A change is journaled ("kinematic").
+  /// A kinematic body is not moved by physics: scripts and tweens move its object,
+  /// and it pushes the bodies it meets without being pushed. Making it non-kinematic
+  /// hands it back to gravity and the ground. A change is journaled ("kinematic").
   bool kinematic() const { return kinematic_; }
   void set_kinematic(bool kinematic);
   /// Stored for renderers; a change is journaled ("interpolation").
@@ -54,12 +58,18 @@ class PhysicsBody final : public Component {
   /// World-space angular velocity in rad/s.
   const Vec3& angular_velocity() const { return angular_velocity_; }
   void set_angular_velocity(const Vec3& w) { angular_velocity_ = w; }
-  /// True when the body rested on the ground in the last physics step.
+  /// True when something held the body up in the last physics step (the ground or
+  /// another collider under it).
   bool grounded() const { return grounded_; }
+
+  /// Friction of its colliders against what they touch; a vehicle's body slides on
+  /// its own colliders, its wheels holding it. Default 1 (the materials' friction).
+  float friction_scale() const { return friction_scale_; }
+  void set_friction_scale(float scale) { friction_scale_ = scale; }
 
  private:
   friend class PhysicsSystem;
-  friend struct BodyMotion;
+  friend struct BodyLinks;
   float mass_ = 1.0f;
   float drag_ = 0.0f;
   float angular_drag_ = 0.05f;
@@ -70,17 +80,12 @@ class PhysicsBody final : public Component {
   Vec3 velocity_{0.0f};
   Vec3 angular_velocity_{0.0f};
   bool grounded_ = false;
+  float friction_scale_ = 1.0f;
   // Live, enabled, non-trigger colliders that move with this body (kept by the
   // physics system as they come and go).
   std::vector<Collider*> solids_;
   bool active_ = false;  // in the physics system's list of live bodies
-  // At rest: the last step left it exactly where it was, still and on the ground.
-  // Such a step repeats itself, so it is skipped until something of its state
-  // changes (its pose, speeds, gravity, constraints or solids).
-  bool resting_ = false;
-  Pose rest_pose_;
-  bool rest_gravity_ = true;
-  std::int32_t rest_constraints_ = 0;
+  BodyLink* link_ = nullptr;  // its Bullet side, owned by the physics system
 
  protected:
   void on_live_changed(bool now_live) override;

@@ -10,6 +10,7 @@
 namespace tb {
 
 class PhysicsBody;
+struct StaticLink;
 
 enum class ColliderShape : std::int32_t { box = 0, sphere = 1 };
 
@@ -38,6 +39,7 @@ class Collider final : public Component {
 
  private:
   friend class PhysicsSystem;
+  friend struct BodyLinks;
   friend class ZoneContacts;
   ColliderShape shape_ = ColliderShape::box;
   Vec3 size_{1.0f};
@@ -50,6 +52,7 @@ class Collider final : public Component {
   std::uint32_t id_ = 0;            // stable order of contacts, given on first going live
   std::uint32_t generation_ = 0;    // changes whenever it joins or leaves the contact search
   bool active_ = false;             // live, enabled and known to the physics system
+  StaticLink* static_ = nullptr;    // its Bullet object when it is solid without a body
 
  protected:
   void on_live_changed(bool now_live) override;

@@ -1,15 +1,135 @@
 #include "engine/physics/physics_system.h"
 
 #include <algorithm>
-#include <utility>
+#include <atomic>
+#include <cstdlib>
+
+#include "engine/physics/bullet_world.h"
 
 namespace tb {
 
+namespace {
+
+std::atomic<long> bullet_blocks{0};
+
+void* bullet_alloc(std::size_t size) {
+  bullet_blocks.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size);
+}
+void bullet_free(void* p) { std::free(p); }
+
+// Bullet's allocations counted from the first physics system on.
+void count_bullet_allocations() {
+  static const bool installed = [] {
+    btAlignedAllocSetCustom(bullet_alloc, bullet_free);
+    return true;
+  }();
+  (void)installed;
+}
+
+}  // namespace
+
+long bullet_allocations() { return bullet_blocks.load(std::memory_order_relaxed); }
+
+PhysicsSystem::PhysicsSystem(World& world) : world_(world) {
+  count_bullet_allocations();
+  bullet_ = std::make_unique<BulletWorld>();
+}
+
+PhysicsSystem::~PhysicsSystem() {
+  for (PhysicsBody* b : bodies_) leave(*b->link_);
+  for (StaticLink* s : statics_) BodyLinks::leave_static(*bullet_, *s);
+}
+
 void PhysicsSystem::physics_step(double step) {
-  const float h = static_cast<float>(step);
-  // Moving bodies calls no script, so the list cannot change under this loop.
-  for (PhysicsBody* b : bodies_) BodyMotion::step(*b, h);
+  const auto h = static_cast<float>(step);
+  // Moving bodies calls no script, so the lists cannot change under these loops.
+  for (StaticLink* s : statics_) BodyLinks::follow_static(*bullet_, *s);
+  for (PhysicsBody* b : bodies_) push(*b->link_, h);
+  bullet_->dynamics().stepSimulation(h, 0);
+  for (PhysicsBody* b : bodies_) pull(*b->link_);
+  find_supports();
   zones_.step(world_.journal());
+}
+
+void PhysicsSystem::push(BodyLink& link, float h) {
+  PhysicsBody& body = *link.body;
+  btDiscreteDynamicsWorld& dynamics = bullet_->dynamics();
+  const bool held = (body.constraints_ & constraint::position_y) != 0;
+  if (link.shapes_dirty || link.kinematic != body.kinematic_ || link.held != held) {
+    // A new shape, motion type or height hold: Bullet takes the body afresh.
+    dynamics.removeRigidBody(link.rigid.get());
+    BodyLinks::shape_body(link);
+    BodyLinks::add_rigid(*bullet_, link);
+  }
+  btRigidBody& rigid = *link.rigid;
+  SceneObject& o = body.object();
+  const std::uint64_t stamp = o.pose_stamp();
+  if (body.kinematic_ || stamp != link.written) {
+    const Pose pose = o.world_pose();
+    const btTransform t = to_bt(pose.position + pose.rotation * link.centre, pose.rotation);
+    rigid.setWorldTransform(t);
+    // A kinematic body keeps its last transform there, so Bullet knows how fast it
+    // moved; a dynamic one placed by a script starts from where it was put.
+    if (!body.kinematic_) rigid.setInterpolationWorldTransform(t);
+    link.written = stamp;
+    rigid.activate(true);
+  }
+  if (body.kinematic_) return;
+
+  const float drag = 1.0f / (1.0f + std::max(body.drag_, 0.0f) * h);
+  const float angular = 1.0f / (1.0f + std::max(body.angular_drag_, 0.0f) * h);
+  // Frozen axes keep no velocity (Bullet's factors only scale what it adds itself).
+  const btVector3 v = to_bt(body.velocity_ * drag) * BodyLinks::linear_factor(body.constraints_);
+  const btVector3 w = to_bt(body.angular_velocity_ * angular) * BodyLinks::angular_factor(body.constraints_);
+  if (v != rigid.getLinearVelocity() || w != rigid.getAngularVelocity()) rigid.activate(true);
+  rigid.setLinearVelocity(v);
+  rigid.setAngularVelocity(w);
+  BodyLinks::apply_mask(link);
+  rigid.setGravity(btVector3(0.0f, body.use_gravity_ ? gravity_y : 0.0f, 0.0f));
+  rigid.setFriction(link.friction * body.friction_scale_);
+}
+
+void PhysicsSystem::pull(BodyLink& link) {
+  PhysicsBody& body = *link.body;
+  SceneObject& o = body.object();
+  if (body.kinematic_) {
+    body.velocity_ = Vec3(0.0f);
+    body.angular_velocity_ = Vec3(0.0f);
+    return;
+  }
+  btRigidBody& rigid = *link.rigid;
+  if (!BodyLinks::sound(link)) {
+    BodyLinks::put_back(link);
+    world_.journal().event("out_of_world").obj(o);
+  }
+  const btTransform& t = rigid.getWorldTransform();
+  const Quat rotation = glm::normalize(from_bt(t.getRotation()));
+  const Vec3 position = from_bt(t.getOrigin()) - rotation * link.centre;
+  if (position != o.world_position()) o.set_world_position(position);
+  if (rotation != o.world_rotation()) o.set_world_rotation(rotation);
+  link.written = o.pose_stamp();
+  body.velocity_ = from_bt(rigid.getLinearVelocity() * BodyLinks::linear_factor(body.constraints_));
+  body.angular_velocity_ = from_bt(rigid.getAngularVelocity() * BodyLinks::angular_factor(body.constraints_));
+  link.last_sound = Pose{position, rotation, Vec3(1.0f)};
+  link.has_last_sound = true;
+}
+
+void PhysicsSystem::find_supports() {
+  for (PhysicsBody* b : bodies_) b->grounded_ = false;
+  btDispatcher& dispatcher = *bullet_->dynamics().getDispatcher();
+  const int n = dispatcher.getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
+    for (int k = 0; k < m.getNumContacts(); ++k) {
+      const btManifoldPoint& p = m.getContactPoint(k);
+      if (p.getDistance() > BodyLinks::support_gap) continue;
+      // The normal points from the second object to the first: up holds the first.
+      const float up = p.m_normalWorldOnB.y();
+      if (up > BodyLinks::support_cosine) BodyLinks::mark_supported(*m.getBody0());
+      if (-up > BodyLinks::support_cosine) BodyLinks::mark_supported(*m.getBody1());
+    }
+  }
 }
 
 void PhysicsSystem::scene_unloading(Scene& scene) {
@@ -19,73 +139,170 @@ void PhysicsSystem::scene_unloading(Scene& scene) {
   for (std::size_t i = bodies_.size(); i-- > 0;) {
     if (&bodies_[i]->object().scene() == &scene) remove(*bodies_[i]);
   }
+  for (std::size_t i = statics_.size(); i-- > 0;) {
+    if (&statics_[i]->collider->object().scene() == &scene) remove(*statics_[i]->collider);
+  }
+  drop_links(&scene);
 }
 
 void PhysicsSystem::scene_loaded(Scene& scene) {
+  // A fresh Bullet world: kept bodies leave the old one and enter the new one, so
+  // nothing of the last play (pairs, manifolds, warm starts) carries over.
+  for (PhysicsBody* b : bodies_) leave(*b->link_);
+  std::vector<Collider*> static_colliders;
+  for (StaticLink* s : statics_) {
+    static_colliders.push_back(s->collider);
+    BodyLinks::leave_static(*bullet_, *s);
+  }
+  statics_.clear();
+  drop_links(nullptr);
+  bullet_ = std::make_unique<BulletWorld>();
+
   std::size_t bodies = 0;
   std::size_t zones = 0;
   std::size_t solids = 0;
-  std::vector<std::pair<PhysicsBody*, std::size_t>> per_body;  // solids each body may carry
+  std::size_t statics = 0;
   for (const Scene* s : {static_cast<const Scene*>(&world_.kept()), static_cast<const Scene*>(&scene)}) {
     for (const auto& o : s->objects()) {
       for (const auto& c : o->components()) {
-        if (dynamic_cast<const PhysicsBody*>(c.get()) != nullptr) {
+        if (auto* body = dynamic_cast<PhysicsBody*>(c.get())) {
           ++bodies;
+          make_link(*body);
           continue;
         }
-        const auto* collider = dynamic_cast<const Collider*>(c.get());
+        auto* collider = dynamic_cast<Collider*>(c.get());
         if (collider == nullptr) continue;
         if (collider->trigger_) {
           ++zones;
           continue;
         }
-        PhysicsBody* body = body_of(*collider);
-        if (body == nullptr) continue;
-        ++solids;
-        const auto it = std::find_if(per_body.begin(), per_body.end(), [body](const auto& b) { return b.first == body; });
-        if (it == per_body.end()) {
-          per_body.emplace_back(body, 1);
-        } else {
-          ++it->second;
+        if (body_of(*collider) == nullptr) {
+          ++statics;
+          make_static(*collider);
+          continue;
         }
+        ++solids;
       }
     }
   }
   if (bodies_.capacity() < bodies) bodies_.reserve(bodies);
-  for (const auto& [body, count] : per_body) {
-    if (body->solids_.capacity() < count) body->solids_.reserve(count);
+  if (statics_.capacity() < statics) statics_.reserve(statics);
+  for (auto& link : body_links_) {
+    if (link->body->solids_.capacity() < link->shapes.size()) link->body->solids_.reserve(link->shapes.size());
   }
+  bullet_->size_for(static_cast<int>(bodies + statics));
   zones_.reserve(zones, solids);
+
+  for (PhysicsBody* b : bodies_) enter(make_link(*b));
+  for (Collider* c : static_colliders) {
+    StaticLink& s = make_static(*c);
+    BodyLinks::enter_static(*bullet_, s);
+    statics_.push_back(&s);
+  }
+}
+
+int PhysicsSystem::bodies_in_world() const {
+  int n = 0;
+  for (const PhysicsBody* b : bodies_) n += b->link_ != nullptr && b->link_->in_world ? 1 : 0;
+  return n;
+}
+
+BodyLink* PhysicsSystem::link_of(PhysicsBody& body) { return body.active_ ? body.link_ : nullptr; }
+
+BodyLink& PhysicsSystem::make_link(PhysicsBody& body) {
+  if (body.link_ != nullptr) return *body.link_;
+  body_links_.push_back(BodyLinks::build_body_link(body));
+  body.link_ = body_links_.back().get();
+  return *body.link_;
+}
+
+StaticLink& PhysicsSystem::make_static(Collider& collider) {
+  if (collider.static_ != nullptr) return *collider.static_;
+  static_links_.push_back(BodyLinks::build_static_link(collider));
+  collider.static_ = static_links_.back().get();
+  return *collider.static_;
+}
+
+void PhysicsSystem::drop_links(const Scene* scene) {
+  // Links of one scene's objects (or all) go; none of them is in Bullet's world now.
+  auto gone = [scene](const SceneObject& o) { return scene == nullptr || &o.scene() == scene; };
+  std::erase_if(body_links_, [&](const std::unique_ptr<BodyLink>& l) {
+    if (!gone(l->body->object())) return false;
+    l->body->link_ = nullptr;
+    return true;
+  });
+  std::erase_if(static_links_, [&](const std::unique_ptr<StaticLink>& l) {
+    if (!gone(l->collider->object())) return false;
+    l->collider->static_ = nullptr;
+    return true;
+  });
+}
+
+void PhysicsSystem::enter(BodyLink& link) {
+  if (link.in_world) return;
+  BodyLinks::shape_body(link);
+  const Pose pose = link.body->object().world_pose();
+  const btTransform t = to_bt(pose.position + pose.rotation * link.centre, pose.rotation);
+  link.rigid->setWorldTransform(t);
+  link.rigid->setInterpolationWorldTransform(t);
+  link.written = link.body->object().pose_stamp();
+  link.rigid->setLinearVelocity(to_bt(link.body->velocity_));
+  link.rigid->setAngularVelocity(to_bt(link.body->angular_velocity_));
+  BodyLinks::add_rigid(*bullet_, link);
+  link.in_world = true;
+}
+
+void PhysicsSystem::leave(BodyLink& link) {
+  if (!link.in_world) return;
+  bullet_->dynamics().removeRigidBody(link.rigid.get());
+  link.in_world = false;
 }
 
 void PhysicsSystem::add(PhysicsBody& body) {
   if (body.active_) return;
   body.active_ = true;
   bodies_.push_back(&body);
+  enter(make_link(body));
 }
 
 void PhysicsSystem::remove(PhysicsBody& body) {
   if (!body.active_) return;
   body.active_ = false;
   bodies_.erase(std::find(bodies_.begin(), bodies_.end(), &body));
+  if (body.link_ != nullptr) leave(*body.link_);
+}
+
+void PhysicsSystem::body_changed(PhysicsBody& body) {
+  (void)body;  // the next step sees the new motion type and re-enters the body
 }
 
 void PhysicsSystem::add(Collider& collider) {
   if (collider.active_) return;
   collider.body_ = body_of(collider);
-  if (collider.body_ != nullptr && !collider.trigger_) {
-    collider.body_->solids_.push_back(&collider);
-    collider.body_->resting_ = false;
+  if (!collider.trigger_) {
+    if (collider.body_ != nullptr) {
+      collider.body_->solids_.push_back(&collider);
+      if (collider.body_->link_ != nullptr) collider.body_->link_->shapes_dirty = true;
+    } else {
+      StaticLink& s = make_static(collider);
+      BodyLinks::enter_static(*bullet_, s);
+      statics_.push_back(&s);
+    }
   }
   zones_.add(collider);
 }
 
 void PhysicsSystem::remove(Collider& collider) {
   if (!collider.active_) return;
-  if (collider.body_ != nullptr && !collider.trigger_) {
-    auto& solids = collider.body_->solids_;
-    solids.erase(std::remove(solids.begin(), solids.end(), &collider), solids.end());
-    collider.body_->resting_ = false;
+  if (!collider.trigger_) {
+    if (collider.body_ != nullptr) {
+      auto& solids = collider.body_->solids_;
+      solids.erase(std::remove(solids.begin(), solids.end(), &collider), solids.end());
+      if (collider.body_->link_ != nullptr) collider.body_->link_->shapes_dirty = true;
+    } else if (collider.static_ != nullptr) {
+      BodyLinks::leave_static(*bullet_, *collider.static_);
+      statics_.erase(std::remove(statics_.begin(), statics_.end(), collider.static_), statics_.end());
+    }
   }
   zones_.remove(collider);
 }

@@ -1,35 +1,60 @@
 #pragma once
-// The physics system: keeps the live physics bodies and colliders and, in every
-// physics step (step 3 of the frame, after the scripts' step calls and after the
-// systems added before it, such as the vehicles that set their bodies' velocities),
-// first moves every live body (see body_motion.h), then finds and delivers the zone
-// contacts (see zones.h).
+// The physics system: keeps the live physics bodies and colliders in Bullet's world
+// and, in every physics step (step 3 of the frame, after the scripts' step calls and
+// after the systems added before it, such as the vehicles that set their bodies'
+// velocities):
+//   1. hands every live body to Bullet: a pose a script or tween set since the last
+//      step (a kinematic body's every step), the velocities after the body's linear
+//      and angular drag (v *= 1 / (1 + drag * step)), its constraint mask and gravity;
+//   2. steps Bullet's world once by exactly one step;
+//   3. writes the poses and velocities back to the objects and bodies (a body that
+//      left the world, see body.h, goes back to its last sound pose);
+//   4. finds and delivers the zone contacts (see zones.h).
 //
 // Its cost per step grows with the live bodies and colliders only: components join
-// its lists when they go live and leave them when they stop being live. The lists are
-// sized as each scene loads, so joining them allocates nothing.
+// Bullet's world when they go live and leave it when they stop being live. Bullet's
+// objects for every body and collider of a scene are made as it loads, in a fresh
+// Bullet world, so that going live allocates nothing and a second play of a level
+// repeats the first.
+#include <memory>
 #include <vector>
 
 #include "engine/core/world.h"
 #include "engine/physics/body.h"
-#include "engine/physics/body_motion.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/zones.h"
 
 namespace tb {
 
+class BulletWorld;
+struct BodyLink;
+struct StaticLink;
+
+/// Vertical acceleration of gravity, m/s².
+inline constexpr float gravity_y = -9.81f;
+/// A body below this height has fallen out of the world, metres.
+inline constexpr float world_floor = -200.0f;
+
 class PhysicsSystem final : public FrameSystem, public Service {
  public:
-  explicit PhysicsSystem(World& world) : world_(world) {}
+  explicit PhysicsSystem(World& world);
+  ~PhysicsSystem() override;
 
-  /// One physics step of step seconds: bodies move, then zone contacts are found and
-  /// delivered. Called by the world.
+  /// One physics step of step seconds (see above). Called by the world.
   void physics_step(double step) override;
   /// Forgets anything of a scene that is about to be destroyed. Called by the world.
   void scene_unloading(Scene& scene) override;
-  /// Sizes the lists for every body and collider of the new scene and the kept
-  /// objects, shown or not, so that going live during the level grows nothing.
+  /// A fresh Bullet world with the objects of every body and collider of the new
+  /// scene and the kept objects, shown or not, so that going live during the level
+  /// grows nothing.
   void scene_loaded(Scene& scene) override;
+
+  /// Live bodies in Bullet's world now (hidden bodies are not). Any time.
+  int bodies_in_world() const;
+  /// The Bullet side, for the vehicles (engine only; no Bullet type reaches here).
+  BulletWorld& bullet() { return *bullet_; }
+  /// The Bullet side of a live body, or nullptr (engine only).
+  BodyLink* link_of(PhysicsBody& body);
 
  private:
   friend class PhysicsBody;
@@ -40,9 +65,23 @@ class PhysicsSystem final : public FrameSystem, public Service {
   void remove(PhysicsBody& body);
   void add(Collider& collider);
   void remove(Collider& collider);
+  void body_changed(PhysicsBody& body);  // kinematic flag: re-entered at the next step
+
+  BodyLink& make_link(PhysicsBody& body);
+  StaticLink& make_static(Collider& collider);
+  void enter(BodyLink& link);
+  void leave(BodyLink& link);
+  void push(BodyLink& link, float h);
+  void pull(BodyLink& link);
+  void find_supports();
+  void drop_links(const Scene* scene);
 
   World& world_;
+  std::unique_ptr<BulletWorld> bullet_;
   std::vector<PhysicsBody*> bodies_;  // live bodies, in the order they went live
+  std::vector<StaticLink*> statics_;  // live static colliders, in the order they went live
+  std::vector<std::unique_ptr<BodyLink>> body_links_;
+  std::vector<std::unique_ptr<StaticLink>> static_links_;
   ZoneContacts zones_;
 };
 
@@ -52,5 +91,8 @@ PhysicsSystem& physics_of(World& world);
 /// The body a collider moves with: the one on its object or, failing that, on its
 /// nearest ancestor; nullptr if none. Any time.
 PhysicsBody* body_of(const Collider& collider);
+
+/// Heap blocks Bullet has taken since the program started (its allocator counts them).
+long bullet_allocations();
 
 }  // namespace tb

@@ -125,6 +125,8 @@ Grip VehicleController::grip() const {
 void VehicleController::resolve() {
   resolved_ = true;
   body_ = object().ref<PhysicsBody>();
+  // The drive model holds the vehicle on the ground: its body slides on its colliders.
+  if (body_) body_->set_friction_scale(0.0f);
   wheels_.clear();
   collect_wheels(object(), wheels_);
 }

@@ -39,7 +39,7 @@ TEST_F(PhysicsAllocation, StepsWithFiveHundredZonesLoadedAndTwentyLiveAllocateNo
     jeep = &s.add_object("jeep");
     jeep->set_tag("Player");
     jeep->set_local_position({0, 0.5f, 0});
-    jeep->add<tb::PhysicsBody>();
+    jeep->add<tb::PhysicsBody>().set_friction_scale(0.0f);  // slides like a vehicle on its wheels
     physics_test::add_box(*jeep, {1, 1, 1});
     jeep->add<QuietZone>();
   });

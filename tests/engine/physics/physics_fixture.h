@@ -19,11 +19,15 @@ namespace physics_test {
 inline constexpr double step = 0.02;
 
 /// Adds a constant acceleration to bodies every physics step before physics moves
-/// them, as the vehicle system does with its velocities.
+/// them, as the vehicle system does with its velocities; like a vehicle's, a pushed
+/// body slides on the ground without friction.
 class Pusher final : public tb::FrameSystem, public tb::Service {
  public:
   void physics_step(double h) override {
-    for (auto& [body, accel] : pushes) body->set_velocity(body->velocity() + accel * static_cast<float>(h));
+    for (auto& [body, accel] : pushes) {
+      body->set_friction_scale(0.0f);
+      body->set_velocity(body->velocity() + accel * static_cast<float>(h));
+    }
   }
   std::vector<std::pair<tb::PhysicsBody*, tb::Vec3>> pushes;
 };

@@ -16,7 +16,7 @@ struct PhysicsZones : physics_test::PhysicsFixture {
     auto& o = s.add_object("jeep");
     o.set_tag("Player");
     o.set_local_position({x, 0.5f, 0});
-    o.add<tb::PhysicsBody>();
+    o.add<tb::PhysicsBody>().set_friction_scale(0.0f);  // slides like a vehicle on its wheels
     add_box(o, {1, 1, 1});
     return o;
   }

@@ -72,7 +72,7 @@ TEST_F(VehicleSceneFiles, AuthoredFieldsBindAndDrive) {
   // The engine starts with the player: before that, input moves nothing.
   tb::drive_input_of(world).set(world, 1.0f, 0.5f, 0.0f);
   seconds(1.0);
-  EXPECT_EQ(player->speed_kmh(), 0.0f);
+  EXPECT_NEAR(player->speed_kmh(), 0.0f, 1e-3f);
   EXPECT_EQ(player->wheels()[0]->steer_degrees(), 15.0f) << "half of the 30-degree lock";
   EXPECT_EQ(player->wheels()[1]->steer_degrees(), 0.0f);
   player->set_engine_running(true);

@@ -194,7 +194,7 @@ TEST_F(Scene, ALetGoTreeTopplesAwayFromItsLean) {
   tb::SceneObject& t = at("tree1");
   to(179);
   // Handed to physics but held at its height: it stands as authored.
-  EXPECT_NEAR(tb::euler_degrees_from_quat(t.local_rotation()).z, 8.0f, 1e-3f);
+  EXPECT_NEAR(tb::euler_degrees_from_quat(t.local_rotation()).z, 8.0f, 0.1f);
   to(180 + 300);
   const tb::Vec3 up = t.transform_direction({0, 1, 0});
   EXPECT_LT(up.y, 0.3f) << "lying on the ground five seconds after";

@@ -32,7 +32,11 @@ std::string track(const std::string& jeep_tag) {
 constexpr double step = 0.02;
 
 struct PropsGate : props_test::PropsFixture {
-  void drive(const char* body, float speed) { get<tb::PhysicsBody>(body).set_velocity({speed, 0, 0}); }
+  // Slides on like a vehicle on its wheels.
+  void drive(const char* body, float speed) {
+    get<tb::PhysicsBody>(body).set_friction_scale(0.0f);
+    get<tb::PhysicsBody>(body).set_velocity({speed, 0, 0});
+  }
   int chimes() const {
     int n = 0;
     for (const auto& e : journal.of("clip", "Sounds")) n += e["clip"] == "chime" ? 1 : 0;

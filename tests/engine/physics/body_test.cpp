@@ -1,4 +1,4 @@
-// Physics bodies: drag, kinematic hold, the constraint mask, the ground, toppling.
+// Physics bodies on Bullet: drag, kinematic hold, the constraint mask, the ground, toppling.
 #include <cmath>
 
 #include "tests/engine/physics/physics_fixture.h"
@@ -59,7 +59,7 @@ TEST_P(PhysicsDrag, SpeedFollowsTheStepRuleAndDistanceStaysInBounds) {
   EXPECT_GE(x, c.min_distance);
   EXPECT_LE(x, c.max_distance);
   EXPECT_TRUE(b.grounded());  // on the ground throughout: gravity never builds up
-  EXPECT_FLOAT_EQ(b.object().world_position().y, 0.0f);
+  EXPECT_NEAR(b.object().world_position().y, 0.0f, 1e-3f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,14 +88,15 @@ TEST_F(PhysicsBodies, KinematicBodyHoldsUntilReleasedThenFallsToTheStep) {
 
   pusher.pushes.clear();
   b.set_kinematic(false);  // released at rest: it falls straight down
-  // After n steps it has fallen g h² n (n + 1) / 2: 5 m take 50 steps, not 49.
-  steps(49);
-  EXPECT_NEAR(b.object().world_position().y, 5.0f - g_h2 * 49 * 50 / 2, 1e-4f);
+  // After n steps it has fallen g h² n (n + 1) / 2 (Bullet integrates the speed first).
+  steps(40);
+  EXPECT_NEAR(b.object().world_position().y, 5.0f - g_h2 * 40 * 41 / 2, 1e-3f);
+  EXPECT_NEAR(b.object().world_position().x, 0.0f, 1e-6f);
   EXPECT_FALSE(b.grounded());
-  steps(1);
+  steps(20);
   EXPECT_TRUE(b.grounded());
-  EXPECT_EQ(b.object().world_position(), Vec3(0, 0, 0));
-  EXPECT_EQ(b.velocity(), Vec3(0.0f));
+  EXPECT_NEAR(glm::length(b.object().world_position()), 0.0f, 1e-3f);
+  EXPECT_NEAR(glm::length(b.velocity()), 0.0f, 1e-2f);
 }
 
 // --- Constraint mask ---------------------------------------------------------
@@ -173,12 +174,13 @@ TEST_P(PhysicsGround, DroppedBodyRestsWithItsLowestPointOnTheGround) {
   });
   steps(100);
   EXPECT_TRUE(b->grounded());
-  EXPECT_EQ(b->velocity(), Vec3(0.0f));
-  EXPECT_NEAR(b->object().world_position().y, c.resting_height, 1e-4f);
-  EXPECT_NEAR(b->object().world_position().x, 1.0f, 1e-5f);
-  EXPECT_NEAR(b->object().world_position().z, 2.0f, 1e-5f);
+  EXPECT_NEAR(glm::length(b->velocity()), 0.0f, 1e-3f);
+  EXPECT_NEAR(b->object().world_position().y, c.resting_height, 2e-3f);
+  // Landing straight down moves it sideways by no more than the bounce of its corners.
+  EXPECT_NEAR(b->object().world_position().x, 1.0f, 0.05f);
+  EXPECT_NEAR(b->object().world_position().z, 2.0f, 0.05f);
   steps(50);  // and stays
-  EXPECT_NEAR(b->object().world_position().y, c.resting_height, 1e-4f);
+  EXPECT_NEAR(b->object().world_position().y, c.resting_height, 2e-3f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -243,7 +245,7 @@ struct TreeCase {
 
 class PhysicsToppling : public PhysicsBodies, public ::testing::WithParamInterface<TreeCase> {};
 
-TEST_P(PhysicsToppling, TreeFallsAboutItsBottomEdgeOnlyWhenItsMiddleIsBeyondIt) {
+TEST_P(PhysicsToppling, TreeFallsOnlyWhenItsMiddleIsBeyondItsBase) {
   const TreeCase& c = GetParam();
   tb::PhysicsBody* tree = nullptr;
   scene([&](tb::Scene& s) {
@@ -256,22 +258,29 @@ TEST_P(PhysicsToppling, TreeFallsAboutItsBottomEdgeOnlyWhenItsMiddleIsBeyondIt) 
   steps(400);
   const tb::SceneObject& o = tree->object();
   switch (c.end) {
-    case TreeEnd::lies: EXPECT_NEAR(up_of(o).y, 0.0f, 0.01f); break;
-    case TreeEnd::stands_upright: EXPECT_NEAR(up_of(o).y, 1.0f, 1e-5f); break;
-    case TreeEnd::keeps_its_pose: EXPECT_NEAR(std::fabs(glm::dot(o.world_rotation(), start)), 1.0f, 1e-6f); break;
+    case TreeEnd::lies: EXPECT_NEAR(up_of(o).y, 0.0f, 0.02f); break;
+    case TreeEnd::stands_upright: EXPECT_NEAR(up_of(o).y, 1.0f, 1e-3f); break;
+    case TreeEnd::keeps_its_pose: EXPECT_NEAR(std::fabs(glm::dot(o.world_rotation(), start)), 1.0f, 1e-5f); break;
   }
   if (c.end != TreeEnd::keeps_its_pose) {
+    // Lying, its middle is half its thickness up, on the side it fell to; standing,
+    // it is where it was.
     const Vec3 m = middle(o);
-    EXPECT_NEAR(m.x, c.end_middle.x, 0.03f);
-    EXPECT_NEAR(m.y, c.end_middle.y, 0.01f);
-    EXPECT_NEAR(m.z, c.end_middle.z, 0.03f);
+    EXPECT_NEAR(m.y, c.end_middle.y, 0.02f);
+    for (const int axis : {0, 2}) {
+      if (c.end_middle[axis] == 0.0f) {
+        EXPECT_NEAR(m[axis], 0.0f, 0.2f);
+      } else {
+        EXPECT_GT(m[axis] * c.end_middle[axis], 0.0f) << "fallen the way it leant or was pushed";
+      }
+    }
     EXPECT_TRUE(tree->grounded());
   }
-  // At rest: nothing drifts or rocks afterwards.
+  // Settled: it barely drifts or rocks afterwards.
   const Vec3 before = middle(o);
   steps(100);
-  EXPECT_NEAR(glm::length(middle(o) - before), 0.0f, 1e-3f);
-  EXPECT_NEAR(glm::length(tree->angular_velocity()), 0.0f, 1e-5f);
+  EXPECT_NEAR(glm::length(middle(o) - before), 0.0f, 0.05f);
+  EXPECT_NEAR(glm::length(tree->angular_velocity()), 0.0f, 0.05f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -312,13 +321,13 @@ TEST_F(PhysicsBodies, TreeReleasedInTwoStagesFallsOnlyOnceItsHeightIsFree) {
   steps(10);
   tree->set_kinematic(false);
   steps(50);
-  EXPECT_NEAR(std::fabs(glm::dot(tree->object().world_rotation(), start)), 1.0f, 1e-6f);
+  EXPECT_NEAR(std::fabs(glm::dot(tree->object().world_rotation(), start)), 1.0f, 1e-5f);
   tree->set_constraints(tree->constraints() & ~position_y);
   steps(25);
   EXPECT_LT(up_of(tree->object()).y, (start * Vec3(0, 1, 0)).y - 1e-3f) << "has begun to fall";
   steps(400);
-  EXPECT_NEAR(up_of(tree->object()).y, 0.0f, 0.01f);
-  EXPECT_NEAR(middle(tree->object()).y, 0.5f, 0.01f);
+  EXPECT_NEAR(up_of(tree->object()).y, 0.0f, 0.02f);
+  EXPECT_NEAR(middle(tree->object()).y, 0.5f, 0.02f);
 }
 
 // A body at rest is left alone until something of its state changes; each change
@@ -340,7 +349,7 @@ TEST_P(PhysicsRest, ARestingTreeWakesWhenItsStateChanges) {
   steps(400);  // fallen and lying still
   const Vec3 lying = middle(tree->object());
   steps(50);
-  ASSERT_EQ(middle(tree->object()), lying) << "at rest it does not move at all";
+  ASSERT_LT(glm::length(middle(tree->object()) - lying), 1e-3f) << "at rest it does not move";
   GetParam().change(*tree);
   steps(200);
   GetParam().check(*tree);
@@ -353,14 +362,17 @@ INSTANTIATE_TEST_SUITE_P(
                  [](tb::PhysicsBody& b) { b.object().set_world_position(b.object().world_position() + Vec3(0, 3, 0)); },
                  [](const tb::PhysicsBody& b) {
                    EXPECT_TRUE(b.grounded());
-                   EXPECT_NEAR(middle(b.object()).y, 0.5f, 0.01f);
+                   EXPECT_NEAR(middle(b.object()).y, 0.5f, 0.02f);
                  }},
         WakeCase{"pushed_slides",
                  [](tb::PhysicsBody& b) { b.set_velocity({0, 0, 2}); },
-                 [](const tb::PhysicsBody& b) { EXPECT_GT(middle(b.object()).z, 1.0f); }},
+                 [](const tb::PhysicsBody& b) {
+                   EXPECT_GT(middle(b.object()).z, 0.2f);
+                   EXPECT_NEAR(glm::length(b.velocity()), 0.0f, 1e-2f) << "friction stops it again";
+                 }},
         WakeCase{"its_foot_switched_off_sinks_to_its_origin",
                  [](tb::PhysicsBody& b) { b.object().find<tb::Collider>()->set_enabled(false); },
-                 [](const tb::PhysicsBody& b) { EXPECT_NEAR(b.object().world_position().y, 0.0f, 1e-4f); }}),
+                 [](const tb::PhysicsBody& b) { EXPECT_NEAR(b.object().world_position().y, 0.0f, 2e-3f); }}),
     physics_test::CaseName());
 
 // --- Journal -----------------------------------------------------------------

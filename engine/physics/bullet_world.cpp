@@ -1,0 +1,90 @@
+#include "engine/physics/bullet_world.h"
+
+#include <vector>
+
+namespace tb {
+
+namespace {
+
+// Far beyond any level: the gameplay scene lays its ten levels side by side.
+constexpr float world_reach = 20000.0f;
+// Handles of the sweep-and-prune broadphase, all made up front: more than any scene holds.
+constexpr unsigned max_handles = 8192;
+
+}  // namespace
+
+void SizedPairCache::size_for(int pairs) {
+  if (getOverlappingPairArray().capacity() >= pairs) return;
+  int side = 1;
+  while (side * side < pairs) ++side;
+  std::vector<btBroadphaseProxy> a(static_cast<std::size_t>(side));
+  std::vector<btBroadphaseProxy> b(static_cast<std::size_t>(side));
+  for (int i = 0; i < side; ++i) {
+    for (auto* p : {&a[static_cast<std::size_t>(i)], &b[static_cast<std::size_t>(i)]}) {
+      p->m_collisionFilterGroup = btBroadphaseProxy::DefaultFilter;
+      p->m_collisionFilterMask = btBroadphaseProxy::AllFilter;
+    }
+    a[static_cast<std::size_t>(i)].m_uniqueId = 1 + i;
+    b[static_cast<std::size_t>(i)].m_uniqueId = 1 + side + i;
+  }
+  for (auto& p : a) {
+    for (auto& q : b) addOverlappingPair(&p, &q);
+  }
+  for (auto& p : a) {
+    for (auto& q : b) removeOverlappingPair(&p, &q, nullptr);
+  }
+}
+
+BulletWorld::BulletWorld() {
+  btDefaultCollisionConstructionInfo info;
+  // The pools of manifolds and collision algorithms are Bullet's own, made once here.
+  info.m_defaultMaxPersistentManifoldPoolSize = 4096;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 4096;
+  config_ = std::make_unique<btDefaultCollisionConfiguration>(info);
+  // A box landing flat on the ground or on another box gets all its corners as
+  // contacts at once, not one a step: it lands and stays without rocking.
+  config_->setPlaneConvexMultipointIterations(3, 3);
+  config_->setConvexConvexMultipointIterations(3, 3);
+  dispatcher_ = std::make_unique<SizedDispatcher>(config_.get());
+  pairs_ = std::make_unique<SizedPairCache>();
+  // Sweep and prune with every handle made now (no accelerator tree that would grow
+  // as bodies come and go).
+  broadphase_ = std::make_unique<bt32BitAxisSweep3>(btVector3(-world_reach, -world_reach, -world_reach),
+                                                    btVector3(world_reach, world_reach, world_reach), max_handles,
+                                                    pairs_.get(), true);
+  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+  dynamics_->setGravity(btVector3(0.0f, -9.81f, 0.0f));
+  // Same order of solving every step: a run repeats itself.
+  dynamics_->getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
+
+  ground_shape_ = std::make_unique<btStaticPlaneShape>(btVector3(0.0f, 1.0f, 0.0f), 0.0f);
+  ground_ = std::make_unique<btCollisionObject>();
+  ground_->setCollisionShape(ground_shape_.get());
+  // Bullet multiplies the two frictions of a contact: the ground's is a plain 1, so a
+  // body's material decides how it grips the ground.
+  ground_->setFriction(1.0f);
+  dynamics_->addCollisionObject(ground_.get(), ground_group,
+                                btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter ^ ground_group);
+}
+
+BulletWorld::~BulletWorld() {
+  // Anything still in the world leaves before the world goes.
+  btCollisionObjectArray& objects = dynamics_->getCollisionObjectArray();
+  for (int i = objects.size() - 1; i >= 0; --i) {
+    btCollisionObject* o = objects[i];
+    if (btRigidBody* r = btRigidBody::upcast(o)) {
+      dynamics_->removeRigidBody(r);
+    } else {
+      dynamics_->removeCollisionObject(o);
+    }
+  }
+}
+
+void BulletWorld::size_for(int objects) {
+  pairs_->size_for(objects * 4 + 64);
+  dispatcher_->size_for(objects * 4 + 64);
+  dynamics_->getCollisionObjectArray().reserve(objects + 8);
+}
+
+}  // namespace tb

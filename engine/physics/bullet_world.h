@@ -1,0 +1,137 @@
+#pragma once
+// Private to engine/physics and engine/vehicle: the Bullet side of the physics system.
+// One Bullet dynamics world per loaded scene, made fresh as each scene loads so that a
+// second play of a level repeats the first. Every body and solid collider of the scene
+// (shown or not) gets its Bullet objects then; going live adds them to the world and
+// leaving takes them out, which allocates nothing once the arrays and pools are sized.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace tb {
+
+class BulletWorld;
+class Collider;
+class PhysicsBody;
+class Scene;
+class World;
+
+/// One collider's Bullet shape, and where it sits in its body's frame.
+struct ShapeLink {
+  Collider* collider = nullptr;
+  std::unique_ptr<btCollisionShape> shape;
+};
+
+/// The Bullet side of one physics body.
+struct BodyLink {
+  PhysicsBody* body = nullptr;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btSphereShape> point;  // stands in for a body without solids
+  std::vector<ShapeLink> shapes;         // every solid collider the body may carry
+  std::unique_ptr<btRigidBody> rigid;
+  Vec3 centre{0.0f};           // centre of mass in the body object's frame (unscaled), metres
+  std::uint64_t written = 0;   // the object's pose stamp after our last write; another means it was moved
+  bool in_world = false;
+  bool shapes_dirty = true;
+  bool kinematic = false;      // the motion type Bullet has it in
+  bool held = false;           // its height frozen: the ground does not meet it
+  float friction = 0.6f;       // of its first solid's material
+  Pose last_sound;             // the last pose that was inside the world
+  bool has_last_sound = false;
+};
+
+/// A solid collider without a body: a static Bullet object where its object stands.
+struct StaticLink {
+  Collider* collider = nullptr;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> object;
+  std::uint64_t written = 0;
+  bool in_world = false;
+};
+
+/// Making and keeping the Bullet side of bodies and static colliders.
+struct BodyLinks {
+  /// Contacts this close (metres) and this steep (cosine of the normal to up) hold a body up.
+  static constexpr float support_gap = 0.02f;
+  static constexpr float support_cosine = 0.5f;
+
+  /// A link with a shape for every solid collider the body may ever carry.
+  static std::unique_ptr<BodyLink> build_body_link(PhysicsBody& body);
+  static std::unique_ptr<StaticLink> build_static_link(Collider& collider);
+  /// The compound from the body's current solids, its centre of mass, mass, inertia
+  /// and motion type. Out of Bullet's world only.
+  static void shape_body(BodyLink& link);
+  /// The constraint mask as Bullet's linear and angular factors.
+  static void apply_mask(BodyLink& link);
+  static btVector3 linear_factor(std::int32_t mask);
+  static btVector3 angular_factor(std::int32_t mask);
+  /// Into Bullet's world with the collision groups of its motion type: a kinematic
+  /// body meets only moving bodies; a body whose height is frozen does not meet the
+  /// ground (the freeze holds it where it is, as a stump holds a tree).
+  static void add_rigid(BulletWorld& world, BodyLink& link);
+  /// True when the body is where bodies can be: finite, above the floor.
+  static bool sound(const BodyLink& link);
+  /// Back to the last sound pose, at rest.
+  static void put_back(BodyLink& link);
+  static void mark_supported(const btCollisionObject& object);
+  static void enter_static(BulletWorld& world, StaticLink& link);
+  static void leave_static(BulletWorld& world, StaticLink& link);
+  /// A static collider whose object moved follows it.
+  static void follow_static(BulletWorld& world, StaticLink& link);
+};
+
+/// Bullet's pair cache with its tables grown up front: its tables grow only as pairs
+/// are added, so as many stand-in pairs as asked for are added and removed again.
+class SizedPairCache final : public btHashedOverlappingPairCache {
+ public:
+  void size_for(int pairs);
+};
+
+/// Bullet's dispatcher with its manifold list sized up front.
+class SizedDispatcher final : public btCollisionDispatcher {
+ public:
+  using btCollisionDispatcher::btCollisionDispatcher;
+  void size_for(int manifolds) { m_manifoldsPtr.reserve(manifolds); }
+};
+
+/// The ground's own collision group, beside Bullet's static one.
+inline constexpr int ground_group = 64;
+
+class BulletWorld {
+ public:
+  BulletWorld();
+  ~BulletWorld();
+  BulletWorld(const BulletWorld&) = delete;
+  BulletWorld& operator=(const BulletWorld&) = delete;
+
+  /// The dynamics world; stepped by the physics system.
+  btDiscreteDynamicsWorld& dynamics() { return *dynamics_; }
+  /// The ground every level stands on (a plane at height 0 until a level has terrain).
+  btCollisionObject& ground() { return *ground_; }
+  /// Sizes the pair cache and the manifold list for this many objects at once.
+  void size_for(int objects);
+
+ private:
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<SizedDispatcher> dispatcher_;
+  std::unique_ptr<SizedPairCache> pairs_;
+  std::unique_ptr<bt32BitAxisSweep3> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+  std::unique_ptr<btCollisionShape> ground_shape_;
+  std::unique_ptr<btCollisionObject> ground_;
+};
+
+/// Bullet's transform of a rigid pose.
+inline btTransform to_bt(const Vec3& p, const Quat& q) {
+  return btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z));
+}
+inline btVector3 to_bt(const Vec3& v) { return {v.x, v.y, v.z}; }
+inline Vec3 from_bt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline Quat from_bt(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+
+}  // namespace tb

@@ -1,0 +1,28 @@
+#include "engine/physics/materials.h"
+
+#include <array>
+
+namespace tb {
+
+namespace {
+
+constexpr std::array<PhysicsMaterial, 5> materials{{
+    {"", 0.6f, 0.0f},
+    {"ice", 0.05f, 0.0f},
+    {"mud", 0.4f, 0.0f},
+    {"stone", 0.8f, 0.1f},
+    {"wood", 0.5f, 0.05f},
+}};
+
+}  // namespace
+
+std::span<const PhysicsMaterial> physics_materials() { return materials; }
+
+const PhysicsMaterial& physics_material(std::string_view name) {
+  for (const PhysicsMaterial& m : materials) {
+    if (m.name == name) return m;
+  }
+  return materials[0];
+}
+
+}  // namespace tb

@@ -1,0 +1,20 @@
+#pragma once
+// Physics materials: how a collider's surface meets another, by the material name a
+// collider carries ("" is the default). Unknown names read as the default.
+#include <span>
+#include <string_view>
+
+namespace tb {
+
+struct PhysicsMaterial {
+  std::string_view name;
+  float friction = 0.6f;     ///< Coulomb friction coefficient, 0 or more
+  float restitution = 0.0f;  ///< bounce, 0 (none) to 1
+};
+
+/// The built-in materials, in a fixed order.
+std::span<const PhysicsMaterial> physics_materials();
+/// The material of that name, or the default one.
+const PhysicsMaterial& physics_material(std::string_view name);
+
+}  // namespace tb
