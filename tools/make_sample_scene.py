@@ -195,7 +195,7 @@ def emitters(prefix, count, size, rate):
     return [obj(f"{prefix}{k+1}",pos=[(-0.8 if k%2==0 else 0.8),0.2,(1.3 if k<2 else -1.3)],comps=[{"type":"ParticleSystem","startSize":size,"rate":rate,"lifetime":0.8,"maxParticles":128}]) for k in range(count)]
 player_comps=[
     {"type":"PhysicsBody","mass":1500,"drag":0.3,"interpolation":1},
-    {"type":"Collider","size":[1.8,1.6,4.0],"center":[0,0.8,0]},
+    {"type":"Collider","size":[1.8,1.2,4.0],"center":[0,1.0,0]},
     {"type":"VehicleController","topSpeed":60}]
 player_comps.append({"type":"Player","countText":"Canvas/countText","bgMusic":"bgMusic","attachTrigger":"Levels/Level4/attachTrigger",
       "butt4x4":"Canvas/DriveControls/butt4x4",

@@ -37,3 +37,8 @@ def directed(duration, cam, end_handler=None):
 def skip_button(name, handler):
     # Below the layout switch in the top right corner, clear of it.
     return obj(name, comps=[button(handler), rect(440,330)])
+
+def vehicle_wheels(prefix, x, z, radius):
+    """Four ray-cast wheels of a vehicle, centres at (+-x, radius, +-z); the front two steer."""
+    return [obj(f"{prefix}Wheel{k}", pos=[sx*x, radius, sz*z], comps=[{"type":"VehicleWheel","radius":radius,"steers":sz>0}])
+            for k,(sx,sz) in zip(("FL","FR","RL","RR"), ((-1,1),(1,1),(-1,-1),(1,-1)))]

@@ -50,9 +50,9 @@ def level6_objects():
     jeep_side = _on_route6(8.0, right=2.0) # beside the jeep's passenger door
     bus = obj("bus", pos=bus_at, rot=[0.0, round(HEADING6, 3), 0.0], comps=[
         {"type":"PhysicsBody","mass":9000,"drag":0.3,"interpolation":1},
-        {"type":"Collider","size":[2.6,3.2,10.0],"center":[0,1.6,0]},
+        {"type":"Collider","size":[2.6,2.7,10.0],"center":[0,1.85,0]},
         {"type":"VehicleController","topSpeed":40}],
-        children=[_mud_part("mudBus1", [0,1.6,0], "#D8B24A", "bus_body"),
+        children=vehicle_wheels("bus", 1.1, 3.8, 0.5) + [_mud_part("mudBus1", [0,1.6,0], "#D8B24A", "bus_body"),
                   _mud_part("mudBus2", [0,3.0,0], "#E6E6E6", "bus_roof"),
                   _mud_part("mudBus3", [0,0.5,0], "#3A3A3A", "bus_skirt"),
                   obj("busdoor", pos=[-1.3,1.2,1.5], comps=[anim([], enabled=False),{"type":"Renderer","mesh":"door","color":"#D8B24A"}]),

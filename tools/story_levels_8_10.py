@@ -66,11 +66,11 @@ def _level8():
             riders.append(doctor)
         out.append(obj(f"ambulence{a}", tag="ambulence", pos=[ax,0.0,round(z+4,3)], comps=[
             {"type":"PhysicsBody","mass":1800,"drag":0.3,"interpolation":1},
-            {"type":"Collider","size":[2.2,2.4,5],"center":[0,1.2,0]},
+            {"type":"Collider","size":[2.2,2.0,5],"center":[0,1.4,0]},
             {"type":"VehicleController","topSpeed":50},
             {"type":"AiDriver","route":f"Levels/Level8/ambulence{a}_route"},
             {"type":"Renderer","mesh":"ambulance","color":"#F4F4F4"}],
-            children=riders or None))
+            children=vehicle_wheels(f"ambulence{a}", 0.9, 1.8, 0.4) + riders))
         if a not in STOP_AT: continue
         sz=z+10+AMBULANCE_STEP*STOP_AT[a]
         # The zone lies across the route; the doctor steps out beside the ambulance.
@@ -112,10 +112,11 @@ def _jeep10():
     return [obj("jeep10_route", children=route),
             obj("jeep10", pos=[-12.0,0.0,6.0], comps=[
                 {"type":"PhysicsBody","mass":1500,"drag":0.3,"interpolation":1},
-                {"type":"Collider","size":[1.8,1.6,4.0],"center":[0,0.8,0]},
+                {"type":"Collider","size":[1.8,1.2,4.0],"center":[0,1.0,0]},
                 {"type":"VehicleController","topSpeed":60},
                 {"type":"AiDriver","route":"Levels/Level10/jeep10_route"},
-                {"type":"Renderer","mesh":"jeep","color":"#8A2D2D"}])]
+                {"type":"Renderer","mesh":"jeep","color":"#8A2D2D"}],
+                children=vehicle_wheels("jeep10", 0.8, 1.3, 0.4))]
 
 def opening(n, root):
     """Components and children added to level n's opening cutscene root `root`."""

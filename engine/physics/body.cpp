@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/physics_system.h"
+#include "engine/physics/bullet_world.h"
 
 namespace tb {
 
@@ -44,6 +45,16 @@ void PhysicsBody::set_constraints(std::int32_t mask) {
   if (mask == constraints_) return;
   constraints_ = mask;
   world().journal().event("constraints").obj(object()).integer("value", mask);
+}
+
+void PhysicsBody::add_force_at(const Vec3& force, const Vec3& point) {
+  force_ += force;
+  torque_ += glm::cross(point - centre_of_mass(), force);
+}
+
+Vec3 PhysicsBody::centre_of_mass() const {
+  const Pose pose = object().world_pose();
+  return link_ != nullptr ? pose.position + pose.rotation * link_centre(*link_) : pose.position;
 }
 
 void PhysicsBody::on_live_changed(bool now_live) {

@@ -62,6 +62,13 @@ class PhysicsBody final : public Component {
   /// another collider under it).
   bool grounded() const { return grounded_; }
 
+  /// A force (newtons, world space) acting at a world point through the next physics
+  /// step only; forces add up until that step. Vehicles' wheels push their bodies so.
+  void add_force_at(const Vec3& force, const Vec3& point);
+  /// The body's centre of mass in world space as of the last physics step (its
+  /// position while it is not in the physics world), metres.
+  Vec3 centre_of_mass() const;
+
   /// Friction of its colliders against what they touch; a vehicle's body slides on
   /// its own colliders, its wheels holding it. Default 1 (the materials' friction).
   float friction_scale() const { return friction_scale_; }
@@ -81,6 +88,8 @@ class PhysicsBody final : public Component {
   Vec3 angular_velocity_{0.0f};
   bool grounded_ = false;
   float friction_scale_ = 1.0f;
+  Vec3 force_{0.0f};   // summed for the next step, newtons
+  Vec3 torque_{0.0f};  // about the centre of mass, newton metres
   // Live, enabled, non-trigger colliders that move with this body (kept by the
   // physics system as they come and go).
   std::vector<Collider*> solids_;

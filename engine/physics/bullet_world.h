@@ -98,6 +98,9 @@ class SizedDispatcher final : public btCollisionDispatcher {
   void size_for(int manifolds) { m_manifoldsPtr.reserve(manifolds); }
 };
 
+/// A link's centre of mass in its body object's frame.
+inline Vec3 link_centre(const BodyLink& link) { return link.centre; }
+
 /// The ground's own collision group, beside Bullet's static one.
 inline constexpr int ground_group = 64;
 

@@ -75,7 +75,11 @@ void PhysicsSystem::push(BodyLink& link, float h) {
     link.written = stamp;
     rigid.activate(true);
   }
-  if (body.kinematic_) return;
+  if (body.kinematic_) {
+    body.force_ = Vec3(0.0f);
+    body.torque_ = Vec3(0.0f);
+    return;
+  }
 
   const float drag = 1.0f / (1.0f + std::max(body.drag_, 0.0f) * h);
   const float angular = 1.0f / (1.0f + std::max(body.angular_drag_, 0.0f) * h);
@@ -86,8 +90,16 @@ void PhysicsSystem::push(BodyLink& link, float h) {
   rigid.setLinearVelocity(v);
   rigid.setAngularVelocity(w);
   BodyLinks::apply_mask(link);
-  rigid.setGravity(btVector3(0.0f, body.use_gravity_ ? gravity_y : 0.0f, 0.0f));
+  // Drag takes its share of what gravity and the pushes add in this step too.
+  rigid.setGravity(btVector3(0.0f, body.use_gravity_ ? gravity_y * drag : 0.0f, 0.0f));
   rigid.setFriction(link.friction * body.friction_scale_);
+  if (body.force_ != Vec3(0.0f) || body.torque_ != Vec3(0.0f)) {
+    rigid.applyCentralForce(to_bt(body.force_ * drag));
+    rigid.applyTorque(to_bt(body.torque_ * angular));
+    rigid.activate(true);
+  }
+  body.force_ = Vec3(0.0f);
+  body.torque_ = Vec3(0.0f);
 }
 
 void PhysicsSystem::pull(BodyLink& link) {

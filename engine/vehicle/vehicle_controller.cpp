@@ -7,6 +7,8 @@
 #include "engine/physics/body.h"
 #include "engine/vehicle/vehicle_system.h"
 #include "engine/vehicle/vehicle_wheel.h"
+#include "engine/vehicle/wheel_ray.h"
+#include "engine/physics/physics_system.h"
 
 namespace tb {
 
@@ -17,6 +19,17 @@ namespace {
 constexpr float free_spin_speed = 12.0f;
 
 const Vec3 world_up(0.0f, 1.0f, 0.0f);
+
+// The gearbox: the force at the wheels grows as the top speed falls, from a third
+// at 180 km/h and more (the 4x4 high range) to one and a half times at 40 km/h.
+constexpr float gear_reference_kmh = 60.0f;
+constexpr float lowest_gear = 1.0f / 3.0f;
+constexpr float highest_gear = 1.5f;
+constexpr float tyre_friction = 0.8f;       // of a tyre on a dirt road, times its load
+constexpr float rolling_resistance = 0.015f;  // times the load
+constexpr float side_response = 0.5f;      // share of a sideways slide the tyres take out in one step
+constexpr float bump_stop = 10.0f;         // times the spring, past the travel
+constexpr float roll_influence = 0.2f;     // of the tyre forces' lever about the centre of mass
 
 // The object's heading on the ground plane; false when it points straight up or down.
 bool flat_heading(const SceneObject& o, Vec3& out) {
@@ -129,6 +142,10 @@ void VehicleController::resolve() {
   if (body_) body_->set_friction_scale(0.0f);
   wheels_.clear();
   collect_wheels(object(), wheels_);
+  const Pose pose = object().world_pose();
+  for (const Ref<VehicleWheel>& w : wheels_) {
+    w->mount_ = glm::conjugate(pose.rotation) * (w->object().world_position() - pose.position);
+  }
 }
 
 void VehicleController::on_bound() { resolve(); }
@@ -147,31 +164,114 @@ void VehicleController::on_live_changed(bool now_live) {
 void VehicleController::physics_step(float step) {
   PhysicsBody* b = body();
   if (b == nullptr) return;
-  SceneObject& o = object();
-  Vec3 heading;
-  const bool has_heading = flat_heading(o, heading);
-  float forward = 0.0f;
-  if (b->kinematic()) {
-    b->set_velocity(Vec3(0.0f));
-  } else if (has_heading && (b->grounded() || !b->uses_gravity())) {
-    const DriveCommand command{throttle_, steering_, brake_, engine_running_};
-    const DriveStep d = drive_step(tuning(), command, grip(), heading, b->velocity(), step);
-    if (d.turn_degrees != 0.0f && (b->constraints() & constraint::rotation_y) == 0) {
-      o.set_world_rotation(glm::angleAxis(glm::radians(d.turn_degrees), world_up) * o.world_rotation());
-    }
-    b->set_velocity(d.velocity);
-    forward = d.forward_speed;
-  } else if (has_heading) {
-    forward = glm::dot(b->velocity(), heading);
-  }
-
-  const bool driving = engine_running_ && !b->kinematic();
   const float steer = steering_ * max_steer_degrees_;
-  for (const Ref<VehicleWheel>& w : wheels_) {
-    VehicleWheel* wheel = w.get();
+  if (b->kinematic()) {
+    // Held: it stands where it is put, wheels still.
+    for (const Ref<VehicleWheel>& w : wheels_) {
+      if (VehicleWheel* wheel = w.get()) wheel->roll(0.0f, steer, step);
+    }
+    return;
+  }
+  drive_wheels(*b, step);
+}
+
+void VehicleController::drive_wheels(PhysicsBody& b, float step) {
+  SceneObject& o = object();
+  const Pose pose = o.world_pose();
+  const Vec3 up = pose.rotation * world_up;
+  const Vec3 com = b.centre_of_mass();
+  const Vec3 v = b.velocity();
+  const Vec3 w = b.angular_velocity();
+  const float mass = std::max(b.mass(), 1.0f);
+  const auto count = static_cast<float>(std::max<std::size_t>(wheels_.size(), 1));
+  const float share = mass / count;  // kilograms each wheel carries
+  Vec3 heading;
+  const float ahead = flat_heading(o, heading) ? glm::dot(v, heading) : 0.0f;  // m/s
+
+  const float top = std::max(top_speed_kmh_, 0.0f) * mps_per_kmh;
+  const float reverse = std::clamp(reverse_speed_kmh_, 0.0f, std::max(top_speed_kmh_, 0.0f)) * mps_per_kmh;
+  // The gearbox: a lower top speed is a shorter gear, more force at the wheels.
+  const float gear = std::clamp(gear_reference_kmh / std::max(top_speed_kmh_, 1.0f), lowest_gear, highest_gear);
+  // Newtons over all wheels along the heading, never more than what brings the speed
+  // to the top (or reverse) speed within this step; above it (a top speed lowered in
+  // deep water) the drive slows the jeep at the braking rate down to it.
+  const float to_top = mass * (top - ahead) / step;
+  const float to_reverse = mass * (-reverse - ahead) / step;
+  float drive = 0.0f;
+  if (engine_running_ && throttle_ > 0.0f) drive = std::min(throttle_ * mass * acceleration_ * gear, to_top);
+  if (engine_running_ && throttle_ < 0.0f) drive = std::max(throttle_ * mass * acceleration_ * gear, to_reverse);
+  if (ahead > top) drive = std::max(-mass * braking_, to_top);
+  if (ahead < -reverse) drive = std::min(mass * braking_, to_reverse);
+
+  // Steering eases off with speed so that a full lock never asks more than the
+  // cornering limit of the tyres.
+  const float speed = glm::length(v);
+  float lock = max_steer_degrees_;
+  if (speed > 1.0f) {
+    const float limit = glm::degrees(std::atan(std::max(wheelbase_, 0.1f) * std::max(cornering_, 0.0f) / (speed * speed)));
+    lock = std::min(lock, limit);
+  }
+  const float steer = steering_ * lock;
+
+  for (const Ref<VehicleWheel>& ref : wheels_) {
+    VehicleWheel* wheel = ref.get();
     if (wheel == nullptr) continue;
-    const float slip = driving ? throttle_ * (1.0f - wheel->traction()) * free_spin_speed : 0.0f;
-    wheel->roll(forward + slip, steer, step);
+    const float stiffness = std::max(wheel->stiffness_, 1.0f);
+    const float rest = std::max(wheel->rest_length_, 0.01f);
+    const float radius = std::max(wheel->radius_, 0.01f);
+    // The spring's top sits so that at rest the wheel's centre is where it was authored.
+    const float sag = std::min(-gravity_y / stiffness, rest);
+    const Vec3 top_point = pose.position + pose.rotation * (wheel->mount_ + world_up * (rest - sag));
+    const float reach = rest + radius;
+    const WheelHit hit = cast_wheel(world(), b, top_point, top_point - up * reach);
+    const float wheel_steer = wheel->steers_ ? steer : 0.0f;
+    if (!hit.hit) {
+      wheel->compression_ = 0.0f;
+      wheel->contact_ = false;
+      wheel->roll(wheel->rim_speed_, wheel_steer, step);
+      continue;
+    }
+    const float compression = std::max(rest - (hit.fraction * reach - radius), 0.0f);
+    const float rate = (compression - wheel->compression_) / step;
+    float load = share * (stiffness * compression + std::max(wheel->damping_, 0.0f) * rate);
+    if (compression > wheel->travel_) load += share * stiffness * bump_stop * (compression - wheel->travel_);
+    load = std::max(load, 0.0f);
+    wheel->compression_ = compression;
+    wheel->contact_ = true;
+
+    const Vec3& n = hit.normal;
+    const float a = glm::radians(wheel_steer);
+    const Vec3 f0 = pose.rotation * Vec3(std::sin(a), 0.0f, std::cos(a));
+    Vec3 f = f0 - n * glm::dot(n, f0);
+    const float fl = glm::length(f);
+    f = fl > 1e-5f ? f / fl : f0;
+    const Vec3 s = glm::cross(n, f);
+    const Vec3 vp = v + glm::cross(w, hit.point - com);
+    const float along = glm::dot(vp, f);
+    const float across = glm::dot(vp, s);
+
+    // Within the grip: a stopping force never more than what stops the wheel's share.
+    const float halt = share * std::fabs(along) / step;
+    const float sign = along > 0.0f ? 1.0f : (along < 0.0f ? -1.0f : 0.0f);
+    float longitudinal = drive / count;
+    longitudinal -= sign * std::min(brake_ * mass * braking_ / count + rolling_resistance * load, halt);
+    const float grip = tyre_friction * load;
+    const float forward_grip = grip * wheel->traction();
+    const bool spinning = std::fabs(longitudinal) > forward_grip;
+    longitudinal = std::clamp(longitudinal, -forward_grip, forward_grip);
+    const float side_grip = grip * wheel->side_grip();
+    const float lateral = std::clamp(-across * share * side_response / step, -side_grip, side_grip);
+    b.add_force_at(n * load, hit.point);
+    // The tyre forces act nearer the height of the centre of mass than the ground is,
+    // as anti-roll bars and geometry make them: the body leans into a turn and pitches
+    // under power without tipping over at the grip's limit.
+    const Vec3 lever = hit.point + up * ((1.0f - roll_influence) * glm::dot(com - hit.point, up));
+    b.add_force_at(f * longitudinal + s * lateral, lever);
+
+    // A wheel short of grip under throttle spins ahead of the ground.
+    const float slip = spinning && engine_running_ ? throttle_ * (1.0f - wheel->traction()) * free_spin_speed : 0.0f;
+    wheel->rim_speed_ = along + slip;
+    wheel->roll(wheel->rim_speed_, wheel_steer, step);
   }
 }
 

@@ -1,11 +1,14 @@
 #pragma once
-// A vehicle: the arcade driving model (vehicle_model.h) applied each physics step
-// to the physics body on the same object. It keeps the engine-running flag, the top
-// speed and the driver's three inputs; its grip comes from the VehicleWheel
-// components below its object. On the ground it sets the body's velocity, before
-// physics applies the body's drag and moves it, so drag slows it (drag 100 holds
-// it in place even at full throttle; drag 0.01 lets it roll on). In the air it only
-// keeps its momentum. A kinematic body is frozen: its velocity is zeroed.
+// A vehicle: the physics body on the same object carried by the VehicleWheel
+// components below it (see vehicle_wheel.h), each physics step before physics moves
+// the body. It keeps the engine-running flag, the top speed and the driver's three
+// inputs. Throttle drives all wheels with mass * acceleration newtons through a
+// gearbox that gives more force for a lower top speed, never past the top (or
+// reverse) speed; the brake and rolling resistance hold the wheels; steering turns
+// the steered wheels, less at speed so as to stay within the cornering limit. The
+// body's drag acts on top (drag 100 holds it in place even at full throttle; drag
+// 0.01 lets it roll on). In the air it only keeps its momentum. A kinematic body is
+// held: it stands where scripts put it.
 #include <vector>
 
 #include "engine/core/describe.h"
@@ -74,6 +77,7 @@ class VehicleController final : public Component {
  private:
   friend class VehicleSystem;
   void physics_step(float step);
+  void drive_wheels(PhysicsBody& body, float step);
   void resolve();
 
   bool engine_running_ = true;

@@ -13,6 +13,10 @@ void VehicleWheel::describe(Describe<VehicleWheel>& d) {
   d.field("sidewaysExtremumSlip", &VehicleWheel::sideways_slip_);
   d.field("radius", &VehicleWheel::radius_);
   d.field("steers", &VehicleWheel::steers_);
+  d.field("suspensionRestLength", &VehicleWheel::rest_length_);
+  d.field("suspensionTravel", &VehicleWheel::travel_);
+  d.field("suspensionStiffness", &VehicleWheel::stiffness_);
+  d.field("suspensionDamping", &VehicleWheel::damping_);
 }
 
 void VehicleWheel::set_forward_extremum_slip(float slip) {

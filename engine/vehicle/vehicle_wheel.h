@@ -1,9 +1,13 @@
 #pragma once
-// A wheel of a vehicle: sits on a child object of the vehicle (any depth) and gives
-// the vehicle its grip through the extremum slips of its two friction curves. The
-// slip at which a curve peaks is how far the tyre spins (forward) or slides
-// (sideways) before it bites: 0.3 is normal ground, 8 slides, 15 spins. The wheel
-// also keeps how far it has turned, for a renderer to draw.
+// A wheel of a vehicle: sits on a child object of the vehicle (any depth), where the
+// wheel's centre is when the vehicle stands at rest. It casts a ray down through the
+// physics world each step; its suspension (a spring and a damper, both per kilogram
+// of the vehicle's mass the wheel carries) pushes the body up where the ray meets the
+// ground, and its tyre passes drive, brake and side forces within its grip. The grip
+// comes from the extremum slips of its two friction curves: the slip at which a curve
+// peaks is how far the tyre spins (forward) or slides (sideways) before it bites: 0.3
+// is normal ground, 8 slides, 15 spins. The wheel keeps what a renderer draws: steer
+// and spin angles, how far its suspension is compressed, whether it touches.
 #include "engine/core/describe.h"
 
 namespace tb {
@@ -13,7 +17,11 @@ class VehicleWheel final : public Component {
   TB_COMPONENT(VehicleWheel)
   /// Authored fields: "forwardExtremumSlip" and "sidewaysExtremumSlip" (default
   /// 0.3 each), "radius" (metres, default 0.4), "steers" (turns with the steering,
-  /// default false).
+  /// default false), "suspensionRestLength" (metres the spring is long unloaded,
+  /// default 0.3), "suspensionTravel" (metres it may compress before the bump stop,
+  /// default 0.25), "suspensionStiffness" (N/m per kg carried, default 100: a
+  /// vehicle at rest sits 9.8 cm into its springs), "suspensionDamping" (N·s/m per
+  /// kg carried, default 10).
   static void describe(Describe<VehicleWheel>& d);
 
   /// Extremum slip of the forward friction curve. Setting it takes effect from the
@@ -31,6 +39,19 @@ class VehicleWheel final : public Component {
 
   float radius() const { return radius_; }
   bool steers() const { return steers_; }
+  float rest_length() const { return rest_length_; }
+  float travel() const { return travel_; }
+  float stiffness() const { return stiffness_; }
+  float damping() const { return damping_; }
+
+  /// How far the suspension is compressed from its unloaded length, metres (0 in the
+  /// air); as of the last physics step of a live vehicle.
+  float compression() const { return compression_; }
+  /// True when the wheel touched something in the last physics step.
+  bool in_contact() const { return contact_; }
+  /// Where the wheel's centre sits on its vehicle at rest, in the vehicle object's
+  /// frame (found when the vehicle binds its wheels), metres.
+  const Vec3& mount() const { return mount_; }
 
   /// How far the wheel has rolled about its axle, degrees in [0, 360); grows while
   /// the vehicle goes forward, and runs ahead of the ground speed while a wheel
@@ -51,8 +72,16 @@ class VehicleWheel final : public Component {
   float sideways_slip_ = 0.3f;
   float radius_ = 0.4f;
   bool steers_ = false;
+  float rest_length_ = 0.3f;
+  float travel_ = 0.25f;
+  float stiffness_ = 100.0f;
+  float damping_ = 10.0f;
   float spin_degrees_ = 0.0f;
   float steer_degrees_ = 0.0f;
+  float compression_ = 0.0f;
+  bool contact_ = false;
+  float rim_speed_ = 0.0f;  // m/s at the rim in the last step
+  Vec3 mount_{0.0f};
 };
 
 }  // namespace tb

@@ -11,6 +11,7 @@
 #include "engine/vehicle/register.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "engine/vehicle/vehicle_wheel.h"
+#include "tests/engine/physics/physics_fixture.h"
 #include "tests/support/world_fixture.h"
 
 namespace test {
@@ -26,15 +27,28 @@ struct VehicleWorld : WorldFixture {
     tb::install_physics(world);
   }
 
-  /// A jeep: a body (drag as given) and a VehicleController on the object, four
-  /// wheel children (the front two steer).
+  /// A jeep as the game's: a 1500 kg body (drag as given) with its box above the
+  /// wheels, a VehicleController on the object, four wheel children at the corners
+  /// (the front two steer), standing on the ground at `at`.
   static tb::VehicleController& jeep(tb::Scene& s, std::string name, float drag, tb::Vec3 at = tb::Vec3(0.0f),
                                      tb::SceneObject* parent = nullptr, bool shown = true) {
     tb::SceneObject& o = s.add_object(std::move(name), parent, shown);
     o.set_local_position(at);
-    o.add<tb::PhysicsBody>().set_drag(drag);
+    auto& body = o.add<tb::PhysicsBody>();
+    body.set_drag(drag);
+    physics_test::author(body, "mass", 1500.0f);
+    auto& box = o.add<tb::Collider>();
+    physics_test::author(box, "size", tb::Vec3(1.8f, 1.2f, 4.0f));
+    physics_test::author(box, "center", tb::Vec3(0.0f, 1.0f, 0.0f));
     auto& v = o.add<tb::VehicleController>();
-    for (const char* w : {"wheelFL", "wheelFR", "wheelRL", "wheelRR"}) s.add_object(w, &o).add<tb::VehicleWheel>();
+    const struct { const char* name; float x, z; bool steers; } wheels[] = {
+        {"wheelFL", -0.8f, 1.3f, true}, {"wheelFR", 0.8f, 1.3f, true},
+        {"wheelRL", -0.8f, -1.3f, false}, {"wheelRR", 0.8f, -1.3f, false}};
+    for (const auto& w : wheels) {
+      tb::SceneObject& wo = s.add_object(w.name, &o);
+      wo.set_local_position({w.x, 0.4f, w.z});
+      physics_test::author(wo.add<tb::VehicleWheel>(), "steers", w.steers);
+    }
     return v;
   }
 

@@ -19,24 +19,34 @@ struct VehicleSceneFiles : test::VehicleWorld {
 
 constexpr const char* level_scene = R"({"objects": [
   {"name": "Player", "tag": "Player", "components": [
-      {"type": "PhysicsBody", "drag": 0.3},
+      {"type": "PhysicsBody", "drag": 0.3, "mass": 1500},
+      {"type": "Collider", "size": [1.8, 1.2, 4.0], "center": [0, 1.0, 0]},
       {"type": "VehicleController", "engineRunning": false, "topSpeed": 80}],
     "children": [
       {"name": "Body", "children": [
-        {"name": "wheelFL", "components": [{"type": "VehicleWheel", "steers": true, "radius": 0.5}]}]},
-      {"name": "wheelRL", "components": [{"type": "VehicleWheel", "forwardExtremumSlip": 8}]},
-      {"name": "Trailer", "components": [{"type": "PhysicsBody"}, {"type": "VehicleController"}], "children": [
+        {"name": "wheelFL", "transform": {"position": [-0.8, 0.5, 1.3]},
+         "components": [{"type": "VehicleWheel", "steers": true, "radius": 0.5}]},
+        {"name": "wheelFR", "transform": {"position": [0.8, 0.5, 1.3]},
+         "components": [{"type": "VehicleWheel", "steers": true, "radius": 0.5}]}]},
+      {"name": "wheelRL", "transform": {"position": [-0.8, 0.5, -1.3]},
+       "components": [{"type": "VehicleWheel", "forwardExtremumSlip": 8, "radius": 0.5}]},
+      {"name": "wheelRR", "transform": {"position": [0.8, 0.5, -1.3]},
+       "components": [{"type": "VehicleWheel", "radius": 0.5}]},
+      {"name": "Trailer", "transform": {"position": [0, 1.0, -4]},
+       "components": [{"type": "PhysicsBody", "kinematic": true}, {"type": "VehicleController"}], "children": [
         {"name": "trailerWheel", "components": [{"type": "VehicleWheel"}]}]}]},
   {"name": "Route1", "children": [
     {"name": "a", "transform": {"position": [60, 0, 30]}},
     {"name": "b", "transform": {"position": [60, 0, 60]}},
     {"name": "c", "transform": {"position": [60, 0, 90]}}]},
   {"name": "ambulence1", "transform": {"position": [60, 0, 0]}, "components": [
-    {"type": "PhysicsBody", "drag": 0.3}, {"type": "VehicleController"},
-    {"type": "AiDriver", "route": "Route1", "reachRadius": 5, "cruiseSpeed": 30}]},
+    {"type": "PhysicsBody", "drag": 0.3, "mass": 1500}, {"type": "Collider", "size": [1.8, 1.2, 4.0], "center": [0, 1.0, 0]}, {"type": "VehicleController"},
+    {"type": "AiDriver", "route": "Route1", "reachRadius": 5, "cruiseSpeed": 30}], "children": [
+    {"name": "a1FL", "transform": {"position": [-0.8, 0.4, 1.3]}, "components": [{"type": "VehicleWheel", "steers": true}]}, {"name": "a1FR", "transform": {"position": [0.8, 0.4, 1.3]}, "components": [{"type": "VehicleWheel", "steers": true}]}, {"name": "a1RL", "transform": {"position": [-0.8, 0.4, -1.3]}, "components": [{"type": "VehicleWheel"}]}, {"name": "a1RR", "transform": {"position": [0.8, 0.4, -1.3]}, "components": [{"type": "VehicleWheel"}]}]},
   {"name": "ambulence2", "transform": {"position": [120, 0, 0]}, "components": [
-    {"type": "PhysicsBody", "drag": 0.3}, {"type": "VehicleController"},
-    {"type": "AiDriver", "enabled": false, "waypoints": ["Route1/c", "Route1/a"]}]},
+    {"type": "PhysicsBody", "drag": 0.3, "mass": 1500}, {"type": "Collider", "size": [1.8, 1.2, 4.0], "center": [0, 1.0, 0]}, {"type": "VehicleController"},
+    {"type": "AiDriver", "enabled": false, "waypoints": ["Route1/c", "Route1/a"]}], "children": [
+    {"name": "a2FL", "transform": {"position": [-0.8, 0.4, 1.3]}, "components": [{"type": "VehicleWheel", "steers": true}]}, {"name": "a2FR", "transform": {"position": [0.8, 0.4, 1.3]}, "components": [{"type": "VehicleWheel", "steers": true}]}, {"name": "a2RL", "transform": {"position": [-0.8, 0.4, -1.3]}, "components": [{"type": "VehicleWheel"}]}, {"name": "a2RR", "transform": {"position": [0.8, 0.4, -1.3]}, "components": [{"type": "VehicleWheel"}]}]},
   {"name": "DriveControls", "components": [{"type": "MobileControlLayout", "vehicle": "Player", "layout": 1}]},
   {"name": "DriveCam", "components": [{"type": "VehicleCamera", "target": "Player", "distance": 14, "height": 3}]}
 ]})";
@@ -52,9 +62,9 @@ TEST_F(VehicleSceneFiles, AuthoredFieldsBindAndDrive) {
   EXPECT_FALSE(player->engine_running());
   EXPECT_EQ(player->top_speed_kmh(), 80.0f);
   // Wheels at any depth, but not another vehicle's.
-  ASSERT_EQ(player->wheels().size(), 2u);
+  ASSERT_EQ(player->wheels().size(), 4u);
   EXPECT_EQ(player->wheels()[0]->object().name(), "wheelFL");
-  EXPECT_EQ(player->wheels()[1]->forward_extremum_slip(), 8.0f);
+  EXPECT_EQ(player->wheels()[2]->forward_extremum_slip(), 8.0f);
 
   auto* ai1 = scene.find_named("ambulence1")->find<tb::AiDriver>();
   auto* ai2 = scene.find_named("ambulence2")->find<tb::AiDriver>();
@@ -74,7 +84,7 @@ TEST_F(VehicleSceneFiles, AuthoredFieldsBindAndDrive) {
   seconds(1.0);
   EXPECT_NEAR(player->speed_kmh(), 0.0f, 1e-3f);
   EXPECT_EQ(player->wheels()[0]->steer_degrees(), 15.0f) << "half of the 30-degree lock";
-  EXPECT_EQ(player->wheels()[1]->steer_degrees(), 0.0f);
+  EXPECT_EQ(player->wheels()[2]->steer_degrees(), 0.0f) << "a rear wheel";
   player->set_engine_running(true);
   seconds(1.0);
   EXPECT_GT(player->speed_kmh(), 5.0f);
