@@ -77,16 +77,26 @@ def level4_objects():
     stuck=obj("checkpoint", pos=stuck_pos, rot=[0,yaw,0], comps=[{"type":"Level4","mudEffect":"Levels/Level4/checkpoint/mudEffect",
               "tyres":[f"Levels/Level4/checkpoint/stuckJeepTyre{k+1}" for k in range(4)]}],
               children=[obj("stuckJeep", comps=[{"type":"Renderer","mesh":"jeep","color":"#7A7A52"}]), spray]+tyres)
-    return [stuck,
+    # The towed jeep stands where the stuck one did, a body of its own on a joint: a
+    # tow bar from the player's rear hitch to its front one, the chain's length apart.
+    hitch=[0,0.6,-2.0]
+    towed=obj("objects", shown=False, pos=stuck_pos, rot=[0,yaw,0], comps=[
+              {"type":"Joint","bodyA":"Player","bodyB":"Levels/Level4/objects/towedJeep",
+               "anchorA":hitch,"anchorB":[0,0.6,round(TOW_LENGTH-2.0,3)]}],
+              children=[obj("towedJeep", comps=[
+                  {"type":"PhysicsBody","mass":1500,"drag":0.3,"interpolation":1},
+                  {"type":"Collider","size":[1.8,1.2,4.0],"center":[0,1.0,0]},
+                  {"type":"VehicleController","engineRunning":False},
+                  {"type":"Renderer","mesh":"jeep","color":"#7A7A52"}],
+                  children=vehicle_wheels("towedJeep", 0.8, 1.3, 0.4))])
+    return [stuck, towed,
             obj("attachPoint", pos=attach_pos, rot=[0,yaw,0]),
             obj("cam4", shown=False, pos=cam_pos, rot=[10,yaw-90,0], comps=[{"type":"Camera","depth":10}]),
             obj("AttachInst", shown=False, comps=[{"type":"Text","text":"The jeep is on the chain: pull it out gently"}])]
 
 def player_towing():
     """Children of the player's jeep for the towing: hidden until the jeep is attached."""
-    return [obj("chain", shown=False, pos=[0,0.5,-2.0-TOW_LENGTH/2+1.0], comps=[{"type":"Renderer","mesh":"chain","color":"#6E6E6E"}]),
-            obj("objects", shown=False, pos=[0,0,-TOW_LENGTH], children=[
-                obj("towedJeep", comps=[{"type":"Renderer","mesh":"jeep","color":"#7A7A52"}])])]
+    return [obj("chain", shown=False, pos=[0,0.5,-2.0-TOW_LENGTH/2+1.0], comps=[{"type":"Renderer","mesh":"chain","color":"#6E6E6E"}])]
 
 def player_objects():
     """Children added to the player's jeep."""
@@ -115,4 +125,4 @@ def controller_fields():
     """Fields of the level controller (GamePlay) this content wires."""
     return {"woodman":"Levels/Level3/woodman",
             "cam4":"Levels/Level4/cam4","attachPoint":"Levels/Level4/attachPoint","AttachInst":"Levels/Level4/AttachInst",
-            "checkpoint":"Levels/Level4/checkpoint","chain":"Player/chain","objects":"Player/objects"}
+            "checkpoint":"Levels/Level4/checkpoint","chain":"Player/chain","objects":"Levels/Level4/objects"}

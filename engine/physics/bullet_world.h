@@ -16,6 +16,7 @@ namespace tb {
 
 class BulletWorld;
 class Collider;
+class Joint;
 class PhysicsBody;
 class Scene;
 class World;
@@ -50,6 +51,16 @@ struct StaticLink {
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> object;
   std::uint64_t written = 0;
+  bool in_world = false;
+};
+
+/// The Bullet side of a joint: a point-to-point constraint, made when both bodies are
+/// first in the world together.
+struct JointLink {
+  Joint* joint = nullptr;
+  std::unique_ptr<btPoint2PointConstraint> constraint;
+  BodyLink* a = nullptr;  // the links it was made for
+  BodyLink* b = nullptr;
   bool in_world = false;
 };
 

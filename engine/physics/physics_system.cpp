@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/physics/bullet_world.h"
+#include "engine/physics/joint.h"
 
 namespace tb {
 
@@ -36,7 +37,63 @@ PhysicsSystem::PhysicsSystem(World& world) : world_(world) {
   bullet_ = std::make_unique<BulletWorld>();
 }
 
+void PhysicsSystem::add(Joint& joint) {
+  if (joint.active_) return;
+  joint.active_ = true;
+  joints_.push_back(&joint);
+}
+
+void PhysicsSystem::remove(Joint& joint) {
+  if (!joint.active_) return;
+  joint.active_ = false;
+  joints_.erase(std::find(joints_.begin(), joints_.end(), &joint));
+  if (joint.link_ != nullptr && joint.link_->in_world) {
+    bullet_->dynamics().removeConstraint(joint.link_->constraint.get());
+    joint.link_->in_world = false;
+  }
+}
+
+void PhysicsSystem::hold_joints() {
+  // A live joint holds while both its bodies are in the world, tying its two points
+  // where the bodies stand then.
+  for (Joint* j : joints_) {
+    JointLink* link = j->link_;
+    if (link == nullptr) continue;
+    const bool both = link->a->in_world && link->b->in_world && link->a->body->active_ && link->b->body->active_;
+    if (link->in_world == both) continue;
+    if (both) {
+      link->constraint->setPivotA(to_bt(j->anchor_a_ - link->a->centre));
+      link->constraint->setPivotB(to_bt(j->anchor_b_ - link->b->centre));
+      bullet_->dynamics().addConstraint(link->constraint.get(), true);
+    } else {
+      bullet_->dynamics().removeConstraint(link->constraint.get());
+    }
+    link->in_world = both;
+  }
+}
+
+void PhysicsSystem::make_joint(Joint& joint) {
+  // Made as the scene loads, for two bodies that have their Bullet side by then.
+  PhysicsBody* a = joint.body_a_ ? joint.body_a_->find<PhysicsBody>() : nullptr;
+  PhysicsBody* b = joint.body_b_ ? joint.body_b_->find<PhysicsBody>() : nullptr;
+  if (a == nullptr || b == nullptr || a == b || a->link_ == nullptr || b->link_ == nullptr) return;
+  auto link = std::make_unique<JointLink>();
+  link->joint = &joint;
+  link->a = a->link_;
+  link->b = b->link_;
+  link->constraint = std::make_unique<btPoint2PointConstraint>(*link->a->rigid, *link->b->rigid, to_bt(joint.anchor_a_),
+                                                               to_bt(joint.anchor_b_));
+  // Once in and out, so that holding it later grows no list of Bullet's.
+  bullet_->dynamics().addConstraint(link->constraint.get(), true);
+  bullet_->dynamics().removeConstraint(link->constraint.get());
+  joint.link_ = link.get();
+  joint_links_.push_back(std::move(link));
+}
+
 PhysicsSystem::~PhysicsSystem() {
+  for (auto& j : joint_links_) {
+    if (j->in_world) bullet_->dynamics().removeConstraint(j->constraint.get());
+  }
   for (PhysicsBody* b : bodies_) leave(*b->link_);
   for (StaticLink* s : statics_) BodyLinks::leave_static(*bullet_, *s);
 }
@@ -46,6 +103,7 @@ void PhysicsSystem::physics_step(double step) {
   // Moving bodies calls no script, so the lists cannot change under these loops.
   for (StaticLink* s : statics_) BodyLinks::follow_static(*bullet_, *s);
   for (PhysicsBody* b : bodies_) push(*b->link_, h);
+  hold_joints();
   bullet_->dynamics().stepSimulation(h, 0);
   for (PhysicsBody* b : bodies_) pull(*b->link_);
   find_supports();
@@ -148,6 +206,9 @@ void PhysicsSystem::scene_unloading(Scene& scene) {
   // Its objects have already left (and so left these lists); this only makes sure
   // nothing of it can outlive it here.
   zones_.forget_scene(scene);
+  for (std::size_t i = joints_.size(); i-- > 0;) {
+    if (&joints_[i]->object().scene() == &scene) remove(*joints_[i]);
+  }
   for (std::size_t i = bodies_.size(); i-- > 0;) {
     if (&bodies_[i]->object().scene() == &scene) remove(*bodies_[i]);
   }
@@ -174,12 +235,17 @@ void PhysicsSystem::scene_loaded(Scene& scene) {
   std::size_t zones = 0;
   std::size_t solids = 0;
   std::size_t statics = 0;
+  std::vector<Joint*> joints;
   for (const Scene* s : {static_cast<const Scene*>(&world_.kept()), static_cast<const Scene*>(&scene)}) {
     for (const auto& o : s->objects()) {
       for (const auto& c : o->components()) {
         if (auto* body = dynamic_cast<PhysicsBody*>(c.get())) {
           ++bodies;
           make_link(*body);
+          continue;
+        }
+        if (auto* joint = dynamic_cast<Joint*>(c.get())) {
+          joints.push_back(joint);
           continue;
         }
         auto* collider = dynamic_cast<Collider*>(c.get());
@@ -203,6 +269,8 @@ void PhysicsSystem::scene_loaded(Scene& scene) {
     if (link->body->solids_.capacity() < link->shapes.size()) link->body->solids_.reserve(link->shapes.size());
   }
   bullet_->size_for(static_cast<int>(bodies + statics));
+  for (Joint* j : joints) make_joint(*j);
+  if (joints_.capacity() < joints.size()) joints_.reserve(joints.size());
   zones_.reserve(zones, solids);
 
   for (PhysicsBody* b : bodies_) enter(make_link(*b));
@@ -238,6 +306,15 @@ StaticLink& PhysicsSystem::make_static(Collider& collider) {
 void PhysicsSystem::drop_links(const Scene* scene) {
   // Links of one scene's objects (or all) go; none of them is in Bullet's world now.
   auto gone = [scene](const SceneObject& o) { return scene == nullptr || &o.scene() == scene; };
+  // Joints first: they point at the bodies' links.
+  std::erase_if(joint_links_, [&](const std::unique_ptr<JointLink>& l) {
+    const bool drop = scene == nullptr || gone(l->joint->object()) || (l->a != nullptr && gone(l->a->body->object())) ||
+                      (l->b != nullptr && gone(l->b->body->object()));
+    if (!drop) return false;
+    if (l->in_world) bullet_->dynamics().removeConstraint(l->constraint.get());
+    l->joint->link_ = nullptr;
+    return true;
+  });
   std::erase_if(body_links_, [&](const std::unique_ptr<BodyLink>& l) {
     if (!gone(l->body->object())) return false;
     l->body->link_ = nullptr;

@@ -29,6 +29,8 @@ namespace tb {
 class BulletWorld;
 struct BodyLink;
 struct StaticLink;
+struct JointLink;
+class Joint;
 
 /// Vertical acceleration of gravity, m/s².
 inline constexpr float gravity_y = -9.81f;
@@ -59,12 +61,17 @@ class PhysicsSystem final : public FrameSystem, public Service {
  private:
   friend class PhysicsBody;
   friend class Collider;
+  friend class Joint;
   // Called by the components as they go live or leave, and as colliders are
   // switched on or off. Each is a no-op when nothing changes.
   void add(PhysicsBody& body);
   void remove(PhysicsBody& body);
   void add(Collider& collider);
   void remove(Collider& collider);
+  void add(Joint& joint);
+  void remove(Joint& joint);
+  void hold_joints();
+  void make_joint(Joint& joint);
   void body_changed(PhysicsBody& body);  // kinematic flag: re-entered at the next step
 
   BodyLink& make_link(PhysicsBody& body);
@@ -82,6 +89,8 @@ class PhysicsSystem final : public FrameSystem, public Service {
   std::vector<StaticLink*> statics_;  // live static colliders, in the order they went live
   std::vector<std::unique_ptr<BodyLink>> body_links_;
   std::vector<std::unique_ptr<StaticLink>> static_links_;
+  std::vector<Joint*> joints_;  // live joints
+  std::vector<std::unique_ptr<JointLink>> joint_links_;
   ZoneContacts zones_;
 };
 

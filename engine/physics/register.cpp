@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/physics/joint.h"
 #include "engine/physics/physics_system.h"
 
 namespace tb {
@@ -9,6 +10,7 @@ namespace tb {
 void register_physics(ComponentRegistry& registry) {
   registry.add<PhysicsBody>();
   registry.add<Collider>();
+  registry.add<Joint>();
 }
 
 void install_physics(World& world) {

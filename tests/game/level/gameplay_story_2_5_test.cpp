@@ -165,7 +165,8 @@ TEST_F(Towing, ASecondCallRunsASecondSequenceOnItsOwnClock) {
   to(e + 170);
   jeep.set_world_position(gp.attachPoint->world_position() + tb::Vec3(30.0f, 0.0f, 0.0f));
   to(e + 179);
-  EXPECT_GT(glm::distance(jeep.world_position(), gp.attachPoint->world_position()), 20.0f);
+  // Away still (the towed jeep on its bar pulls it some way back).
+  EXPECT_GT(glm::distance(jeep.world_position(), gp.attachPoint->world_position()), 10.0f);
   to(e + 180);  // the second run's 1 s
   EXPECT_NEAR(glm::distance(jeep.world_position(), gp.attachPoint->world_position()), 0.0f, 1e-4f);
   // The first run hands the controls back at its 7 s, the second takes nothing more.

@@ -1,0 +1,41 @@
+#pragma once
+// A joint: ties a point of one physics body to a point of another, live while its own
+// object is live and both bodies are in the physics world. The two points are
+// authored in each body object's own frame and are held together: a tow bar or a
+// chain pulled tight is authored with the towed body's point at the chain's length
+// ahead of its hitch. Both bodies must be of the scene (or kept) when it loads.
+#include "engine/core/describe.h"
+
+namespace tb {
+
+struct JointLink;
+
+class Joint final : public Component {
+ public:
+  TB_COMPONENT(Joint)
+  /// Authored fields: "bodyA", "bodyB" (objects carrying a PhysicsBody), "anchorA",
+  /// "anchorB" (points in each one's frame, metres, default the origin).
+  static void describe(Describe<Joint>& d);
+
+  SceneObject* body_a() const { return body_a_.get(); }
+  SceneObject* body_b() const { return body_b_.get(); }
+  const Vec3& anchor_a() const { return anchor_a_; }
+  const Vec3& anchor_b() const { return anchor_b_; }
+  /// True while the joint holds the two bodies (as of the last physics step).
+  bool holding() const;
+
+ protected:
+  void on_live_changed(bool now_live) override;
+
+ private:
+  friend class PhysicsSystem;
+  friend struct BodyLinks;
+  ObjectHandle body_a_;
+  ObjectHandle body_b_;
+  Vec3 anchor_a_{0.0f};
+  Vec3 anchor_b_{0.0f};
+  JointLink* link_ = nullptr;  // its Bullet side, owned by the physics system
+  bool active_ = false;
+};
+
+}  // namespace tb
