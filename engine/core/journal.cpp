@@ -130,6 +130,19 @@ JournalEvent& JournalEvent::boolean(std::string_view k, bool value) {
   return *this;
 }
 
+JournalEvent& JournalEvent::vec(std::string_view k, const Vec3& value, int decimals) {
+  if (journal_ == nullptr) return *this;
+  key(k);
+  const double scale = std::pow(10.0, decimals);
+  std::string& out = journal_->line_;
+  for (int i = 0; i < 3; ++i) {
+    out.push_back(i == 0 ? '[' : ',');
+    append_json_number(out, std::round(static_cast<double>(value[i]) * scale) / scale);
+  }
+  out.push_back(']');
+  return *this;
+}
+
 JournalEvent& JournalEvent::vec(std::string_view k, const Vec3& value) {
   if (journal_ == nullptr) return *this;
   key(k);

@@ -41,6 +41,8 @@ class JournalEvent {
   JournalEvent& integer(std::string_view key, std::int64_t value);
   JournalEvent& boolean(std::string_view key, bool value);
   JournalEvent& vec(std::string_view key, const Vec3& value);
+  /// The same, each component rounded to the given number of decimals.
+  JournalEvent& vec(std::string_view key, const Vec3& value, int decimals);
   /// "obj": the object's name.
   JournalEvent& obj(const SceneObject& object);
   /// "path": the object's path from its scene root.

@@ -1,5 +1,7 @@
 #include "engine/physics/body.h"
 
+#include <cmath>
+
 #include "engine/core/world.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/bullet_world.h"
@@ -55,6 +57,13 @@ void PhysicsBody::add_force_at(const Vec3& force, const Vec3& point) {
 Vec3 PhysicsBody::centre_of_mass() const {
   const Pose pose = object().world_pose();
   return link_ != nullptr ? pose.position + pose.rotation * link_centre(*link_) : pose.position;
+}
+
+void journal_placement(const SceneObject& object) {
+  Journal& j = object.world().journal();
+  if (!j.on()) return;
+  const Pose pose = object.world_pose();
+  j.event("place").obj(object).vec("position", pose.position, 3).vec("rotation", euler_degrees_from_quat(pose.rotation), 3);
 }
 
 void PhysicsBody::on_live_changed(bool now_live) {

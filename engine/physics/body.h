@@ -100,4 +100,9 @@ class PhysicsBody final : public Component {
   void on_live_changed(bool now_live) override;
 };
 
+/// Journals that a script has just put the object on a marker's pose ("place": obj,
+/// position in metres and rotation in degrees, both to 3 decimals). Call it right
+/// after setting the pose.
+void journal_placement(const SceneObject& object);
+
 }  // namespace tb

@@ -65,6 +65,7 @@ std::unique_ptr<BodyLink> BodyLinks::build_body_link(PhysicsBody& body) {
   info.m_angularDamping = 0.0f;
   link->rigid = std::make_unique<btRigidBody>(info);
   link->rigid->setUserPointer(link.get());
+  link->rigid->setUserIndex(body_index);
   link->rigid->setFlags(link->rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
   link->rigid->setSleepingThresholds(sleep_linear, sleep_angular);
   return link;
@@ -76,6 +77,8 @@ std::unique_ptr<StaticLink> BodyLinks::build_static_link(Collider& collider) {
   link->shape = shape_for(collider);
   link->object = std::make_unique<btCollisionObject>();
   link->object->setCollisionShape(link->shape.get());
+  link->object->setUserPointer(link.get());
+  link->object->setUserIndex(static_index);
   const PhysicsMaterial& m = physics_material(collider.material());
   link->object->setFriction(m.friction);
   link->object->setRestitution(m.restitution);
@@ -115,11 +118,18 @@ void BodyLinks::shape_body(BodyLink& link) {
   // A body without solids stands on a point at its origin.
   if (compound.getNumChildShapes() == 0) compound.addChildShape(btTransform::getIdentity(), link.point.get());
   compound.recalculateLocalAabb();
+  // One collider on the body's own object sits on the centre of mass as it is: Bullet
+  // takes its shape alone (a compound's pairs keep lists that grow as they meet).
+  btCollisionShape* shape = &compound;
+  if (compound.getNumChildShapes() == 1 && body.solids_.size() == 1 && &body.solids_.front()->object() == &body.object()) {
+    shape = compound.getChildShape(0);
+  }
 
   btRigidBody& rigid = *link.rigid;
   const float mass = body.kinematic_ ? 0.0f : (body.mass_ > 0.0f ? body.mass_ : 1.0f);
   btVector3 inertia(0.0f, 0.0f, 0.0f);
-  if (mass > 0.0f) compound.calculateLocalInertia(mass, inertia);
+  if (mass > 0.0f) shape->calculateLocalInertia(mass, inertia);
+  rigid.setCollisionShape(shape);
   rigid.setMassProps(mass, inertia);
   rigid.updateInertiaTensor();
   if (body.kinematic_) {
@@ -195,7 +205,8 @@ void BodyLinks::put_back(BodyLink& link) {
 }
 
 void BodyLinks::mark_supported(const btCollisionObject& object) {
-  if (const auto* link = static_cast<const BodyLink*>(object.getUserPointer())) link->body->grounded_ = true;
+  if (object.getUserIndex() != body_index) return;
+  static_cast<const BodyLink*>(object.getUserPointer())->body->grounded_ = true;
 }
 
 void BodyLinks::enter_static(BulletWorld& world, StaticLink& link) {

@@ -1,5 +1,7 @@
 #include "engine/physics/bullet_world.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include <vector>
 
 namespace tb {
@@ -52,11 +54,13 @@ BulletWorld::BulletWorld() {
   broadphase_ = std::make_unique<bt32BitAxisSweep3>(btVector3(-world_reach, -world_reach, -world_reach),
                                                     btVector3(world_reach, world_reach, world_reach), max_handles,
                                                     pairs_.get(), true);
-  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+  solver_ = std::make_unique<SizedSolver>();
+  dynamics_ = std::make_unique<SizedDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   dynamics_->setGravity(btVector3(0.0f, -9.81f, 0.0f));
   // Same order of solving every step: a run repeats itself.
   dynamics_->getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
+  // Each island solved on its own, not gathered into batches in lists that grow.
+  dynamics_->getSolverInfo().m_minimumSolverBatchSize = 1;
 
   ground_shape_ = std::make_unique<btStaticPlaneShape>(btVector3(0.0f, 1.0f, 0.0f), 0.0f);
   ground_ = std::make_unique<btCollisionObject>();
@@ -85,6 +89,9 @@ void BulletWorld::size_for(int objects) {
   pairs_->size_for(objects * 4 + 64);
   dispatcher_->size_for(objects * 4 + 64);
   dynamics_->getCollisionObjectArray().reserve(objects + 8);
+  dynamics_->getSimulationIslandManager()->getUnionFind().reset(objects + 8);
+  solver_->size_for(objects + 8, objects * 8 + 256);
+  dynamics_->size_for(objects + 8, 64);
 }
 
 }  // namespace tb

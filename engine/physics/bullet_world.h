@@ -69,6 +69,9 @@ struct BodyLinks {
   /// Contacts this close (metres) and this steep (cosine of the normal to up) hold a body up.
   static constexpr float support_gap = 0.02f;
   static constexpr float support_cosine = 0.5f;
+  /// User indices of Bullet objects: a body's rigid body, a static collider's object.
+  static constexpr int body_index = 1;
+  static constexpr int static_index = 2;
 
   /// A link with a shape for every solid collider the body may ever carry.
   static std::unique_ptr<BodyLink> build_body_link(PhysicsBody& body);
@@ -112,6 +115,32 @@ class SizedDispatcher final : public btCollisionDispatcher {
 /// A link's centre of mass in its body object's frame.
 inline Vec3 link_centre(const BodyLink& link) { return link.centre; }
 
+/// Bullet's solver with its pools sized up front (they keep what they grew to).
+class SizedSolver final : public btSequentialImpulseConstraintSolver {
+ public:
+  void size_for(int bodies, int contacts) {
+    m_tmpSolverBodyPool.reserve(bodies);
+    m_tmpSolverContactConstraintPool.reserve(contacts);
+    m_tmpSolverNonContactConstraintPool.reserve(64);
+    m_tmpSolverContactFrictionConstraintPool.reserve(contacts * 2);
+    m_tmpSolverContactRollingFrictionConstraintPool.reserve(contacts);
+    m_orderTmpConstraintPool.reserve(contacts);
+    m_orderNonContactConstraintPool.reserve(64);
+    m_orderFrictionConstraintPool.reserve(contacts * 2);
+    m_tmpConstraintSizesPool.reserve(64);
+  }
+};
+
+/// Bullet's world with its list of sorted constraints sized up front.
+class SizedDynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void size_for(int bodies, int constraints) {
+    m_nonStaticRigidBodies.reserve(bodies);
+    m_sortedConstraints.reserve(constraints);
+  }
+};
+
 /// The ground's own collision group, beside Bullet's static one.
 inline constexpr int ground_group = 64;
 
@@ -134,8 +163,8 @@ class BulletWorld {
   std::unique_ptr<SizedDispatcher> dispatcher_;
   std::unique_ptr<SizedPairCache> pairs_;
   std::unique_ptr<bt32BitAxisSweep3> broadphase_;
-  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-  std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+  std::unique_ptr<SizedSolver> solver_;
+  std::unique_ptr<SizedDynamicsWorld> dynamics_;
   std::unique_ptr<btCollisionShape> ground_shape_;
   std::unique_ptr<btCollisionObject> ground_;
 };

@@ -1,6 +1,7 @@
 #include "engine/physics/physics_system.h"
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <cstdlib>
 
@@ -107,6 +108,9 @@ void PhysicsSystem::physics_step(double step) {
   bullet_->dynamics().stepSimulation(h, 0);
   for (PhysicsBody* b : bodies_) pull(*b->link_);
   find_supports();
+  for (Touch& t : touches_) {
+    if (!t.seen) t = Touch{};
+  }
   zones_.step(world_.journal());
 }
 
@@ -185,12 +189,31 @@ void PhysicsSystem::pull(BodyLink& link) {
   link.has_last_sound = true;
 }
 
+namespace {
+
+// The object a Bullet object stands for: a body's or a static collider's; nullptr for the ground.
+SceneObject* object_of(const btCollisionObject& o) {
+  if (o.getUserIndex() == BodyLinks::body_index) return &static_cast<const BodyLink*>(o.getUserPointer())->body->object();
+  if (o.getUserIndex() == BodyLinks::static_index) {
+    return &static_cast<const StaticLink*>(o.getUserPointer())->collider->object();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void PhysicsSystem::find_supports() {
   for (PhysicsBody* b : bodies_) b->grounded_ = false;
+  for (Touch& t : touches_) t.seen = false;
   btDispatcher& dispatcher = *bullet_->dynamics().getDispatcher();
   const int n = dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
     const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
+    if (m.getNumContacts() > 0) {
+      float impulse = 0.0f;
+      for (int k = 0; k < m.getNumContacts(); ++k) impulse += m.getContactPoint(k).getAppliedImpulse();
+      note_hit(object_of(*m.getBody0()), object_of(*m.getBody1()), impulse);
+    }
     for (int k = 0; k < m.getNumContacts(); ++k) {
       const btManifoldPoint& p = m.getContactPoint(k);
       if (p.getDistance() > BodyLinks::support_gap) continue;
@@ -200,6 +223,33 @@ void PhysicsSystem::find_supports() {
       if (-up > BodyLinks::support_cosine) BodyLinks::mark_supported(*m.getBody1());
     }
   }
+}
+
+
+void PhysicsSystem::note_hit(SceneObject* oa, SceneObject* ob, float impulse) {
+  if (oa == nullptr || ob == nullptr) return;  // the ground carries it: no hit
+  const bool a_jeep = oa->tag() == felt_by;
+  const bool b_jeep = ob->tag() == felt_by;
+  if (a_jeep == b_jeep) return;
+  SceneObject& jeep = a_jeep ? *oa : *ob;
+  SceneObject& other = a_jeep ? *ob : *oa;
+  // One hit from its first contact until the two part; journaled once, when it is felt.
+  Touch* touch = nullptr;
+  Touch* free_slot = nullptr;
+  for (Touch& t : touches_) {
+    if (t.jeep == &jeep && t.other == &other) touch = &t;
+    if (t.jeep == nullptr && free_slot == nullptr) free_slot = &t;
+  }
+  if (touch == nullptr) {
+    if (free_slot == nullptr) return;
+    touch = free_slot;
+    *touch = Touch{&jeep, &other, false, false};
+  }
+  touch->seen = true;
+  if (touch->felt || impulse < felt_impulse) return;
+  touch->felt = true;
+  world_.journal().event("contact").obj(jeep).str("other", other.name()).num(
+      "impulse", std::round(static_cast<double>(impulse) * 10.0) / 10.0);
 }
 
 void PhysicsSystem::scene_unloading(Scene& scene) {
@@ -229,6 +279,7 @@ void PhysicsSystem::scene_loaded(Scene& scene) {
   }
   statics_.clear();
   drop_links(nullptr);
+  touches_.fill(Touch{});
   bullet_ = std::make_unique<BulletWorld>();
 
   std::size_t bodies = 0;

@@ -16,7 +16,9 @@
 // objects for every body and collider of a scene are made as it loads, in a fresh
 // Bullet world, so that going live allocates nothing and a second play of a level
 // repeats the first.
+#include <array>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -34,6 +36,11 @@ class Joint;
 
 /// Vertical acceleration of gravity, m/s².
 inline constexpr float gravity_y = -9.81f;
+/// Objects of this tag feel their hits: a "contact" {obj, other, impulse} is journaled
+/// once per hit on another body or a static collider (not the ground) whose contact
+/// impulse reaches felt_impulse (newton seconds) in one step.
+inline constexpr std::string_view felt_by = "Player";
+inline constexpr float felt_impulse = 300.0f;
 /// A body below this height has fallen out of the world, metres.
 inline constexpr float world_floor = -200.0f;
 
@@ -81,6 +88,7 @@ class PhysicsSystem final : public FrameSystem, public Service {
   void push(BodyLink& link, float h);
   void pull(BodyLink& link);
   void find_supports();
+  void note_hit(SceneObject* a, SceneObject* b, float impulse);
   void drop_links(const Scene* scene);
 
   World& world_;
@@ -90,6 +98,14 @@ class PhysicsSystem final : public FrameSystem, public Service {
   std::vector<std::unique_ptr<BodyLink>> body_links_;
   std::vector<std::unique_ptr<StaticLink>> static_links_;
   std::vector<Joint*> joints_;  // live joints
+  // The jeep's hits under way: each is journaled once, as it is first felt.
+  struct Touch {
+    const SceneObject* jeep = nullptr;
+    const SceneObject* other = nullptr;
+    bool felt = false;
+    bool seen = false;  // in this step's contacts
+  };
+  std::array<Touch, 16> touches_{};
   std::vector<std::unique_ptr<JointLink>> joint_links_;
   ZoneContacts zones_;
 };

@@ -75,6 +75,7 @@ void GamePlay::fader_off() { fadder->hide(); }
 void GamePlay::teleport_to(const Obj& marker) {
   Player->set_world_position(marker->world_position());
   Player->set_world_rotation(marker->world_rotation());
+  tb::journal_placement(*Player);
 }
 
 void GamePlay::camera_to(const Obj& camera) {

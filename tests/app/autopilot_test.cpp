@@ -13,6 +13,7 @@
 #include "engine/ui/button.h"
 #include "game/frontend/LevelSlection.h"
 #include "game/level/GamePlay.h"
+#include "engine/physics/physics_system.h"
 #include "tests/support/allocations.h"
 #include "tests/support/real_scenes.h"
 #include "tests/support/temp_dir.h"
@@ -245,6 +246,11 @@ TEST_F(AutopilotFixture, DrivingALevelAllocatesNothingAFrame) {
     allocated = counter.count();
   }
   EXPECT_EQ(allocated, 0);
+  // Bullet's own lists of islands grow with the largest island the level has made
+  // (the jeep with the towed one), then no more.
+  const long bullet_before = tb::bullet_allocations();
+  play(pilot, 10.0);
+  EXPECT_EQ(tb::bullet_allocations() - bullet_before, 0);
   // It was driving all along, or held by the towing scene the drive leads into.
   const std::string waiting = pilot.waiting_for();
   EXPECT_TRUE(waiting == "the finish" || waiting == "the drive controls") << waiting;
