@@ -389,6 +389,14 @@ class FileBuild final : public SceneBuild {
         if (!f->read(*p.component, reader)) return;
       }
     }
+    std::string field;
+    std::string message;
+    for (const Pending& p : pending_) {
+      if (!p.component->check_authored(field, message)) {
+        fail_at(p.entry, p.type, field, message);
+        return;
+      }
+    }
     check_unique_names();
   }
 

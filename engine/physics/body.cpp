@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/bullet_world.h"
+#include "engine/physics/collider.h"
 
 namespace tb {
 
@@ -57,6 +58,36 @@ void PhysicsBody::add_force_at(const Vec3& force, const Vec3& point) {
 Vec3 PhysicsBody::centre_of_mass() const {
   const Pose pose = object().world_pose();
   return link_ != nullptr ? pose.position + pose.rotation * link_centre(*link_) : pose.position;
+}
+
+namespace {
+
+bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool bad(std::string& field, std::string& message, const char* name, const char* what) {
+  field = name;
+  message = what;
+  return false;
+}
+
+}  // namespace
+
+bool PhysicsBody::check_authored(std::string& field, std::string& message) const {
+  if (!std::isfinite(mass_) || mass_ <= 0.0f) return bad(field, message, "mass", "must be a number above 0");
+  if (!std::isfinite(drag_) || drag_ < 0.0f) return bad(field, message, "drag", "must be a number of 0 or more");
+  if (!std::isfinite(angular_drag_) || angular_drag_ < 0.0f) {
+    return bad(field, message, "angularDrag", "must be a number of 0 or more");
+  }
+  return true;
+}
+
+bool Collider::check_authored(std::string& field, std::string& message) const {
+  if (!finite(size_) || size_.x < 0.0f || size_.y < 0.0f || size_.z < 0.0f) {
+    return bad(field, message, "size", "must be finite numbers of 0 or more");
+  }
+  if (!std::isfinite(radius_) || radius_ < 0.0f) return bad(field, message, "radius", "must be a number of 0 or more");
+  if (!finite(center_)) return bad(field, message, "center", "must be finite numbers");
+  return true;
 }
 
 void journal_placement(const SceneObject& object) {

@@ -61,6 +61,8 @@ class PhysicsBody final : public Component {
   /// True when something held the body up in the last physics step (the ground or
   /// another collider under it).
   bool grounded() const { return grounded_; }
+  /// Fails (field, message) on a mass not above 0 or a non-finite number; called by the loader.
+  bool check_authored(std::string& field, std::string& message) const override;
 
   /// A force (newtons, world space) acting at a world point through the next physics
   /// step only; forces add up until that step. Vehicles' wheels push their bodies so.

@@ -1,6 +1,10 @@
 #include "engine/physics/joint.h"
 
+#include <cmath>
+#include <utility>
+
 #include "engine/core/world.h"
+#include "engine/physics/body.h"
 #include "engine/physics/bullet_world.h"
 #include "engine/physics/physics_system.h"
 
@@ -11,6 +15,29 @@ void Joint::describe(Describe<Joint>& d) {
   d.field("bodyB", &Joint::body_b_);
   d.field("anchorA", &Joint::anchor_a_);
   d.field("anchorB", &Joint::anchor_b_);
+}
+
+bool Joint::check_authored(std::string& field, std::string& message) const {
+  for (const auto& [name, body] : {std::pair{"bodyA", &body_a_}, std::pair{"bodyB", &body_b_}}) {
+    if (!*body || (*body)->find<PhysicsBody>() == nullptr) {
+      field = name;
+      message = "needs an object carrying a PhysicsBody";
+      return false;
+    }
+  }
+  for (const auto& [name, v] : {std::pair{"anchorA", &anchor_a_}, std::pair{"anchorB", &anchor_b_}}) {
+    if (!std::isfinite(v->x) || !std::isfinite(v->y) || !std::isfinite(v->z)) {
+      field = name;
+      message = "must be finite numbers";
+      return false;
+    }
+  }
+  if (body_a_.get() == body_b_.get()) {
+    field = "bodyB";
+    message = "must be another body than bodyA";
+    return false;
+  }
+  return true;
 }
 
 bool Joint::holding() const { return link_ != nullptr && link_->in_world; }

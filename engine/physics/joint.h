@@ -17,12 +17,19 @@ class Joint final : public Component {
   /// "anchorB" (points in each one's frame, metres, default the origin).
   static void describe(Describe<Joint>& d);
 
+  /// The two bodies' objects, as scenes author them; before the joint first goes live.
+  void set_bodies(ObjectHandle a, ObjectHandle b) {
+    body_a_ = a;
+    body_b_ = b;
+  }
   SceneObject* body_a() const { return body_a_.get(); }
   SceneObject* body_b() const { return body_b_.get(); }
   const Vec3& anchor_a() const { return anchor_a_; }
   const Vec3& anchor_b() const { return anchor_b_; }
   /// True while the joint holds the two bodies (as of the last physics step).
   bool holding() const;
+  /// Fails (field, message) on a body that is missing or carries no PhysicsBody, a non-finite anchor; called by the loader.
+  bool check_authored(std::string& field, std::string& message) const override;
 
  protected:
   void on_live_changed(bool now_live) override;

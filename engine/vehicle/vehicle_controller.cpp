@@ -5,6 +5,8 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/body.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/shapes.h"
 #include "engine/vehicle/vehicle_system.h"
 #include "engine/vehicle/vehicle_wheel.h"
 #include "engine/vehicle/wheel_ray.h"
@@ -133,6 +135,53 @@ Grip VehicleController::grip() const {
   if (n == 0) return Grip{};
   const auto count = static_cast<float>(n);
   return Grip{sum.traction / count, sum.side / count};
+}
+
+bool VehicleController::check_authored(std::string& field, std::string& message) const {
+  const std::pair<const char*, float> values[] = {
+      {"topSpeed", top_speed_kmh_},   {"reverseSpeed", reverse_speed_kmh_}, {"acceleration", acceleration_},
+      {"braking", braking_},          {"maxSteerAngle", max_steer_degrees_}, {"maxTurnRate", max_turn_rate_},
+      {"cornering", cornering_},      {"wheelbase", wheelbase_}};
+  for (const auto& [name, v] : values) {
+    if (!std::isfinite(v)) {
+      field = name;
+      message = "must be a finite number";
+      return false;
+    }
+  }
+  std::vector<Ref<VehicleWheel>> wheels;
+  collect_wheels(object(), wheels);
+  if (wheels.empty()) {
+    field = "wheels";
+    message = "a vehicle needs VehicleWheel objects below it";
+    return false;
+  }
+  // Each wheel's centre lies under its body's colliders (a wheel's width to spare).
+  const PhysicsBody* b = object().find<PhysicsBody>();
+  const Pose pose = object().world_pose();
+  bool any_solid = false;
+  Aabb under{Vec3(1e30f), Vec3(-1e30f)};
+  for (const auto& c : object().components()) {
+    const auto* collider = dynamic_cast<const Collider*>(c.get());
+    if (collider == nullptr || collider->trigger() || b == nullptr) continue;
+    const Vec3 half = 0.5f * collider->size() * object().local_scale();
+    const Vec3 centre = collider->center() * object().local_scale();
+    const float r = collider->shape() == ColliderShape::sphere ? collider->radius() : 0.0f;
+    under.lo = glm::min(under.lo, centre - glm::max(half * (collider->shape() == ColliderShape::box ? 1.0f : 0.0f), Vec3(r)));
+    under.hi = glm::max(under.hi, centre + glm::max(half * (collider->shape() == ColliderShape::box ? 1.0f : 0.0f), Vec3(r)));
+    any_solid = true;
+  }
+  if (!any_solid) return true;  // nothing to be outside of
+  for (const Ref<VehicleWheel>& w : wheels) {
+    const Vec3 at = glm::conjugate(pose.rotation) * (w->object().world_position() - pose.position);
+    const float spare = w->radius();
+    if (at.x < under.lo.x - spare || at.x > under.hi.x + spare || at.z < under.lo.z - spare || at.z > under.hi.z + spare) {
+      field = "wheels";
+      message = "the wheel '" + w->object().name() + "' stands outside the body's colliders";
+      return false;
+    }
+  }
+  return true;
 }
 
 void VehicleController::resolve() {

@@ -69,6 +69,8 @@ class VehicleController final : public Component {
   const std::vector<Ref<VehicleWheel>>& wheels() const { return wheels_; }
   /// Grip averaged over the wheels; full grip without any.
   Grip grip() const;
+  /// Fails (field, message) on no wheels below it, a wheel outside its body's colliders, a non-finite tuning value; called by the loader.
+  bool check_authored(std::string& field, std::string& message) const override;
 
  protected:
   void on_bound() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/world.h"
 #include "engine/vehicle/vehicle_model.h"
@@ -17,6 +18,26 @@ void VehicleWheel::describe(Describe<VehicleWheel>& d) {
   d.field("suspensionTravel", &VehicleWheel::travel_);
   d.field("suspensionStiffness", &VehicleWheel::stiffness_);
   d.field("suspensionDamping", &VehicleWheel::damping_);
+}
+
+bool VehicleWheel::check_authored(std::string& field, std::string& message) const {
+  const std::pair<const char*, float> values[] = {
+      {"forwardExtremumSlip", forward_slip_}, {"sidewaysExtremumSlip", sideways_slip_},
+      {"suspensionRestLength", rest_length_}, {"suspensionTravel", travel_},
+      {"suspensionStiffness", stiffness_},     {"suspensionDamping", damping_}};
+  for (const auto& [name, v] : values) {
+    if (!std::isfinite(v) || v < 0.0f) {
+      field = name;
+      message = "must be a number of 0 or more";
+      return false;
+    }
+  }
+  if (!std::isfinite(radius_) || radius_ <= 0.0f) {
+    field = "radius";
+    message = "must be a number above 0";
+    return false;
+  }
+  return true;
 }
 
 void VehicleWheel::set_forward_extremum_slip(float slip) {

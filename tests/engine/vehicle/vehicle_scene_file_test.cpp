@@ -110,13 +110,47 @@ TEST_F(VehicleSceneFiles, BadValuesAreSceneErrorsNamingTheField) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.component);
     const std::string text = std::string(R"({"objects": [
-      {"name": "Player", "components": [{"type": "PhysicsBody"}, {"type": "VehicleController"}]},
+      {"name": "Player", "components": [{"type": "PhysicsBody"}, {"type": "VehicleController"}],
+       "children": [{"name": "wheel", "components": [{"type": "VehicleWheel"}]}]},
       {"name": "Route"},
       {"name": "Thing", "components": [)") + c.component + "]}]}";
     std::string error;
     EXPECT_FALSE(load(text, error));
     EXPECT_NE(error.find("'Thing'"), std::string::npos) << error;
     EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+  }
+}
+
+// Values the physics cannot take stop the load with one line naming the file, the
+// object, the component and the field.
+TEST_F(VehicleSceneFiles, PhysicsValuesThatCannotWorkAreSceneErrors) {
+  struct Case {
+    const char* components;
+    const char* children;
+    const char* expected;
+  };
+  const char* body = R"({"type": "PhysicsBody"}, {"type": "Collider", "size": [2, 1, 4]}, {"type": "VehicleController"})";
+  const std::vector<Case> cases = {
+      {body, "", "component VehicleController field 'wheels': a vehicle needs VehicleWheel objects below it"},
+      {body, R"({"name": "w", "transform": {"position": [0, 0, 5]}, "components": [{"type": "VehicleWheel"}]})",
+       "field 'wheels': the wheel 'w' stands outside the body's colliders"},
+      {R"({"type": "PhysicsBody", "mass": -1})", "", "component PhysicsBody field 'mass'"},
+      {R"({"type": "PhysicsBody", "drag": -0.5})", "", "component PhysicsBody field 'drag'"},
+      {R"({"type": "Collider", "size": [1, -1, 1]})", "", "component Collider field 'size'"},
+      {R"({"type": "VehicleWheel", "radius": 0})", "", "component VehicleWheel field 'radius'"},
+      {R"({"type": "VehicleWheel", "suspensionStiffness": -5})", "", "field 'suspensionStiffness'"},
+      {R"({"type": "Joint", "bodyA": "Route", "bodyB": "Thing"})", "", "component Joint field 'bodyA'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.components);
+    const std::string text = std::string(R"({"objects": [
+      {"name": "Route"},
+      {"name": "Thing", "components": [)") + c.components + R"(], "children": [)" + c.children + "]}]}";
+    std::string error;
+    EXPECT_FALSE(load(text, error));
+    EXPECT_NE(error.find("scene.json: object 'Thing'"), std::string::npos) << error;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
   }
 }
 

@@ -44,9 +44,11 @@ std::string skip_scene(bool with_opening) {
       gp[list].push_back(list + n);
     }
   }
-  objects.push_back(object("Player", false,
-                           json::array({{{"type", "PhysicsBody"}, {"drag", 0.3}, {"kinematic", true}},
-                                        {{"type", "VehicleController"}, {"engineRunning", false}}})));
+  json player = object("Player", false,
+                       json::array({{{"type", "PhysicsBody"}, {"drag", 0.3}, {"kinematic", true}},
+                                    {{"type", "VehicleController"}, {"engineRunning", false}}}));
+  player["children"] = json::array({object("wheel", true, json::array({{{"type", "VehicleWheel"}}}))});
+  objects.push_back(player);
   for (const auto& [name, shown] : std::initializer_list<std::pair<const char*, bool>>{
            {"jeepbox", false}, {"timeline6_2", true}, {"dumpersit_6_bus", true}, {"dumpersit_6_jeep", false},
            {"CutScene10_2", true}, {"mechanicHolder", false}, {"driver", false}, {"mechanic_shop", true},

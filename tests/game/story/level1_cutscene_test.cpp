@@ -63,9 +63,11 @@ std::string level1_scene(int openings = 1) {
              {"changeTxt", "changeTxt"},
              {"Player", "Player"},
              {"sitMen", "sitMen"}};
-  json objects = {object("Player", true,
-                         json::array({{{"type", "PhysicsBody"}, {"kinematic", true}},
-                                      {{"type", "VehicleController"}, {"engineRunning", false}}})),
+  json player = object("Player", true,
+                       json::array({{{"type", "PhysicsBody"}, {"kinematic", true}},
+                                    {{"type", "VehicleController"}, {"engineRunning", false}}}));
+  player["children"] = json::array({object("wheel", true, json::array({{{"type", "VehicleWheel"}}}))});
+  json objects = {player,
                   object("sitMen", false), object("changeTxt", true, json::array({json::object({{"type", "Text"}})})),
                   object("GameController", true, json::array({gp})), level1};
   return json{{"objects", objects}}.dump();

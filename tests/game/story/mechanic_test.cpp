@@ -80,6 +80,15 @@ TEST_F(Mechanic, PickUpHoldsTheJeepOnTheMarkerWhileTheSceneRunsToItsEnd) {
   const tb::SceneObject& marker = *gp->pickMechanic;
   EXPECT_LT(glm::distance(gp->Player->world_position(), marker.world_position()), 1e-3f);
   EXPECT_NEAR(std::abs(glm::dot(gp->Player->world_rotation(), marker.world_rotation())), 1.0f, 1e-5f);
+  // The placement is journaled with the marker's pose, to the millimetre.
+  const auto placed = journal.of("place", "Player");
+  ASSERT_FALSE(placed.empty());
+  const tb::Vec3 at = marker.world_position();
+  const tb::Vec3 turned = tb::euler_degrees_from_quat(marker.world_rotation());
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(placed.back()["position"][static_cast<std::size_t>(i)].get<double>(), static_cast<double>(at[i]), 5e-4);
+    EXPECT_NEAR(placed.back()["rotation"][static_cast<std::size_t>(i)].get<double>(), static_cast<double>(turned[i]), 5e-4);
+  }
   run_to(from, 2039);
   EXPECT_TRUE(gp->CutScene10_2->live());
   EXPECT_FLOAT_EQ(drag(gp->Player), 50.0f);

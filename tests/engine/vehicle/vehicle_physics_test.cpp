@@ -1,0 +1,149 @@
+// The jeep on Bullet: it stands on its springs, stops against what it meets and
+// journals the hit once, climbs in the short gear what the long one cannot, tows on
+// a joint, and hidden bodies stay out of the physics world.
+#include <cmath>
+
+#include "engine/physics/joint.h"
+#include "engine/physics/physics_system.h"
+#include "tests/engine/vehicle/vehicle_fixture.h"
+
+namespace {
+
+using physics_test::author;
+using tb::Vec3;
+
+struct VehiclePhysics : test::VehicleWorld {
+  // A box collider on its own object (static without a body).
+  static tb::SceneObject& block(tb::Scene& s, const char* name, Vec3 at, Vec3 size, Vec3 euler = Vec3(0.0f)) {
+    tb::SceneObject& o = s.add_object(name);
+    o.set_local_position(at);
+    o.set_local_rotation(tb::quat_from_euler_degrees(euler));
+    auto& c = o.add<tb::Collider>();
+    author(c, "size", size);
+    author(c, "center", Vec3(0.0f, 0.5f * size.y, 0.0f));
+    return o;
+  }
+};
+
+TEST_F(VehiclePhysics, AtRestOnFlatGroundItsFourWheelsAreEquallyCompressed) {
+  tb::VehicleController* v = nullptr;
+  scene([&](tb::Scene& s) { v = &jeep(s, "jeep", 0.3f); });
+  seconds(3.0);
+  ASSERT_EQ(v->wheels().size(), 4u);
+  const float first = v->wheels()[0]->compression();
+  for (const auto& w : v->wheels()) {
+    EXPECT_TRUE(w->in_contact());
+    EXPECT_NEAR(w->compression(), first, 1e-4f);
+  }
+  // 9.8 cm into springs of 100 N/m per kilogram; the body where it was authored.
+  EXPECT_NEAR(first, 9.81f / 100.0f, 2e-3f);
+  EXPECT_NEAR(v->object().world_position().y, 0.0f, 2e-3f);
+  EXPECT_NEAR(v->speed_kmh(), 0.0f, 1e-2f);
+}
+
+struct ObstacleCase {
+  const char* name;
+  bool held_bus;  // a kinematic vehicle's body, else a tree (a static collider)
+};
+
+struct VehicleStops : VehiclePhysics, ::testing::WithParamInterface<ObstacleCase> {};
+
+TEST_P(VehicleStops, AgainstWhatItMeetsJournalingTheHitOnce) {
+  tb::VehicleController* v = nullptr;
+  tb::SceneObject* obstacle = nullptr;
+  scene([&](tb::Scene& s) {
+    v = &jeep(s, "jeep", 0.3f);
+    v->object().set_tag("Player");
+    if (GetParam().held_bus) {
+      tb::VehicleController& bus = jeep(s, "bus", 0.3f, Vec3(0.0f, 0.0f, 20.0f));
+      author(*bus.body(), "mass", 9000.0f);
+      author(*bus.body(), "kinematic", true);
+      obstacle = &bus.object();
+    } else {
+      obstacle = &block(s, "tree", Vec3(0.0f, 0.0f, 20.0f), Vec3(0.6f, 8.0f, 0.6f));
+    }
+  });
+  const tb::Pose before = obstacle->world_pose();
+  v->set_inputs(1.0f, 0.0f, 0.0f);
+  seconds(8.0);
+  // Its nose (2 m ahead of its middle) never gets past the obstacle's near side.
+  EXPECT_LT(v->object().world_position().z, 20.0f - 2.0f) << "it stops against it";
+  EXPECT_LT(v->speed_kmh(), 2.0f) << "pushing at full throttle, going nowhere";
+  EXPECT_EQ(obstacle->world_position(), before.position) << "not pushed";
+  EXPECT_EQ(obstacle->world_rotation(), before.rotation);
+  const auto hits = journal.of("contact");
+  ASSERT_EQ(hits.size(), 1u) << "one event per hit, not per step";
+  EXPECT_EQ(hits[0]["obj"], "jeep");
+  EXPECT_EQ(hits[0]["other"], obstacle->name());
+  EXPECT_GT(hits[0]["impulse"].get<double>(), static_cast<double>(tb::felt_impulse));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, VehicleStops,
+                         ::testing::Values(ObstacleCase{"tree", false}, ObstacleCase{"held_bus", true}),
+                         physics_test::CaseName());
+
+TEST_F(VehiclePhysics, TheLowRangeClimbsASlopeTheHighRangeCannot) {
+  // Two ramps of 20 degrees side by side, their foot 6 m ahead of each jeep.
+  tb::VehicleController* low = nullptr;
+  tb::VehicleController* high = nullptr;
+  scene([&](tb::Scene& s) {
+    for (const float x : {0.0f, 40.0f}) {
+      const tb::Quat r = tb::quat_from_euler_degrees({-20.0f, 0.0f, 0.0f});
+      // The ramp's top face starts at the ground at z = 6.
+      const Vec3 foot = Vec3(x, 0.0f, 6.0f) - r * Vec3(0.0f, 1.0f, -30.0f);
+      block(s, x == 0.0f ? "rampLow" : "rampHigh", foot, Vec3(10.0f, 1.0f, 60.0f), Vec3(-20.0f, 0.0f, 0.0f));
+    }
+    low = &jeep(s, "low", 0.1f);
+    high = &jeep(s, "high", 0.01f, Vec3(40.0f, 0.0f, 0.0f));
+  });
+  low->set_top_speed_kmh(60.0f);    // the scripts' low range: drag 0.1, 60 km/h
+  high->set_top_speed_kmh(200.0f);  // high range: drag 0.01, 200 km/h
+  for (auto* v : {low, high}) v->set_inputs(1.0f, 0.0f, 0.0f);
+  seconds(4.0);
+  EXPECT_GT(low->object().world_position().y, 6.0f) << "well up the ramp";
+  for (int i = 0; i < 8; ++i) {
+    seconds(1.0);
+    EXPECT_LT(high->object().world_position().y, 3.0f) << "its momentum spent, it gets no higher";
+  }
+}
+
+TEST_F(VehiclePhysics, TheTowedJeepFollowsAtTheChainsLength) {
+  tb::VehicleController* lead = nullptr;
+  tb::VehicleController* towed = nullptr;
+  scene([&](tb::Scene& s) {
+    lead = &jeep(s, "lead", 0.3f);
+    towed = &jeep(s, "towed", 0.3f, Vec3(0.0f, 0.0f, -7.5f));
+    towed->set_engine_running(false);
+    tb::SceneObject& chain = s.add_object("chain");
+    auto& j = chain.add<tb::Joint>();
+    // The lead's rear hitch, and the towed one's front hitch 3.5 m of chain ahead.
+    author(j, "anchorA", Vec3(0.0f, 0.6f, -2.0f));
+    author(j, "anchorB", Vec3(0.0f, 0.6f, 5.5f));
+    j.set_bodies(lead->object().handle(), towed->object().handle());
+  });
+  lead->set_inputs(1.0f, 0.0f, 0.0f);
+  seconds(6.0);
+  EXPECT_GT(towed->object().world_position().z, 10.0f) << "pulled along";
+  EXPECT_NEAR(glm::distance(lead->object().world_position(), towed->object().world_position()), 7.5f, 0.15f);
+  EXPECT_LT(lead->speed_kmh(), 55.0f) << "the towed jeep costs it speed";
+}
+
+TEST_F(VehiclePhysics, HiddenBodiesAreOutOfThePhysicsWorld) {
+  tb::SceneObject* group = nullptr;
+  scene([&](tb::Scene& s) {
+    jeep(s, "jeep", 0.3f);
+    group = &s.add_object("level", nullptr, false);
+    for (int i = 0; i < 3; ++i) jeep(s, "other" + std::to_string(i), 0.3f, Vec3(10.0f * static_cast<float>(i + 1), 0, 0), group);
+  });
+  tb::PhysicsSystem& physics = tb::physics_of(world);
+  frames(1, test::step);
+  EXPECT_EQ(physics.bodies_in_world(), 1);
+  group->show();
+  frames(1, test::step);
+  EXPECT_EQ(physics.bodies_in_world(), 4);
+  group->hide();
+  frames(1, test::step);
+  EXPECT_EQ(physics.bodies_in_world(), 1);
+}
+
+}  // namespace
