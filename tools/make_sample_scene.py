@@ -66,7 +66,7 @@ def along(points, f):
 
 def track_objects(n):
     points, zones = TRACKS[n]
-    route=obj("Route", children=[obj(f"wp{k+1}", pos=[float(x),0.0,float(z)]) for k,(x,z) in enumerate(points)])
+    route=obj("Route", comps=[{"type":"Route"}], children=[obj(f"wp{k+1}", pos=[float(x),0.0,float(z)]) for k,(x,z) in enumerate(points)])
     out=[route]
     counts={}
     for tag,f,length,width in zones:
@@ -164,6 +164,19 @@ def opening_objects(n):
     out.append(obj(f"afterOpening{n}", shown=False, pos=[6,0,8], comps=[{"type":"Renderer","mesh":"signpost","color":"#E8D5B7"}]))
     return out
 
+# Each level's ground: its theme lives in the relief (metres), the roughness and the
+# water level (metres above the group's origin, where the track fords the river).
+GROUND = {1:(5,0.3,-1.5), 2:(7,0.4,-1.0), 3:(10,0.55,-1.2), 4:(6,0.35,-1.0), 5:(8,0.45,-1.0),
+          6:(4,0.3,-0.8), 7:(3,0.2,-1.0), 8:(10,0.55,-1.2), 9:(22,0.9,-1.5), 10:(12,0.6,-1.0)}
+def terrain(n):
+    points=TRACKS[n][0]
+    xs=[p[0] for p in points]; zs=[p[1] for p in points]
+    span=max(max(xs)-min(xs), max(zs)-min(zs))
+    extent=float(64*math.ceil((span+120)/64))
+    relief,rough,water=GROUND[n]
+    return {"type":"Terrain","seed":1000+n,"extent":extent,"cellSize":2.0,"relief":float(relief),"roughness":rough,
+            "trackWidth":8.0,"route":f"Levels/Level{n}/Route","waterLevel":water}
+
 levels=[]
 for i in range(10):
     n=i+1
@@ -181,7 +194,7 @@ for i in range(10):
     for story in STORIES:
         moved=getattr(story,"group_position",lambda n: None)(n)
         if moved is not None: pos=moved
-    g=obj(f"Level{n}", shown=False, pos=pos, children=kids)
+    g=obj(f"Level{n}", shown=False, pos=pos, comps=[terrain(n)], children=kids)
     with open(f"{OUT}/levels/level{n}.json","w") as f: json.dump(g,f,indent=1); f.write("\n")
     levels.append({"include":f"levels/level{n}.json"})
 

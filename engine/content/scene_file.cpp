@@ -388,6 +388,12 @@ class FileBuild final : public SceneBuild {
         JsonFieldReader reader(*this, it.value(), p.entry, *p.type, it.key(), true);
         if (!f->read(*p.component, reader)) return;
       }
+      if (p.type->check != nullptr) {
+        if (auto e = p.type->check->run(*p.component)) {
+          fail_at(p.entry, p.type, e->field, e->message);
+          return;
+        }
+      }
     }
     check_unique_names();
   }

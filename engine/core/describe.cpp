@@ -1,8 +1,16 @@
 #include "engine/core/describe.h"
 
+#include <cstdio>
+
 #include "engine/core/world.h"
 
 namespace tb {
+
+std::string number(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+  return buf;
+}
 
 const FieldInfo* ComponentType::field(std::string_view n) const {
   for (const auto& f : fields) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/physics/body.h"
+#include "engine/physics/terrain.h"
 #include "engine/ui/drive_input.h"
 #include "game/frontend/LevelSlection.h"
 #include "game/level/GamePlay.h"
@@ -126,7 +127,9 @@ TEST_F(BusTrainsAndPlane, TheTransferPlaysAtItsTimes) {
   EXPECT_NEAR(glm::distance(gp().girl2.object()->local_position(), tb::Vec3(-365.252f, -7.134f, -251.888f)), 0.0f, 1e-4f);
   EXPECT_NEAR(jeep.world_position().x, 243.22f, 0.05f);
   EXPECT_NEAR(jeep.world_position().z, 82.19f, 0.05f);
-  EXPECT_NEAR(jeep.world_position().y, 0.0f, 0.05f);
+  const tb::Vec3 spot = jeep.world_position();
+  ASSERT_NE(tb::live_terrain(world), nullptr);
+  EXPECT_NEAR(spot.y, tb::live_terrain(world)->height_at(spot.x, spot.z), 0.05f);
   EXPECT_FLOAT_EQ(jeep_body().drag(), 0.1f);
   EXPECT_TRUE(gp().DriveCam->live());
 }
