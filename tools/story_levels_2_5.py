@@ -1,38 +1,17 @@
 """Story content of the second to fifth levels: box loading, the woodcutter and his trees, the stuck jeep and towing, the driver.
 
 Each hook is called by make_sample_scene.py for every level n (1 to 10)."""
-import math, sys
 from scene_parts import *
-
-def _track():
-    """The generator's tracks and its route helper (make_sample_scene.py runs as the main script)."""
-    gen=sys.modules['__main__']
-    return gen.TRACKS, gen.along
-
-def _zone_at(n, tag):
-    """Route fraction of level n's first zone tagged `tag`, and its length along the route."""
-    tracks,_=_track()
-    for t,f,length,_width in tracks[n][1]:
-        if t==tag: return f,length
-    raise KeyError(f"level {n} has no {tag} zone")
+from tracks import on_route, zone_at
 
 def _on_route(n, metres_from, f, side=0.0, height=0.0):
-    """A point `metres_from` metres past fraction f of level n's route, `side` metres to its right, and the route's heading there."""
-    tracks,along=_track()
-    points=tracks[n][0]
-    total=sum(math.dist(points[i],points[i+1]) for i in range(len(points)-1))
-    (x,z),yaw=along(points, f+metres_from/total)
-    r=math.radians(yaw)
-    return [round(x+side*math.cos(r),3), height, round(z-side*math.sin(r),3)], round(yaw,3)
+    """A point on level n's route as a position (x, z to the millimetre at `height`) and its heading."""
+    (x,z),yaw=on_route(n, f, metres_from, side)
+    return [round(x,3), height, round(z,3)], round(yaw,3)
 
 def person(name, pos, params, path_points=(), speed=1.4, shown=True, rot=None, kids=()):
     """A character with its animation running; with path_points, a path follower switched off until the story sends him."""
-    comps=[anim(list(params)), {"type":"Renderer","mesh":"person","color":"#C68642"}]
-    children=list(kids)
-    if path_points:
-        comps.insert(1, {"type":"PathFollower","enabled":False,"speed":speed,"waypoints":[f"./{name}_path/p{k+1}" for k in range(len(path_points))]})
-        children.append(obj(f"{name}_path", children=[obj(f"p{k+1}", pos=list(p)) for k,p in enumerate(path_points)]))
-    return obj(name, shown=shown, pos=pos, rot=rot, comps=comps, children=children or None)
+    return character(name, pos, params, path_points, speed=speed, shown=shown, rot=rot, kids=kids)[0]
 
 # --- Second level: the carrier brings a box from the stack to the jeep's load bed. ---
 # The opening cutscene carries the script, so skipping it ends the loading (the skip puts the
@@ -67,7 +46,7 @@ def level3_objects():
 # in the mud (`checkpoint`) gives way to the towed one behind the player's jeep (`objects`).
 TOW_LENGTH = 7.5   # metres from the player's jeep to the towed one
 def level4_objects():
-    f,length=_zone_at(4, "JeepAttach")
+    f,length=zone_at(4, "JeepAttach")
     stuck_pos,yaw=_on_route(4, length/2+2.0, f)
     attach_pos,_=_on_route(4, length/2+2.0+TOW_LENGTH, f)
     cam_pos,_=_on_route(4, length/2+2.0+TOW_LENGTH/2, f, side=9.0, height=3.5)

@@ -3,16 +3,16 @@
 Each hook is called by make_sample_scene.py for every level n (1 to 10)."""
 import math
 from scene_parts import *
+from tracks import on_route
 
-# The sixth level's route runs from (0, 140) to (-50, 240) where the "pick" zone sits, at
-# (-26.633, 193.267) in the level's frame (TRACKS in make_sample_scene.py).
-PICK6 = (-26.633, 193.267)
-HEADING6 = math.degrees(math.atan2(-50, 100))
+PICK6_AT = 0.32  # the "pick" zone's place on the sixth level's route
+HEADING6 = on_route(6, PICK6_AT)[1]
 _d = (math.sin(math.radians(HEADING6)), math.cos(math.radians(HEADING6)))  # along the route
 _r = (_d[1], -_d[0])                                                      # to its right
 
 def _on_route6(ahead, right=0.0, y=0.0):
-    return [round(PICK6[0] + _d[0]*ahead + _r[0]*right, 3), y, round(PICK6[1] + _d[1]*ahead + _r[1]*right, 3)]
+    (x,z),_=on_route(6, PICK6_AT, ahead, right)
+    return [round(x, 3), y, round(z, 3)]
 
 TARGET6 = _on_route6(8.0)   # where the held jeep is put for the transfer
 FINAL6 = _on_route6(12.0)   # where the transfer's last move leaves it
@@ -34,11 +34,7 @@ def _mud_part(name, pos, colour, mesh):
 
 def _passenger(name, start, path, params=("walk",)):
     """A walker whose path is a sibling, so it stays put while the walker moves."""
-    return [obj(name, pos=start, comps=[anim(list(params)),
-                {"type":"PathFollower","enabled":False,"speed":1.2,
-                 "waypoints":[f"../{name}_path/p{k+1}" for k in range(len(path))]},
-                {"type":"Renderer","mesh":"person","color":"#C68642"}]),
-            obj(f"{name}_path", children=[obj(f"p{k+1}", pos=list(p)) for k,p in enumerate(path)])]
+    return character(name, start, params, path, beside=True, speed=1.2)
 
 def _seat_frame(p):
     """A point of the level's frame in the passengers' frame."""

@@ -3,27 +3,13 @@
 Each hook is called by make_sample_scene.py for every level n (1 to 10). Positions are in
 the level group's frame (the track starts at its origin and heads along +z)."""
 from scene_parts import *
+from tracks import on_route
 
-def _on_track(n, fraction, ahead=0.0):
-    """(x, z) and heading on level n's route at `fraction`, moved `ahead` metres along it."""
-    import __main__  # the generator's tracks, defined before the hooks are called
-    points = __main__.TRACKS[n][0]
-    import math
-    total = sum(math.dist(points[i], points[i+1]) for i in range(len(points)-1))
-    return __main__.along(points, fraction + ahead/total)
-
-def _figure(name, pos, params, path_points=None, enabled_anim=True):
-    """A character standing at pos; with path_points a PathFollower (off) and its path,
-    kept beside it rather than under it so the path stays put while it walks.
-    Returns (character, path) objects; path is None without path_points."""
-    comps=[anim(list(params), enabled=enabled_anim)]
-    path=None
-    if path_points:
-        comps.append({"type":"PathFollower","enabled":False,"speed":1.4,
-                      "waypoints":[f"../{name}_path/p{k+1}" for k in range(len(path_points))]})
-        path=obj(f"{name}_path", children=[obj(f"p{k+1}", pos=list(pt)) for k,pt in enumerate(path_points)])
-    comps.append({"type":"Renderer","mesh":"person","color":"#F0F0F0"})
-    return obj(name, pos=list(pos), comps=comps), path
+def _figure(name, pos, params, path_points=None):
+    """A doctor or a driver standing at pos; with path_points his path follower (off) and
+    the path beside him. Returns (character, path); path is None without path_points."""
+    objs=character(name, pos, params, path_points or (), beside=True, colour="#F0F0F0")
+    return objs[0], (objs[1] if len(objs)>1 else None)
 
 # --- Eighth level -------------------------------------------------------------------
 
@@ -39,7 +25,7 @@ STOP_AT = {2: 35}
 
 def _level8():
     # Clear of the zone (8 m long): the jeep put there must not enter it again.
-    (x, z), yaw = _on_track(8, PICK8, 12.0)
+    (x, z), yaw = on_route(8, PICK8, 12.0)
     out=[obj("docterPickPoss", pos=[round(x,3),0.0,round(z,3)], rot=[0.0,round(yaw,3),0.0])]
     seat=(x+0.6, 1.0, z+0.4)
     group=[seat[i]-SEAT8_LOCAL[i] for i in range(3)]
@@ -89,7 +75,7 @@ PICK10 = 0.24  # the "mechanicPick" zone's place on the route
 MECHANIC_SCENE_SECONDS = 34.0
 
 def _level10_opening():
-    (x, z), yaw = _on_track(10, PICK10, 10.0)
+    (x, z), yaw = on_route(10, PICK10, 10.0)
     shop=[round(x+12,3),0.0,round(z+4,3)]
     scene_end=[MECHANIC_SCENE_SECONDS, gp_call("GamePlay.skip")]
     cut=obj("CutScene10_2", shown=False, comps=[{"type":"DirectedScene","duration":MECHANIC_SCENE_SECONDS,
