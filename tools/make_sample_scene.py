@@ -5,7 +5,7 @@ The scene files are generated from this script: change the layout here (tracks, 
 cutscenes, HUD) and run `python3 tools/make_sample_scene.py`; hand edits to the JSON are
 lost on the next run. The engine reads only the JSON.
 """
-import math, os
+import math, os, random
 from scene_parts import *
 from tracks import TRACKS, on_route
 import story_levels_2_5, story_levels_6_8, story_levels_8_10
@@ -139,6 +139,80 @@ def terrain(n):
     return {"type":"Terrain","seed":1000+n,"extent":extent,"cellSize":2.0,"relief":float(relief),"roughness":rough,
             "trackWidth":8.0,"route":f"Levels/Level{n}/Route","waterLevel":water}
 
+# What stands beside each level's track, by its theme: (kind, share) of the obstacles.
+SCENERY = {1:[("tree",0.6),("rock",0.4)], 2:[("tree",0.5),("hut",0.2),("fence",0.3)], 3:[("tree",0.9),("rock",0.1)],
+           4:[("tree",0.7),("fence",0.3)], 5:[("hut",0.3),("fence",0.3),("tree",0.4)], 6:[("hut",0.3),("tree",0.5),("fence",0.2)],
+           7:[("fence",0.5),("hut",0.2),("rock",0.3)], 8:[("tree",0.9),("rock",0.1)], 9:[("rock",0.8),("tree",0.2)],
+           10:[("hut",0.3),("rock",0.3),("tree",0.4)]}
+# Each kind: its collider (width, height, depth in metres), its model and colour, and how
+# far its centre keeps from anything else (metres).
+OBSTACLES = {"tree":((0.8,9.0,0.8),"tree","#4F7942",2.0), "rock":((2.2,1.4,1.8),"rock","#8C8C8C",2.0),
+             "fence":((6.0,1.2,0.3),"fence","#8B6B4A",4.0), "hut":((5.0,3.5,4.0),"hut","#A0522D",4.5)}
+OBSTACLE_COUNT = 60
+CLEAR_OF_TRACK = 12.0   # metres from the route's middle: past the track, its bank and a margin
+CLEAR_OF_STORY = 8.0    # metres from every object of the level's story and from their routes
+
+def _segment_distance(p, a, b):
+    ax,az=a; bx,bz=b; px,pz=p
+    dx,dz=bx-ax,bz-az
+    l2=dx*dx+dz*dz
+    t=0.0 if l2==0 else max(0.0,min(1.0,((px-ax)*dx+(pz-az)*dz)/l2))
+    return math.hypot(ax+dx*t-px, az+dz*t-pz)
+
+def _polyline_distance(p, points):
+    if len(points)==1: return math.dist(p, points[0])
+    return min(_segment_distance(p, points[i], points[i+1]) for i in range(len(points)-1))
+
+def _story_places(objects, at=(0.0,0.0)):
+    """Every object's place in the group's frame (x, z) and every list of waypoints as a polyline."""
+    points, lines = [], []
+    for o in objects:
+        if "include" in o: continue
+        p=o.get("transform",{}).get("position",[0,0,0])
+        here=(at[0]+p[0], at[1]+p[2])
+        points.append(here)
+        kids=o.get("children",[])
+        if o["name"].endswith("_route") or o["name"]=="Route" or o["name"].endswith("_path"):
+            lines.append([(here[0]+k["transform"]["position"][0], here[1]+k["transform"]["position"][2]) for k in kids])
+        more_points, more_lines = _story_places(kids, here)
+        points += more_points; lines += more_lines
+    return points, lines
+
+def obstacles(n, kids):
+    """Trees, rocks, fences and huts beside level n's track, from the level's seed: never on
+    the track, in a zone or near the story's people, vehicles, markers and routes."""
+    rng=random.Random(terrain(n)["seed"])
+    route=TRACKS[n][0]
+    places, lines = _story_places(kids)
+    zones=[]
+    for tag,f,length,width in TRACKS[n][1]:
+        (x,z),_=on_route(n,f)
+        zones.append(((x,z), max(length,width)/2))
+    kinds=[k for k,_ in SCENERY[n]]; weights=[w for _,w in SCENERY[n]]
+    out=[]
+    for _attempt in range(4000):
+        if len(out)==OBSTACLE_COUNT: break
+        kind=rng.choices(kinds, weights)[0]
+        size,mesh,colour,room=OBSTACLES[kind]
+        (x,z),yaw=on_route(n, rng.random())
+        side=rng.choice((-1,1))*rng.uniform(CLEAR_OF_TRACK+room, CLEAR_OF_TRACK+40.0)
+        r=math.radians(yaw)
+        p=(round(x+side*math.cos(r),2), round(z-side*math.sin(r),2))
+        if _polyline_distance(p, route) < CLEAR_OF_TRACK+room: continue
+        if any(math.dist(p,c) < radius+room+2.0 for c,radius in zones): continue
+        if any(math.dist(p,q) < CLEAR_OF_STORY+room for q in places): continue
+        if any(line and _polyline_distance(p,line) < CLEAR_OF_STORY+room for line in lines): continue
+        if any(math.dist(p,(o[1][0],o[1][2])) < o[2]+room for o in out): continue
+        turn=round(yaw+rng.uniform(-30,30),1) if kind=="fence" else round(rng.uniform(0,360),1)
+        out.append((kind,[p[0],0.0,p[1]],room,turn))
+    objs=[]
+    for k,(kind,pos,_room,turn) in enumerate(out):
+        size,mesh,colour,_=OBSTACLES[kind]
+        objs.append(obj(f"{kind}{k+1}", pos=pos, rot=[0.0,turn,0.0], comps=[
+            {"type":"Collider","size":list(size),"center":[0.0,size[1]/2,0.0]},
+            {"type":"Renderer","mesh":mesh,"color":colour}]))
+    return obj("Obstacles", children=objs)
+
 def level_group(n):
     """Level n's group: start marker, music, track, closing and opening scenes, story."""
     kids=[obj(f"StartPoint{n}", shown=False, pos=[0,0,0], comps=[{"type":"Renderer","mesh":"marker","color":"#FFD23F"}]),
@@ -150,6 +224,7 @@ def level_group(n):
         kids.append(obj("attachTrigger", shown=False, pos=[0,0,0], comps=[{"type":"Renderer","mesh":"tow_hint","color":"#FFD23F"}]))
     if n==2:
         kids.append(obj("Mangoboxes", shown=False, pos=[3,0,6], comps=[{"type":"Renderer","mesh":"boxes","color":"#C8A050"}]))
+    kids.append(obstacles(n, kids))
     pos=[float((n-1)*1000),0,0]
     for story in STORIES:
         moved=getattr(story,"group_position",lambda n: None)(n)
