@@ -177,6 +177,12 @@ TEST(CommandLine, BadContentStopsTheRunWithOneLineNamingFileAndPlace) {
        "/s.json: object 'GameManager' component GamePlay field 'levelNumber': must be from 0 to 9, not 10"},
       {"level number below 0", [&](const test::TempDir& d) { d.write("s.json", scene_with_level + "-1}]}"); },
        "/s.json: object 'GameManager' component GamePlay field 'levelNumber': must be from 0 to 9, not -1"},
+      {"terrain cell size of 0",
+       [](const test::TempDir& d) {
+         d.write("s.json", R"({"name": "Level1", "components": [{"type": "Terrain", "cellSize": 0, "route": "Level1/Route"}],
+             "children": [{"name": "Route", "components": [{"type": "Route"}]}]})");
+       },
+       "/s.json: object 'Level1' component Terrain field 'cellSize': must be more than 0 and at most 64, not 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
