@@ -2,16 +2,7 @@
 
 Each hook is called by make_sample_scene.py for every level n (1 to 10)."""
 from scene_parts import *
-from tracks import on_route, zone_at
-
-def _on_route(n, metres_from, f, side=0.0, height=0.0):
-    """A point on level n's route as a position (x, z to the millimetre at `height`) and its heading."""
-    (x,z),yaw=on_route(n, f, metres_from, side)
-    return [round(x,3), height, round(z,3)], round(yaw,3)
-
-def person(name, pos, params, path_points=(), speed=1.4, shown=True, rot=None, kids=()):
-    """A character with its animation running; with path_points, a path follower switched off until the story sends him."""
-    return character(name, pos, params, path_points, speed=speed, shown=shown, rot=rot, kids=kids)[0]
+from tracks import on_route, route_position, zone_at
 
 # --- Second level: the carrier brings a box from the stack to the jeep's load bed. ---
 # The opening cutscene carries the script, so skipping it ends the loading (the skip puts the
@@ -22,8 +13,8 @@ def level2_opening(root):
 
 def level2_objects():
     # From beside the mango stack to behind the jeep standing on its start marker.
-    carrier=person("men3", [4.5,0,8.0], ["walk","Box"], [(3.0,0,2.0),(1.6,0,-2.6)], speed=1.2,
-                   kids=[obj("menbox", pos=[0,1.1,0.4], comps=[{"type":"Renderer","mesh":"box","color":"#C8A050"}])])
+    carrier,=character("men3", [4.5,0,8.0], ["walk","Box"], [(3.0,0,2.0),(1.6,0,-2.6)], speed=1.2,
+                        kids=[obj("menbox", pos=[0,1.1,0.4], comps=[{"type":"Renderer","mesh":"box","color":"#C8A050"}])])
     return [carrier]
 
 # --- Third level: the woodcutter fells trees beside the track. ---
@@ -32,7 +23,7 @@ def level2_objects():
 TREE_CONSTRAINTS = 4 | 16 | 32
 TREES = [("tree1", -16.0, 14.0, 9.0), ("tree2", -19.0, 22.0, 12.5), ("tree3", -15.0, 30.0, 16.0)]
 def level3_objects():
-    out=[person("woodman", [-12.0,0,20.0], ["walk","tree"], rot=[0,-90,0])]
+    out=character("woodman", [-12.0,0,20.0], ["walk","tree"], rot=[0,-90,0])
     for name,x,z,t in TREES:
         out.append(obj(name, pos=[x,0,z], rot=[0,0,8.0], comps=[
             {"type":"PhysicsBody","mass":400,"kinematic":True,"constraints":TREE_CONSTRAINTS,"angularDrag":0.5},
@@ -47,9 +38,10 @@ def level3_objects():
 TOW_LENGTH = 7.5   # metres from the player's jeep to the towed one
 def level4_objects():
     f,length=zone_at(4, "JeepAttach")
-    stuck_pos,yaw=_on_route(4, length/2+2.0, f)
-    attach_pos,_=_on_route(4, length/2+2.0+TOW_LENGTH, f)
-    cam_pos,_=_on_route(4, length/2+2.0+TOW_LENGTH/2, f, side=9.0, height=3.5)
+    stuck_pos=route_position(4, f, length/2+2.0)
+    yaw=round(on_route(4, f, length/2+2.0)[1],3)
+    attach_pos=route_position(4, f, length/2+2.0+TOW_LENGTH)
+    cam_pos=route_position(4, f, length/2+2.0+TOW_LENGTH/2, side=9.0, y=3.5)
     tyres=[obj(f"stuckJeepTyre{k+1}", pos=[(-0.8 if k%2==0 else 0.8),0.4,(1.3 if k<2 else -1.3)],
                comps=[{"type":"RotateTransform","Speed":[540,0,0]},{"type":"Renderer","mesh":"wheel","color":"#202020"}]) for k in range(4)]
     spray=obj("mudEffect", pos=[0,0.2,-1.8], comps=[{"type":"ParticleSystem","startSize":0.8,"rate":60,"lifetime":0.8,"maxParticles":128}])
@@ -74,12 +66,12 @@ def player_objects():
 # --- Fifth level: the driver walks from his house down to the road. ---
 def level5_objects():
     path=[(9.0,0,14.0),(6.0,0,20.0),(3.0,0,26.0),(2.5,0,32.0)]
-    driver=person("Level5_driver", [14.0,0,10.0], ["walk"], path, speed=1.4)
+    driver=character("Level5_driver", [14.0,0,10.0], ["walk"], path, speed=1.4)[0]
     return [obj("driverScene", comps=[{"type":"Level5","driver":"Levels/Level5/driverScene/Level5_driver",
                 "man1st":"Levels/Level5/driverScene/man1st","man2nd":"Levels/Level5/driverScene/man2nd"}],
                 children=[driver,
-                          person("man1st", [4.0,0,30.0], ["walk"]),
-                          person("man2nd", [4.0,0,30.0], ["walk"], shown=False)])]
+                          *character("man1st", [4.0,0,30.0], ["walk"]),
+                          *character("man2nd", [4.0,0,30.0], ["walk"], shown=False)])]
 
 def opening(n, root):
     """Components and children added to level n's opening cutscene root `root`."""

@@ -5,12 +5,6 @@ the level group's frame (the track starts at its origin and heads along +z)."""
 from scene_parts import *
 from tracks import on_route
 
-def _figure(name, pos, params, path_points=None):
-    """A doctor or a driver standing at pos; with path_points his path follower (off) and
-    the path beside him. Returns (character, path); path is None without path_points."""
-    objs=character(name, pos, params, path_points or (), beside=True, colour="#F0F0F0")
-    return objs[0], (objs[1] if len(objs)>1 else None)
-
 # --- Eighth level -------------------------------------------------------------------
 
 PICK8 = 0.12          # the "doctorPick" zone's place on the route
@@ -32,8 +26,7 @@ def _level8():
     local=lambda px,py,pz: [round(px-group[0],4), round(py-group[1],4), round(pz-group[2],4)]
     kids=[]
     for name,(sx,sz),(tx,tz) in (("doctor1",(4.2,-0.8),(1.9,-0.6)),("doctor2",(3.6,0.5),(1.8,0.5)),("doctor3",(4.0,1.8),(1.9,1.5))):
-        who,path=_figure(name, local(x+sx,0,z+sz), ("doctor",), [tuple(local(x+tx,0,z+tz))])
-        kids += [who,path]
+        kids += character(name, local(x+sx,0,z+sz), ("doctor",), [tuple(local(x+tx,0,z+tz))], beside=True, colour="#F0F0F0")
     out.append(obj("pick_doctor", pos=[round(v,6) for v in group], children=kids))
     out.append(obj("Cam8", shown=False, pos=[round(x+12,3),4.0,round(z-10,3)], rot=[12.0,-48.0,0.0], comps=[{"type":"Camera","depth":10}]))
     out.append(obj("object_2_8", shown=False, pos=[round(x-14,3),0.0,round(z+30,3)], comps=[{"type":"Renderer","mesh":"smoke","color":"#505050"}]))
@@ -46,7 +39,7 @@ def _level8():
         riders=[]
         if a in STOP_AT:
             riders.append(obj(f"backDoor{a}", pos=[0.0,1.2,-2.5], comps=[anim(["door"], enabled=False),{"type":"Renderer","mesh":"door","color":"#F4F4F4"}]))
-            doctor,_=_figure(f"ambulanceDoctor{a}", [0.0,0.9,-1.6], ("doctor",))
+            doctor,=character(f"ambulanceDoctor{a}", [0.0,0.9,-1.6], ("doctor",), colour="#F0F0F0")
             doctor["components"].insert(1,{"type":"PathFollower","enabled":False,"speed":1.4,
                 "waypoints":[f"Levels/Level8/ambulanceStops/stopAmbulence{a}/doctorWalk{a}/p{k}" for k in (1,2)]})
             riders.append(doctor)

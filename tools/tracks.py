@@ -54,6 +54,11 @@ def on_route(n, fraction, ahead=0.0, side=0.0):
             return (x+side*math.cos(r), z-side*math.sin(r)), yaw
         d-=l
 
+def route_position(n, fraction, ahead=0.0, side=0.0, y=0.0):
+    """on_route's point as a scene position [x, y, z], to the millimetre."""
+    (x,z),_=on_route(n, fraction, ahead, side)
+    return [round(x,3), y, round(z,3)]
+
 def zone_at(n, tag):
     """Route fraction of level n's first zone tagged `tag`, and its length along the route."""
     for t,f,length,_width in zones(n):
