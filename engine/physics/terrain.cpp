@@ -47,7 +47,8 @@ void collect_zones(const SceneObject& o, std::vector<TerrainZone>& out) {
     if (box != nullptr && box->trigger() && box->shape() == ColliderShape::box && (story || zone_surface(c->tag(), surface))) {
       const Vec3 p = c->world_position();
       const Vec3 scale = c->world_scale();
-      out.push_back({surface, story, Vec2(p.x, p.z), box->size().z * scale.z, box->size().x * scale.x});
+      out.push_back({surface, story, c->tag() == "WatEffectLow", Vec2(p.x, p.z), box->size().z * scale.z,
+                     box->size().x * scale.x});
     }
     collect_zones(*c, out);
   }

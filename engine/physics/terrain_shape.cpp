@@ -30,7 +30,8 @@ std::uint32_t mix(std::uint32_t h) {
 
 // A value from -1 to 1 at an integer lattice point.
 float lattice(std::int32_t x, std::int32_t z, std::uint32_t seed) {
-  const std::uint32_t h = mix(static_cast<std::uint32_t>(x) * 0x9e3779b1u ^ mix(static_cast<std::uint32_t>(z) + seed * 0x85ebca77u));
+  const std::uint32_t h =
+      mix(static_cast<std::uint32_t>(x) * 0x9e3779b1u + static_cast<std::uint32_t>(z) * 0x85ebca77u + seed * 0xc2b2ae3du);
   return static_cast<float>(h >> 8) * (2.0f / 16777216.0f) - 1.0f;
 }
 
@@ -51,31 +52,6 @@ float noise1(float s, std::uint32_t seed) {
   return lerp(lattice(i, 0, seed), lattice(i + 1, 0, seed), t);
 }
 
-float noise2(float x, float z, std::uint32_t seed) {
-  const std::int32_t ix = floor_int(x);
-  const std::int32_t iz = floor_int(z);
-  const float tx = fade(x - static_cast<float>(ix));
-  const float tz = fade(z - static_cast<float>(iz));
-  const float a = lerp(lattice(ix, iz, seed), lattice(ix + 1, iz, seed), tx);
-  const float b = lerp(lattice(ix, iz + 1, seed), lattice(ix + 1, iz + 1, seed), tx);
-  return lerp(a, b, tz);
-}
-
-// Four octaves of value noise, -1 to 1; gain weighs each finer octave against the last.
-float hills(float x, float z, std::uint32_t seed, float gain) {
-  float sum = 0.0f;
-  float norm = 0.0f;
-  float amplitude = 1.0f;
-  float frequency = 1.0f / hills_scale;
-  for (std::uint32_t octave = 0; octave < 4; ++octave) {
-    sum += amplitude * noise2(x * frequency, z * frequency, seed + octave * 7919u);
-    norm += amplitude;
-    amplitude *= gain;
-    frequency *= 2.0f;
-  }
-  return sum / norm;
-}
-
 // 1 well inside [0, half], 0 outside, blending over the feather inside the edge.
 float inside(float u, float half) {
   const float feather = std::min(zone_feather, half);
@@ -88,6 +64,63 @@ Surface zone_surface_at(float weight, Surface zone, Surface before) { return wei
 
 }  // namespace
 
+// Four octaves of value noise, -1 to 1, along one row of samples (one z): the lattice
+// corners of each octave are hashed once per lattice cell the row crosses, not once per
+// sample; the arithmetic of each sample is the same either way.
+class HillsRow {
+ public:
+  HillsRow(float z, std::uint32_t seed, float gain) : seed_(seed) {
+    float amplitude = 1.0f;
+    float frequency = 1.0f / hills_scale;
+    float norm = 0.0f;
+    for (Octave& o : octaves_) {
+      o.amplitude = amplitude;
+      o.frequency = frequency;
+      const float fz = z * frequency;
+      o.iz = floor_int(fz);
+      o.tz = fade(fz - static_cast<float>(o.iz));
+      norm += amplitude;
+      amplitude *= gain;
+      frequency *= 2.0f;
+    }
+    norm_ = norm;
+  }
+  float at(float x) {
+    float sum = 0.0f;
+    std::uint32_t octave_seed = seed_;
+    for (Octave& o : octaves_) {
+      const float fx = x * o.frequency;
+      const std::int32_t ix = floor_int(fx);
+      if (!o.known || ix != o.ix) {
+        o.ix = ix;
+        o.known = true;
+        o.a0 = lattice(ix, o.iz, octave_seed);
+        o.a1 = lattice(ix + 1, o.iz, octave_seed);
+        o.b0 = lattice(ix, o.iz + 1, octave_seed);
+        o.b1 = lattice(ix + 1, o.iz + 1, octave_seed);
+      }
+      const float tx = fade(fx - static_cast<float>(ix));
+      sum += o.amplitude * lerp(lerp(o.a0, o.a1, tx), lerp(o.b0, o.b1, tx), o.tz);
+      octave_seed += 7919u;
+    }
+    return sum / norm_;
+  }
+
+ private:
+  struct Octave {
+    float amplitude = 0.0f;
+    float frequency = 0.0f;
+    std::int32_t iz = 0;
+    float tz = 0.0f;
+    bool known = false;
+    std::int32_t ix = 0;
+    float a0 = 0.0f, a1 = 0.0f, b0 = 0.0f, b1 = 0.0f;
+  };
+  std::uint32_t seed_;
+  float norm_ = 1.0f;
+  Octave octaves_[4];
+};
+
 int terrain_cells(float extent, float cell_size) {
   const float ratio = extent / cell_size;
   if (!(ratio < 1e9f)) return 1 << 30;
@@ -98,7 +131,9 @@ int terrain_cells(float extent, float cell_size) {
 
 TerrainShape::TerrainShape(const TerrainSettings& settings, std::span<const Vec2> route,
                            std::span<const TerrainZone> zones)
-    : s_(settings), route_(route.begin(), route.end()) {
+    : s_(settings),
+      route_(route.begin(), route.end()),
+      profile_start_(noise1(0.0f, static_cast<std::uint32_t>(settings.seed) ^ 0x51ed27u)) {
   cumulative_.push_back(0.0f);
   for (std::size_t i = 1; i < route_.size(); ++i) {
     const Vec2 d = route_[i] - route_[i - 1];
@@ -112,10 +147,13 @@ TerrainShape::TerrainShape(const TerrainSettings& settings, std::span<const Vec2
       levels_.push_back({along, 0.5f * z.length + story_margin, s_.base_height});
       continue;
     }
-    zones_.push_back({z.surface, along, 0.5f * z.length, 0.5f * z.width});
+    zones_.push_back({z.surface, z.shallow, along, 0.5f * z.length, 0.5f * z.width});
     if (z.surface == Surface::water && s_.has_water)
       levels_.push_back({along, 0.5f * z.length + level_margin, s_.water_level + 0.25f});
   }
+  const auto marks = static_cast<std::size_t>(route_length()) + 2;
+  profile_.reserve(marks);
+  for (std::size_t i = 0; i < marks; ++i) profile_.push_back(profile_at(static_cast<float>(i)));
 }
 
 void TerrainShape::locate(float x, float z, float& along, float& across) const {
@@ -143,10 +181,10 @@ void TerrainShape::locate(float x, float z, float& along, float& across) const {
   across = std::sqrt(std::max(best, 0.0f));
 }
 
-float TerrainShape::track_height(float along) const {
+float TerrainShape::profile_at(float along) const {
   const auto seed = static_cast<std::uint32_t>(s_.seed);
   const float k = s_.relief * profile_share;
-  float h = s_.base_height + k * (noise1(along / profile_scale, seed ^ 0x51ed27u) - noise1(0.0f, seed ^ 0x51ed27u));
+  float h = s_.base_height + k * (noise1(along / profile_scale, seed ^ 0x51ed27u) - profile_start_);
   // The road comes down to the river and climbs out again on the far side; it runs
   // level through the story's places.
   for (const Level& l : levels_) {
@@ -156,7 +194,17 @@ float TerrainShape::track_height(float along) const {
   return h;
 }
 
-float TerrainShape::height(float x, float z, int c, int r, Surface& surface) const {
+float TerrainShape::track_height(float along) const {
+  // Between the metre marks of the profile, a straight line: the same for every sample.
+  float t = along < 0.0f ? 0.0f : along;
+  const auto last = static_cast<float>(profile_.size() - 1);
+  if (!(t < last)) t = last;
+  auto i = static_cast<std::size_t>(t);
+  if (i + 1 >= profile_.size()) i = profile_.size() - 2;
+  return lerp(profile_[i], profile_[i + 1], t - static_cast<float>(i));
+}
+
+float TerrainShape::height(float x, float z, int c, int r, HillsRow& hills, Surface& surface) const {
   const auto seed = static_cast<std::uint32_t>(s_.seed);
   float along = 0.0f;
   float across = 0.0f;
@@ -166,8 +214,7 @@ float TerrainShape::height(float x, float z, int c, int r, Surface& surface) con
   float h = track;
   surface = Surface::track;
   if (edge > 0.0f) {
-    const float gain = 0.3f + 0.4f * clamp01(s_.roughness);
-    h += s_.relief * hills(x, z, seed, gain) * fade(clamp01(edge / hills_rise));
+    h += s_.relief * hills.at(x) * fade(clamp01(edge / hills_rise));
     if (edge < bank_width) {
       const float t = edge / bank_width;
       const float crest = 4.0f * t * (1.0f - t);
@@ -190,7 +237,7 @@ float TerrainShape::height(float x, float z, int c, int r, Surface& surface) con
         h -= w * (0.3f + 0.08f * jitter);
         break;
       case Surface::water: {
-        const float bottom = (s_.has_water ? s_.water_level : track) - 0.8f;
+        const float bottom = (s_.has_water ? s_.water_level : track) - (zone.shallow ? 0.35f : 0.8f);
         h = lerp(h, std::min(h, bottom), w);
         break;
       }
@@ -226,13 +273,16 @@ void TerrainShape::generate(TerrainGrid& out) const {
   const std::size_t n = static_cast<std::size_t>(out.columns) * static_cast<std::size_t>(out.rows);
   out.heights.assign(n, 0.0f);
   out.surfaces.assign(n, 0);
+  const auto seed = static_cast<std::uint32_t>(s_.seed);
+  const float gain = 0.3f + 0.4f * clamp01(s_.roughness);
   for (int r = 0; r < out.rows; ++r) {
     const float z = out.origin.y + static_cast<float>(r) * cell;
+    HillsRow hills(z, seed, gain);
     for (int c = 0; c < out.columns; ++c) {
       const float x = out.origin.x + static_cast<float>(c) * cell;
       Surface surface = Surface::grass;
       const std::size_t i = static_cast<std::size_t>(r) * static_cast<std::size_t>(out.columns) + static_cast<std::size_t>(c);
-      out.heights[i] = height(x, z, c, r, surface);
+      out.heights[i] = height(x, z, c, r, hills, surface);
       out.surfaces[i] = static_cast<std::uint8_t>(surface);
     }
   }

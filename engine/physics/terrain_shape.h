@@ -16,10 +16,11 @@
 // - beside the track a low bank, then the open ground: hills and valleys of up to
 //   about the relief in height, growing over 40 m from the bank, rougher with the
 //   roughness;
-// - the zones' boxes shape the ground inside them: "mud" a soft rutted dip (0.6 to 0.75 m), "mud1" a
-//   shallower one (0.3 to 0.38 m), "water" and "WatEffectLow" a channel below the water level,
-//   "stone" a field of rough bumps, "slip" slippery ground of the same shape. Mud's
-//   ruts and the stones are one sample apart: the ground is as rough as its cells.
+// - the zones' boxes shape the ground inside them: "mud" a soft rutted dip (0.6 to
+//   0.75 m), "mud1" a shallower one (0.3 to 0.38 m), "water" a channel 0.8 m below the
+//   water level and "WatEffectLow" one of 0.35 m, "stone" a field of rough bumps, "slip"
+//   slippery ground of the same shape. Mud's ruts and the stones are one sample apart:
+//   the ground is as rough as its cells.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -49,10 +50,12 @@ struct TerrainSettings {
 
 /// A zone's box as the ground sees it: its kind, its centre (world x, z), its length
 /// along the route and its width across it, metres. A story zone shapes no surface
-/// (surface track) and holds the track at the base height around it.
+/// (surface track) and holds the track at the base height around it; shallow water
+/// has a shallower channel.
 struct TerrainZone {
   Surface surface = Surface::track;
   bool story = false;
+  bool shallow = false;
   Vec2 centre{0.0f};
   float length = 0.0f;
   float width = 0.0f;
@@ -72,6 +75,8 @@ struct TerrainGrid {
 /// Cells along a side for an extent and a cell size (extent / cell rounded up).
 int terrain_cells(float extent, float cell_size);
 
+class HillsRow;  // the hills' noise along one row of samples
+
 class TerrainShape {
  public:
   /// route: world x, z of the waypoints (two or more); zones: those that shape the ground.
@@ -79,7 +84,8 @@ class TerrainShape {
 
   /// Makes every sample. Allocates the grid.
   void generate(TerrainGrid& out) const;
-  /// Height of the track's middle at `along` metres from the route's start, zones aside.
+  /// Height of the track's middle at `along` metres from the route's start, zones aside
+  /// (the profile at each metre, straight between).
   float track_height(float along) const;
   /// Length of the route, metres.
   float route_length() const { return cumulative_.back(); }
@@ -89,6 +95,7 @@ class TerrainShape {
  private:
   struct Zone {
     Surface surface;
+    bool shallow;
     float along;
     float half_length;
     float half_width;
@@ -99,13 +106,16 @@ class TerrainShape {
     float half_length;
     float height;
   };
-  float height(float x, float z, int c, int r, Surface& surface) const;
+  float height(float x, float z, int c, int r, HillsRow& hills, Surface& surface) const;
+  float profile_at(float along) const;  // the profile itself, at any along
 
   TerrainSettings s_;
   std::vector<Vec2> route_;
   std::vector<float> cumulative_;  // along at each waypoint
+  float profile_start_;            // the profile's noise at the route's start
   std::vector<Zone> zones_;
   std::vector<Level> levels_;
+  std::vector<float> profile_;  // the track's height at every metre along the route
 };
 
 }  // namespace tb
