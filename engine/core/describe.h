@@ -50,6 +50,9 @@ struct HandlerCall {
   /// Calls the handler on the target's component (journaled as "call"). Nothing
   /// happens when the target is gone.
   void invoke() const;
+  /// True while the component the call reaches is a script that is due to start but
+  /// has not yet (see Script::awaits_start): a tap for it waits for the next frame.
+  bool waits_for_start() const;
 };
 
 /// One authored value that a field is being read from. Made by the scene loader;
