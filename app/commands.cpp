@@ -12,9 +12,23 @@ constexpr const char* main_help =
     "  run       run the game headless (trailbound run --help)\n"
     "  prefs     read or write the stored preferences (trailbound prefs --help)\n"
     "  bench     time the levels on this device (trailbound bench --help)\n";
+
+int dispatch(const Args& args, std::ostream& out, std::ostream& err);
 }
 
 int main_command(const Args& args, std::ostream& out, std::ostream& err) {
+  // Loading reports running out of memory with the file it was reading; anywhere
+  // else it is still one line and the exit code of bad input, never an abort.
+  try {
+    return dispatch(args, out, err);
+  } catch (const std::bad_alloc&) {
+    err << "trailbound: out of memory\n";
+    return 2;
+  }
+}
+
+namespace {
+int dispatch(const Args& args, std::ostream& out, std::ostream& err) {
   if (args.empty()) {
     err << "trailbound: needs a command (see trailbound --help)\n";
     return 2;
@@ -32,5 +46,7 @@ int main_command(const Args& args, std::ostream& out, std::ostream& err) {
   err << "trailbound: unknown command '" << cmd << "' (see trailbound --help)\n";
   return 2;
 }
+
+}  // namespace
 
 }  // namespace app

@@ -100,8 +100,25 @@ void InputPlayer::apply_due(tb::World& world) {
   // Frame times add up in binary fractions: 60 frames of 1/60 s may fall a hair short of 1 s.
   constexpr double slack = 1e-6;
   while (next_ < lines_.size() && world.time().scene_time + slack >= lines_[next_].seconds) {
+    // A line for a script that has not started waits, and the lines after it with it,
+    // so they still apply in file order.
+    if (waits_for_start(world, lines_[next_])) return;
     apply(world, lines_[next_++]);
   }
+}
+
+bool InputPlayer::waits_for_start(tb::World& world, const InputLine& line) {
+  switch (line.kind) {
+    case InputLine::Kind::tap: {
+      const tb::Button* b = tb::find_button(world, line.target);
+      return b != nullptr && b->waits_for_start();
+    }
+    case InputLine::Kind::call:
+      return world.handler_waits_for_start(line.target);
+    case InputLine::Kind::drive:
+      return false;
+  }
+  return false;
 }
 
 void InputPlayer::apply(tb::World& world, const InputLine& line) {

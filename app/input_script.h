@@ -5,7 +5,8 @@
 //   SECONDS drive THROTTLE STEER BRAKE  the player's driving input from then on
 // '#' starts a comment. Lines apply in file order, each at the start of the first
 // frame whose scene time is at or past SECONDS; after a scene change the next line
-// counts in the new scene.
+// counts in the new scene. A tap or call for a script that has not had its start call
+// yet (the scene's first frame) waits for the first frame after it.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -45,6 +46,7 @@ class InputPlayer {
 
  private:
   void apply(tb::World& world, const InputLine& line);
+  static bool waits_for_start(tb::World& world, const InputLine& line);
   std::vector<InputLine> lines_;
   std::size_t next_ = 0;
 };

@@ -162,6 +162,13 @@ bool World::call_handler(std::string_view qualified, std::optional<std::int32_t>
   return true;
 }
 
+bool World::handler_waits_for_start(std::string_view qualified) const {
+  auto [type, handler] = registry_.find_handler(qualified);
+  if (type == nullptr || handler == nullptr) return false;
+  const Component* c = find_live(type->name);
+  return c != nullptr && Script::awaits_start(*c);
+}
+
 // --- Scenes -----------------------------------------------------------------
 
 bool World::load_scene(std::string_view name) {

@@ -142,6 +142,9 @@ class World {
   /// Calls "Class.Handler" (with arg when it takes an int) on the first live
   /// component of that class; journaled as "call". False when there is none.
   bool call_handler(std::string_view qualified, std::optional<std::int32_t> arg);
+  /// True while call_handler(qualified) would reach a script that has not started
+  /// (Script::awaits_start): the caller holds the call for a later frame.
+  bool handler_waits_for_start(std::string_view qualified) const;
   SequenceRunner& sequences() { return sequences_; }
 
   // --- Services ---------------------------------------------------------------

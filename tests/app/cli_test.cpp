@@ -30,6 +30,16 @@ Result run(const app::Args& args) {
   return {code, out.str(), err.str()};
 }
 
+// A scene list with the three scenes the game needs: the splash scene (the first)
+// from splash_file, the other two small stand-ins unless given.
+std::string game_scene_list(const test::TempDir& dir, const std::string& splash_file,
+                            const std::string& menu_file = "stand-in.json") {
+  dir.write("stand-in.json", R"({"name": "stand-in"})");
+  return dir.write("scenes.json", R"({"scenes": [{"name": "Splash", "file": ")" + splash_file +
+                                      R"("}, {"name": "MainMenu", "file": ")" + menu_file +
+                                      R"("}, {"name": "SampleScene", "file": "stand-in.json"}]})");
+}
+
 // The real executable, for what must hold across processes.
 Result run_process(const std::string& args, const test::TempDir& dir) {
   const char* exe = std::getenv("TRAILBOUND_EXE");
@@ -114,7 +124,7 @@ TEST(CommandLine, HelpOnEveryCommand) {
 
 TEST(CommandLine, ASceneWithAReferenceToNoObjectStopsBeforeAnythingRuns) {
   test::TempDir dir;
-  dir.write("scenes.json", R"({"scenes": [{"name": "Splash", "file": "s.json"}]})");
+  game_scene_list(dir, "s.json");
   dir.write("audio/clips.json", R"({"clips": []})");
   const std::string file = dir.write("s.json", R"({"name": "menu", "components": [{"type": "Button",
       "onTap": [{"target": "menu/gone", "handler": "LevelSlection.Level", "arg": 1}]}]})");
@@ -126,7 +136,7 @@ TEST(CommandLine, ASceneWithAReferenceToNoObjectStopsBeforeAnythingRuns) {
 
 TEST(CommandLine, ALevelButtonBoundOutsideTheTenLevelsStopsBeforeAnythingRuns) {
   test::TempDir dir;
-  dir.write("scenes.json", R"({"scenes": [{"name": "MainMenu", "file": "m.json"}]})");
+  game_scene_list(dir, "stand-in.json", "m.json");
   dir.write("audio/clips.json", R"({"clips": []})");
   const std::string file = dir.write("m.json", R"({"objects": [
       {"name": "LevelSlection", "components": [{"type": "LevelSlection"}]},
@@ -139,10 +149,10 @@ TEST(CommandLine, ALevelButtonBoundOutsideTheTenLevelsStopsBeforeAnythingRuns) {
   EXPECT_EQ(r.out, "");
 }
 
-// A content folder of one scene, "Splash", with the given scene file text.
+// A content folder whose splash scene has the given scene file text.
 struct Content {
   explicit Content(const std::string& scene) {
-    dir.write("scenes.json", R"({"scenes": [{"name": "Splash", "file": "s.json"}]})");
+    game_scene_list(dir, "s.json");
     dir.write("audio/clips.json", R"({"clips": []})");
     if (!scene.empty()) dir.write("s.json", scene);
   }
@@ -192,6 +202,53 @@ TEST(CommandLine, BadContentStopsTheRunWithOneLineNamingFileAndPlace) {
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.err.rfind(content.dir.path() + c.expected, 0), 0u) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST(CommandLine, ASceneListWithoutTheGamesScenesOrLeadingOutsideStopsTheRun) {
+  struct Case {
+    const char* name;
+    std::string list;
+    std::string expected;  // after the content folder's path
+  };
+  const std::string menu = R"({"name": "MainMenu", "file": "s.json"})";
+  const std::string level = R"({"name": "SampleScene", "file": "s.json"})";
+  const std::string splash = R"({"name": "Splash", "file": "s.json"})";
+  auto list = [](const std::string& entries) { return R"({"scenes": [)" + entries + "]}"; };
+  const Case cases[] = {
+      {"no scenes", list(""), "/scenes.json: lists no scenes"},
+      {"the splash scene only", list(splash), "/scenes.json: the scene list has no scene \"MainMenu\""},
+      {"no gameplay scene", list(splash + "," + menu), "/scenes.json: the scene list has no scene \"SampleScene\""},
+      {"no splash scene", list(menu + "," + level), "/scenes.json: the first scene is the splash scene, not \"MainMenu\""},
+      {"a file above the folder", list(R"({"name": "Splash", "file": "../outside.json"},)" + menu + "," + level),
+       "/scenes.json: scene 0 'Splash': the file '../outside.json' lies outside the content folder"},
+      {"a file far above", list(R"({"name": "Splash", "file": "../../x"},)" + menu + "," + level),
+       "/scenes.json: scene 0 'Splash': the file '../../x' lies outside the content folder"},
+      {"a link out of the folder", list(R"({"name": "Splash", "file": "link.json"},)" + menu + "," + level),
+       "/scenes.json: scene 0 'Splash': the file 'link.json' lies outside the content folder"},
+      {"an absolute file", list(R"({"name": "Splash", "file": "/etc/passwd"},)" + menu + "," + level),
+       "/scenes.json: scene 0 'Splash': the file '/etc/passwd' is not a relative path"},
+      {"a NUL in a name", list(R"({"name": "Main\u0000Menu", "file": "s.json"},)" + splash + "," + menu + "," + level),
+       "/scenes.json: scene 0: the name 'Main\\x00Menu' is not a name"},
+      {"a NUL in a file", list(R"({"name": "Splash", "file": "s.json\u0000.txt"},)" + menu + "," + level),
+       "/scenes.json: scene 0 'Splash': the file 's.json\\x00.txt' is not a relative path"},
+      {"a name twice", list(splash + "," + menu + "," + menu + "," + level),
+       "/scenes.json: scene 2: the name 'MainMenu' is listed twice"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The content folder inside another, with a scene file beside it.
+    test::TempDir outer;
+    const std::string outside = outer.write("outside.json", R"({"name": "outside"})");
+    outer.write("content/s.json", R"({"name": "menu"})");
+    outer.write("content/audio/clips.json", R"({"clips": []})");
+    outer.write("content/scenes.json", c.list);
+    const std::string folder = outer / "content";
+    std::filesystem::create_symlink(outside, folder + "/link.json");
+    const Result r = run({"run", "--content", folder, "--prefs", ":memory:", "--trace", "-"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, folder + c.expected + "\n");
     EXPECT_EQ(r.out, "");
   }
 }
