@@ -1,6 +1,9 @@
 #include "app/commands.h"
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
+#include <string>
 
 namespace app {
 
@@ -12,9 +15,8 @@ constexpr const char* main_help =
     "  run       run the game headless (trailbound run --help)\n"
     "  prefs     read or write the stored preferences (trailbound prefs --help)\n"
     "  bench     time the levels on this device (trailbound bench --help)\n";
-}
 
-int main_command(const Args& args, std::ostream& out, std::ostream& err) {
+int dispatch(const Args& args, std::ostream& out, std::ostream& err) {
   if (args.empty()) {
     err << "trailbound: needs a command (see trailbound --help)\n";
     return 2;
@@ -31,6 +33,21 @@ int main_command(const Args& args, std::ostream& out, std::ostream& err) {
   if (cmd == "bench") return bench_command(rest, out, err);
   err << "trailbound: unknown command '" << cmd << "' (see trailbound --help)\n";
   return 2;
+}
+}  // namespace
+
+int main_command(const Args& args, std::ostream& out, std::ostream& err) {
+  const int code = dispatch(args, out, err);
+  // What a command printed counts only once it is out: `prefs list > /dev/full` fails.
+  errno = 0;
+  out.flush();
+  if (!out && code == 0) {
+    const int why = errno;
+    err << "trailbound: cannot write to standard output" << (why != 0 ? std::string(": ") + std::strerror(why) : "")
+        << "\n";
+    return 1;
+  }
+  return code;
 }
 
 }  // namespace app
