@@ -54,9 +54,9 @@ struct Sandbox {
 TEST(CommandFiles, AnEmptyPrefsValueNeverReachesThePlayersStore) {
   Sandbox box;
   ASSERT_EQ(run_command({"prefs", "set", "Level3", "1"}).code, 0);
-  for (const app::Args& args : {app::Args{"prefs", "reset", "--prefs", ""}, app::Args{"prefs", "reset", "--prefs="},
-                                app::Args{"run", "--level", "0", "--until", "0.1", "--prefs", ""},
-                                app::Args{"campaign", "--prefs", ""}}) {
+  for (const app::Args& args :
+       {app::Args{"prefs", "reset", "--prefs", ""}, app::Args{"prefs", "reset", "--prefs="},
+        app::Args{"run", "--level", "0", "--until", "0.1", "--prefs", ""}, app::Args{"campaign", "--prefs", ""}}) {
     SCOPED_TRACE(args[0] + " " + args[1]);
     const CommandResult r = run_command(args);
     EXPECT_EQ(r.code, 2);
@@ -67,7 +67,8 @@ TEST(CommandFiles, AnEmptyPrefsValueNeverReachesThePlayersStore) {
 
 TEST(CommandFiles, AFlagTakesItsValueJoinedWithAnEqualsSign) {
   test::TempDir dir;
-  const CommandResult spaced = run_command({"run", "--level", "3", "--until", "0.5", "--prefs", ":memory:", "--trace", "-"});
+  const CommandResult spaced =
+      run_command({"run", "--level", "3", "--until", "0.5", "--prefs", ":memory:", "--trace", "-"});
   const CommandResult joined = run_command({"run", "--level=3", "--until=0.5", "--prefs=:memory:", "--trace=-"});
   ASSERT_EQ(joined.code, 0) << joined.err;
   EXPECT_EQ(joined.out, spaced.out);
@@ -96,7 +97,8 @@ TEST(CommandFiles, TheInputFileIsAPlainFileOfAtMostOneMegabyte) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
-    const CommandResult r = run_command({"run", "--level", "0", "--until", "0.1", "--prefs", ":memory:", "--input", c.input});
+    const CommandResult r =
+        run_command({"run", "--level", "0", "--until", "0.1", "--prefs", ":memory:", "--input", c.input});
     EXPECT_EQ(r.code, c.says.empty() ? 0 : 2);
     EXPECT_EQ(r.err, c.says);
   }
@@ -111,13 +113,22 @@ TEST(CommandFiles, ARefusedCommandLeavesTheStoresAsTheyWere) {
   } cases[] = {
       {"bad input line, store in a new folder",
        [](const Sandbox& b) {
-         return app::Args{"run", "--level", "0", "--input", b.dir.write("in.txt", "1 drive 2 0 0\n"), "--prefs",
+         return app::Args{"run",
+                          "--level",
+                          "0",
+                          "--input",
+                          b.dir.write("in.txt", "1 drive 2 0 0\n"),
+                          "--prefs",
                           b.dir / "new/dir/p.sqlite"};
        }},
       {"bad input line, the player's own store",
-       [](const Sandbox& b) { return app::Args{"run", "--level", "0", "--input", b.dir.write("in.txt", "1 hop\n")}; }},
+       [](const Sandbox& b) {
+         return app::Args{"run", "--level", "0", "--input", b.dir.write("in.txt", "1 hop\n")};
+       }},
       {"no such scene, damaged store",
-       [](const Sandbox& b) { return app::Args{"run", "--scene", "Nope", "--prefs", b.dir / "damaged.sqlite"}; }},
+       [](const Sandbox& b) {
+         return app::Args{"run", "--scene", "Nope", "--prefs", b.dir / "damaged.sqlite"};
+       }},
       {"unwritable trace",
        [](const Sandbox& b) {
          return app::Args{"run", "--trace", b.dir / "no/folder/t.jsonl", "--prefs", b.dir / "new/p.sqlite"};
@@ -127,9 +138,17 @@ TEST(CommandFiles, ARefusedCommandLeavesTheStoresAsTheyWere) {
          return app::Args{"campaign", "--trace", b.dir / "no/folder/t.jsonl", "--prefs", b.dir / "damaged.sqlite"};
        }},
       {"campaign, unwritable trace, temporary store",
-       [](const Sandbox& b) { return app::Args{"campaign", "--trace", b.dir / "no/folder/t.jsonl"}; }},
-      {"bad content", [](const Sandbox& b) { return app::Args{"run", "--content", b.dir / "none"}; }},
-      {"another program's database", [](const Sandbox& b) { return app::Args{"run", "--prefs", b.dir / "app.db"}; }},
+       [](const Sandbox& b) {
+         return app::Args{"campaign", "--trace", b.dir / "no/folder/t.jsonl"};
+       }},
+      {"bad content",
+       [](const Sandbox& b) {
+         return app::Args{"run", "--content", b.dir / "none"};
+       }},
+      {"another program's database",
+       [](const Sandbox& b) {
+         return app::Args{"run", "--prefs", b.dir / "app.db"};
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -147,8 +166,8 @@ TEST(CommandFiles, ARefusedCommandLeavesTheStoresAsTheyWere) {
 TEST(CommandFiles, ListAndGetOnlyReadAndRefuseWhatIsNotAStore) {
   Sandbox box;
   const std::string missing = box.dir / "new/dir/p.sqlite";
-  for (const app::Args& args : {app::Args{"prefs", "list", "--prefs", missing}, app::Args{"prefs", "get", "Level3", "--prefs", missing},
-                                app::Args{"prefs", "list"}}) {
+  for (const app::Args& args : {app::Args{"prefs", "list", "--prefs", missing},
+                                app::Args{"prefs", "get", "Level3", "--prefs", missing}, app::Args{"prefs", "list"}}) {
     const CommandResult r = run_command(args);
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
@@ -164,7 +183,8 @@ TEST(CommandFiles, ListAndGetOnlyReadAndRefuseWhatIsNotAStore) {
     app::Args args;
     std::string says;
   } cases[] = {
-      {{"prefs", "list", "--prefs", app_db}, app_db + ": an SQLite database of another program (it holds the table 'notes')"},
+      {{"prefs", "list", "--prefs", app_db},
+       app_db + ": an SQLite database of another program (it holds the table 'notes')"},
       {{"prefs", "get", "Level3", "--prefs", app_db}, app_db + ": an SQLite database of another program"},
       {{"prefs", "set", "Level3", "1", "--prefs", app_db}, app_db + ": an SQLite database of another program"},
       {{"prefs", "reset", "--prefs", app_db}, app_db + ": an SQLite database of another program"},
@@ -188,9 +208,11 @@ TEST(CommandFiles, AKeyTheGameNeverUsesIsWarnedOf) {
     app::Args args;
     const char* warning;
   } cases[] = {
-      {{"prefs", "set", "level3", "1"}, "warning: prefs: the game never uses the key 'level3' (did you mean 'Level3'?)\n"},
+      {{"prefs", "set", "level3", "1"},
+       "warning: prefs: the game never uses the key 'level3' (did you mean 'Level3'?)\n"},
       {{"prefs", "get", "MUSIC"}, "warning: prefs: the game never uses the key 'MUSIC' (did you mean 'Music'?)\n"},
-      {{"prefs", "get", "Level10"}, "warning: prefs: the game never uses the key 'Level10' (see trailbound prefs --help)\n"},
+      {{"prefs", "get", "Level10"},
+       "warning: prefs: the game never uses the key 'Level10' (see trailbound prefs --help)\n"},
       {{"prefs", "get", "Level3"}, ""},
       {{"prefs", "set", "Controls", "1"}, ""},
   };
@@ -205,7 +227,8 @@ TEST(CommandFiles, AKeyTheGameNeverUsesIsWarnedOf) {
   // The command still does as asked.
   EXPECT_EQ(run_command({"prefs", "list", "--prefs", prefs}).out, "Controls 1\nlevel3 1\n");
   const std::string help = run_command({"prefs", "--help"}).out;
-  for (const char* listed : {"Level0 .. Level9", "Music", "Controls"}) EXPECT_NE(help.find(listed), std::string::npos) << listed;
+  for (const char* listed : {"Level0 .. Level9", "Music", "Controls"})
+    EXPECT_NE(help.find(listed), std::string::npos) << listed;
   for (std::string_view key : app::game_keys) EXPECT_EQ(app::game_key_like(key), key);
 }
 
@@ -240,7 +263,8 @@ TEST(CommandFiles, AFailedWriteOfTheOutputOrTheTraceIsAFailure) {
     std::string stdout_to;
     const char* says;
   } processes[] = {
-      {"prefs list --prefs " + prefs, "/dev/full", "trailbound: cannot write to standard output: No space left on device\n"},
+      {"prefs list --prefs " + prefs, "/dev/full",
+       "trailbound: cannot write to standard output: No space left on device\n"},
       {"run --level 0 --until 2 --prefs :memory: --trace /dev/full", "",
        "trailbound run: cannot write the trace to '/dev/full': No space left on device\n"},
       {"campaign --prefs :memory: --trace /dev/full", "",
@@ -281,8 +305,9 @@ TEST(CommandFiles, CtrlCStopsTheCampaignSayingWhereAndTheTemporaryStoreGoes) {
   ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
   EXPECT_EQ(WEXITSTATUS(status), 1) << read_file(out);
   const std::string said = read_file(err);
-  EXPECT_EQ(said, "trailbound campaign: stopped by the user (Ctrl-C) in the front end on the way to level 0; 0 of 10 "
-                  "levels finished\n");
+  EXPECT_EQ(said,
+            "trailbound campaign: stopped by the user (Ctrl-C) in the front end on the way to level 0; 0 of 10 "
+            "levels finished\n");
   EXPECT_TRUE(fs::is_empty(box.dir / "tmp"));
 }
 
