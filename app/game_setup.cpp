@@ -16,8 +16,7 @@ std::string default_content_dir() {
   return TRAILBOUND_CONTENT_DIR;
 }
 
-std::unique_ptr<Game> Game::open(const GameOptions& options, const std::function<void(std::string_view)>& warn,
-                                 std::string& error) {
+std::unique_ptr<Game> Game::load(const GameOptions& options, std::string& error) {
   auto game = std::make_unique<Game>();
   const std::string content = options.content_dir.empty() ? default_content_dir() : options.content_dir;
   game->scenes_ = tb::ContentScenes::open(content, error);
@@ -50,10 +49,23 @@ std::unique_ptr<Game> Game::open(const GameOptions& options, const std::function
     std::unique_ptr<tb::Scene> s = tb::load_scene_file(w, entry.file, entry.name, -1, error);
     if (!s) return nullptr;
   }
+  return game;
+}
 
-  std::unique_ptr<tb::PrefsStore> store = options.prefs_path.empty() ? tb::open_default_prefs_store(warn)
-                                                                     : tb::open_prefs_store(options.prefs_path, warn);
-  w.set_prefs(std::make_unique<tb::Preferences>(w.journal(), std::move(store)));
+bool Game::open_prefs(const GameOptions& options, const std::function<void(std::string_view)>& warn,
+                      std::string& error) {
+  std::unique_ptr<tb::PrefsStore> store =
+      options.prefs_path.empty() ? tb::open_default_prefs_store(warn, tb::PrefsAccess::play, error)
+                                 : tb::open_prefs_store(options.prefs_path, warn, tb::PrefsAccess::play, error);
+  if (!store) return false;
+  world_->set_prefs(std::make_unique<tb::Preferences>(world_->journal(), std::move(store)));
+  return true;
+}
+
+std::unique_ptr<Game> Game::open(const GameOptions& options, const std::function<void(std::string_view)>& warn,
+                                 std::string& error) {
+  std::unique_ptr<Game> game = load(options, error);
+  if (!game || !game->open_prefs(options, warn, error)) return nullptr;
   return game;
 }
 

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "engine/core/one_line.h"
@@ -32,6 +34,30 @@ bool parse_int32(const std::string& s, std::int32_t& out) {
 }
 
 }  // namespace
+
+bool read_input_file(const std::string& path, std::string& text, std::string& error) {
+  // Checked before opening: opening a pipe with no writer waits for ever.
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  const auto bad = [&](const std::string& why) {
+    error = tb::one_line("cannot read input file '" + path + "'" + why);
+    return false;
+  };
+  if (ec || !std::filesystem::exists(status)) return bad("");
+  if (!std::filesystem::is_regular_file(status)) return bad(": not a plain file");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return bad("");
+  // Read to one byte past the limit, so a file that grows meanwhile is caught too.
+  text.assign(input_file_limit + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) return bad("");
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > input_file_limit) {
+    text.clear();
+    return bad(": larger than " + std::to_string(input_file_limit >> 20) + " MB");
+  }
+  return true;
+}
 
 bool parse_input_script(const std::string& text, const std::string& file, const tb::ComponentRegistry& registry,
                         std::vector<InputLine>& out, std::string& error) {

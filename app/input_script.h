@@ -7,6 +7,7 @@
 // frame whose scene time is at or past SECONDS; after a scene change the next line
 // counts in the new scene. A tap or call for a script that has not had its start call
 // yet (the scene's first frame) waits for the first frame after it.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,6 +31,14 @@ struct InputLine {
   float steer = 0.0f;
   float brake = 0.0f;
 };
+
+/// No input script comes near this; a larger file is not one.
+constexpr std::size_t input_file_limit = 1 << 20;
+
+/// Reads the input script at path into text. Only a plain file of at most
+/// input_file_limit bytes is read (a device or a pipe may never end, or never start);
+/// otherwise false with error naming the file.
+bool read_input_file(const std::string& path, std::string& text, std::string& error);
 
 /// Parses an input script. On a bad line returns false with error naming the file
 /// and line. Handlers are checked against registry.

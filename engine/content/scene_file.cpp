@@ -291,10 +291,25 @@ class FileBuild final : public SceneBuild {
     const fs::path root = fs::path(root_path_).parent_path().lexically_normal();
     const fs::path target = (fs::path(from).parent_path() / include).lexically_normal();
     const fs::path inside = target.lexically_relative(root.empty() ? fs::path(".") : root);
-    if (inside.empty() || inside == "." || *inside.begin() == ".." || !inside.has_filename())
+    if (inside.empty() || inside == "." || *inside.begin() == ".." || !inside.has_filename() ||
+        !really_inside(root.empty() ? fs::path(".") : root, target))
       return file_error(from, "include '" + include + "' leads outside the scene's folder");
     out = target.string();
     return true;
+  }
+
+  // The text of a path says nothing of the links along it: a link inside the folder may
+  // point anywhere. What is opened is compared by its real path. A file that is not there
+  // passes here and is named as unreadable when it is read.
+  static bool really_inside(const std::filesystem::path& folder, const std::filesystem::path& file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path real_folder = fs::canonical(folder, ec);
+    if (ec) return false;
+    const fs::path real_file = fs::canonical(file, ec);
+    if (ec) return !fs::exists(fs::symlink_status(file, ec));
+    const fs::path inside = real_file.lexically_relative(real_folder);
+    return !inside.empty() && *inside.begin() != ".." && inside != ".";
   }
 
   bool add_entry(const json& o, int parent, std::size_t file, int depth) {

@@ -13,22 +13,16 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "tests/support/command_run.h"
+#include "tests/support/env_override.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-struct Result {
-  int code;
-  std::string out;
-  std::string err;
-};
+using Result = test::CommandResult;
+using test::run_process;
 
-Result run(const app::Args& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int code = app::main_command(args, out, err);
-  return {code, out.str(), err.str()};
-}
+Result run(const app::Args& args) { return test::run_command(args); }
 
 // A scene list with the three scenes the game needs: the splash scene (the first)
 // from splash_file, the other two small stand-ins unless given.
@@ -38,21 +32,6 @@ std::string game_scene_list(const test::TempDir& dir, const std::string& splash_
   return dir.write("scenes.json", R"({"scenes": [{"name": "Splash", "file": ")" + splash_file +
                                       R"("}, {"name": "MainMenu", "file": ")" + menu_file +
                                       R"("}, {"name": "SampleScene", "file": "stand-in.json"}]})");
-}
-
-// The real executable, for what must hold across processes.
-Result run_process(const std::string& args, const test::TempDir& dir) {
-  const char* exe = std::getenv("TRAILBOUND_EXE");
-  if (exe == nullptr) exe = TRAILBOUND_TEST_EXE;
-  const std::string cmd = std::string(exe) + " " + args + " >" + (dir / "out") + " 2>" + (dir / "err");
-  const int status = std::system(cmd.c_str());
-  auto slurp = [](const std::string& p) {
-    std::ifstream in(p);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  };
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir / "out"), slurp(dir / "err")};
 }
 
 TEST(CommandLine, BadArgumentsGiveOneLineAndExitCode2) {
@@ -67,7 +46,7 @@ TEST(CommandLine, BadArgumentsGiveOneLineAndExitCode2) {
       {{"run", "--fast"}, "trailbound run: unknown argument '--fast' (see trailbound run --help)\n"},
       {{"run", "--scene", "Nowhere", "--prefs", ":memory:"}, "trailbound run: no scene called 'Nowhere'\n"},
       {{"run", "--input", "/nonexistent/in.txt"}, "trailbound run: cannot read input file '/nonexistent/in.txt'\n"},
-      {{"run", "--input", "/"}, "trailbound run: cannot read input file '/'\n"},
+      {{"run", "--input", "/"}, "trailbound run: cannot read input file '/': not a plain file\n"},
       {{"prefs"}, "trailbound prefs: needs list, get, set or reset\n"},
       {{"prefs", "get"}, "trailbound prefs: get needs KEY\n"},
       {{"prefs", "set", "Level3", "yes"}, "trailbound prefs: INT must be an integer from -2147483648 to 2147483647, not 'yes'\n"},
@@ -102,6 +81,22 @@ TEST(CommandLine, BadArgumentsGiveOneLineAndExitCode2) {
       {{"prefs", "reset", "Level3"}, "trailbound prefs: reset takes no more arguments\n"},
       {{"prefs", "list", "--prefs"}, "trailbound prefs: --prefs needs a value\n"},
       {{"prefs", "list", "--prefs", "a", "--prefs", "b"}, "trailbound prefs: --prefs given twice\n"},
+      // An empty value (an unset variable in a script) never stands for a default.
+      {{"run", "--prefs", ""}, "trailbound run: --prefs must not be empty\n"},
+      {{"run", "--trace", ""}, "trailbound run: --trace must not be empty\n"},
+      {{"run", "--input", ""}, "trailbound run: --input must not be empty\n"},
+      {{"run", "--content", ""}, "trailbound run: --content must not be empty\n"},
+      {{"run", "--scene", ""}, "trailbound run: --scene must not be empty\n"},
+      {{"run", "--prefs="}, "trailbound run: --prefs must not be empty\n"},
+      {{"prefs", "reset", "--prefs", ""}, "trailbound prefs: --prefs must not be empty\n"},
+      {{"bench", "--content", ""}, "trailbound bench: --content must not be empty\n"},
+      // Joined with '=', a value is checked as it is after a space.
+      {{"run", "--level=12"}, "trailbound run: --level must be an integer from 0 to 9, not '12'\n"},
+      {{"run", "--until=1", "--until", "2"}, "trailbound run: --until given twice\n"},
+      {{"run", "--level", "1", "--autopilot=yes"}, "trailbound run: --autopilot takes no value\n"},
+      {{"run", "--fast=1"}, "trailbound run: unknown argument '--fast' (see trailbound run --help)\n"},
+      {{"prefs", "list", "--prefs=a", "--prefs=b"}, "trailbound prefs: --prefs given twice\n"},
+      {{"run", "--input", "/dev/zero"}, "trailbound run: cannot read input file '/dev/zero': not a plain file\n"},
   };
   for (const auto& [args, expected] : cases) {
     std::string line;
@@ -291,23 +286,9 @@ TEST(CommandLine, AnUnwritablePrefsFolderWarnsOnceAndTheRunKeepsItsValuesInMemor
 }
 
 TEST(CommandLine, WithoutAFolderForThePrefsTheWarningSaysSoAndSetFails) {
-  struct Saved {
-    std::optional<std::string> xdg, home;
-    static std::optional<std::string> get(const char* n) {
-      const char* v = std::getenv(n);
-      return v != nullptr ? std::optional<std::string>(v) : std::nullopt;
-    }
-    static void put(const char* n, const std::optional<std::string>& v) {
-      if (v) ::setenv(n, v->c_str(), 1); else ::unsetenv(n);
-    }
-    Saved() : xdg(get("XDG_DATA_HOME")), home(get("HOME")) {}
-    ~Saved() {
-      put("XDG_DATA_HOME", xdg);
-      put("HOME", home);
-    }
-  } saved;
-  ::unsetenv("XDG_DATA_HOME");
-  ::unsetenv("HOME");
+  test::EnvOverride env;
+  env.set("XDG_DATA_HOME", nullptr);
+  env.set("HOME", nullptr);
   const std::string warning =
       "warning: prefs: neither $XDG_DATA_HOME nor $HOME names a folder for the preferences; this run keeps them in "
       "memory only\n";

@@ -1,6 +1,8 @@
 // Scene files: what a good file binds, and the one line a bad file gives.
 #include "engine/content/scene_file.h"
 
+#include <filesystem>
+
 #include "engine/content/json_file.h"
 #include "engine/ui/button.h"
 #include "tests/support/allocations.h"
@@ -241,6 +243,41 @@ TEST_F(SceneFiles, IncludesMayClimbBackWithinTheScenesFolderAndNestDeeply) {
   ASSERT_TRUE(s) << error;
   EXPECT_NE(s->find_path("one/gate"), nullptr);
   EXPECT_NE(s->find_named("leaf"), nullptr);
+}
+
+// The folder check goes by where a path really leads: a link inside the folder may point
+// anywhere, and a file read through it could be quoted back in the error.
+TEST_F(SceneFiles, AnIncludeThroughALinkIsJudgedByWhereTheLinkLeads) {
+  test::TempDir outside;
+  const std::string secret = outside.write("secret.json", R"({"name": "secret"})");
+  dir.write("parts/inside.json", R"({"name": "inside"})");
+  std::filesystem::create_symlink(secret, dir / "leak.json");
+  std::filesystem::create_directory_symlink(outside.path(), dir / "out");
+  std::filesystem::create_symlink("parts/inside.json", dir / "alias.json");
+  std::filesystem::create_directory_symlink(dir / "parts", dir / "also_parts");
+  const struct {
+    const char* include;
+    bool allowed;
+  } cases[] = {
+      {"leak.json", false},
+      {"out/secret.json", false},
+      {"alias.json", true},
+      {"also_parts/inside.json", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.include);
+    const std::string path = dir.write("root.json", std::string(R"({"name": "a", "children": [{"include": ")") +
+                                                        c.include + R"("}]})");
+    std::string error;
+    const auto scene = load("root.json", error);
+    if (c.allowed) {
+      ASSERT_TRUE(scene) << error;
+      EXPECT_NE(scene->find_path("a/inside"), nullptr);
+    } else {
+      EXPECT_FALSE(scene);
+      EXPECT_EQ(error, path + ": include '" + c.include + "' leads outside the scene's folder");
+    }
+  }
 }
 
 TEST_F(SceneFiles, RepeatingScriptsMayNameObjectsThatShareANameAndNullIsEmpty) {
