@@ -190,6 +190,7 @@ int run_command(const Args& args, std::ostream& out, std::ostream& err) {
     }
   }
   trace.close();
+  if (const std::string missed = input.missed_summary(o.input); !missed.empty()) err << "warning: " << missed << "\n";
   if (pilot) {
     const LevelReport* report = pilot->reports().empty() ? nullptr : &pilot->reports().front();
     if (report == nullptr || !report->left) {

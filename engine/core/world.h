@@ -119,6 +119,9 @@ class World {
   /// False if no scene of that name or index exists.
   bool load_scene(std::string_view name);
   bool load_scene(int build_index);
+  /// The active scene will be replaced at the end of this frame: a load was requested,
+  /// or a background load is built and waits to become active.
+  bool scene_change_due() const { return pending_index_ >= 0 || (async_load_ && async_built_); }
   /// Starts a background load by build index (several frames); nullptr if none.
   std::shared_ptr<SceneLoad> load_scene_async(int build_index);
   /// Makes scene the active one now, replacing the current one. For the game's
