@@ -13,7 +13,7 @@ void register_physics(ComponentRegistry& registry) {
 
 void install_physics(World& world) {
   if (world.find_service<PhysicsSystem>() != nullptr) return;
-  world.add_system(world.add_service(std::make_unique<PhysicsSystem>(world)));
+  world.add_system(world.add_service(std::make_unique<PhysicsSystem>(world)), SystemSlot::bodies);
 }
 
 }  // namespace tb
