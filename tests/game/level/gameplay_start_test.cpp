@@ -64,7 +64,8 @@ TEST_P(LevelStart, ShowsPlacesAndSetsWhatItsLevelNeeds) {
   EXPECT_EQ(ads.back()["op"], "rect_hide");
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelStart, ::testing::Range(0, 10));
+INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelStart, ::testing::Range(0, 10),
+                         [](const ::testing::TestParamInfo<int>& p) { return "level" + std::to_string(p.param); });
 
 TEST_F(Gameplay, AnIndexNoLevelHoldsStartsNoLevelAndReadsNothingPastTheLists) {
   for (const std::int32_t level : {10, -1, 1000, INT32_MIN}) {
