@@ -105,6 +105,10 @@ def opening_objects(n):
     kids=[obj(f"openingCam{n}", pos=[12,6,-14], comps=[{"type":"Camera","depth":10}]),
           skip_button(f"SkipButton{n}", "GamePlay.SkipButton")]
     comps=[directed(dur, f"./openingCam{n}", "GamePlay.SkipButton")]
+    if n==1:
+        # Its scene script runs on past the opening's end: the end only hands the camera back.
+        comps=[dict(directed(dur, f"./openingCam{n}"), hideAtEnd=[f"./openingCam{n}", f"./SkipButton{n}"],
+                    showAtEnd=[f"Levels/Level{n}/afterOpening{n}"])]
     for story in STORIES:
         more_comps, more_kids = story.opening(n, root)
         comps += more_comps
@@ -220,6 +224,9 @@ def level_group(n):
     kids += closing_objects(n)
     kids += opening_objects(n)
     for story in STORIES: kids += story.objects(n)
+    # The weather sounds play while their level's group is shown.
+    if n==3: kids.append(obj("windSounds",comps=[loop("wind_loop")]))
+    if n==4: kids.append(obj("rainSound",comps=[loop("rain_loop")]))
     if n==4:
         kids.append(obj("attachTrigger", shown=False, pos=[0,0,0], comps=[{"type":"Renderer","mesh":"tow_hint","color":"#FFD23F"}]))
     if n==2:
@@ -337,8 +344,6 @@ def weather():
              obj("LevelUpEffect1",shown=False,comps=[{"type":"ParticleSystem","rate":200,"lifetime":2,"maxParticles":256}]),
              obj("LevelUpEffect2",shown=False,comps=[{"type":"ParticleSystem","rate":200,"lifetime":2,"maxParticles":256}]),
              obj("dropasseng",comps=[{"type":"Renderer","mesh":"passengers","color":"#D9A066"}]),obj("rain",shown=False,comps=[{"type":"ParticleSystem","rate":400,"lifetime":1.2,"maxParticles":512}]),
-             obj("rainSound",shown=False,comps=[loop("rain_loop")]),
-             obj("windSounds",shown=False,comps=[loop("wind_loop")]),
              obj("menuSound",shown=False,comps=[loop("pause_menu_loop")])]
 
     return weather
@@ -352,7 +357,7 @@ def controller():
         "Mangoboxes":"Levels/Level2/Mangoboxes","dustSkyboxMaterial":"dust","RainSkyboxMaterial":"rain","rain":"rain",
         "nextButton":"Canvas/winPanel/nextButton","restart":"Canvas/winPanel/restart","home":"Canvas/winPanel/home",
         "allMusics":["bgMusic"]+[f"Levels/Level{n}/Music{n}" for n in range(1,11)],
-        "pausepanel":"Canvas/pausepanel","Adspanel":"Canvas/Adspanel","menuSound":"menuSound","rainSound":"rainSound","windSounds":"windSounds",
+        "pausepanel":"Canvas/pausepanel","Adspanel":"Canvas/Adspanel","menuSound":"menuSound","rainSound":"Levels/Level4/rainSound","windSounds":"Levels/Level3/windSounds",
         "winPanel":"Canvas/winPanel","fadder":"Canvas/fadder","DriveCam":"DriveCam","DriveControls":"Canvas/DriveControls",
         "mudpanel":"Canvas/DriveControls/mudpanel","handlow":"Canvas/DriveControls/handlow",
         "Instructions4x4":"Canvas/DriveControls/Instructions4x4","Instructions4x4End":"Canvas/DriveControls/Instructions4x4End",

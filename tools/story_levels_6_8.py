@@ -63,9 +63,10 @@ def level6_objects():
             obj("busPassengers6", pos=SEATS6, children=people),
             obj("chekpoint6_2", shown=False, pos=_on_route6(40.0), rot=[0.0, round(HEADING6, 3), 0.0],
                 comps=[{"type":"Renderer","mesh":"gate","color":"#F2C14E"}]),
-            # The transfer's cameras; at its end the scene puts the level where a skip
-            # would, so its camera gives way to the drive camera again.
-            obj("timeline6_2", shown=False, pos=TARGET6, comps=[directed(30.0, "./cam6_2", "GamePlay.skip")],
+            # The transfer's cameras; at its end its camera gives way to the drive camera
+            # while the scene stays shown and the transfer's own steps release the jeep.
+            obj("timeline6_2", shown=False, pos=TARGET6,
+                comps=[dict(directed(30.0, "./cam6_2"), hideAtEnd=["./cam6_2", "./SkipMid6"])],
                 children=[obj("cam6_2", comps=[{"type":"Camera","depth":10}]), skip_button("SkipMid6", "GamePlay.skip")])]
 
 # The seventh level's train cars roll into their end positions, given in a frame whose

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/core/script.h"
 #include "engine/core/world.h"
 
 namespace tb {
@@ -39,6 +40,15 @@ std::pair<const ComponentType*, const HandlerInfo*> ComponentRegistry::find_hand
   const ComponentType* type = find(qualified.substr(0, dot));
   if (type == nullptr) return {nullptr, nullptr};
   return {type, type->handler(qualified.substr(dot + 1))};
+}
+
+bool HandlerCall::waits_for_start() const {
+  SceneObject* o = target.get();
+  if (o == nullptr || type == nullptr) return false;
+  for (const auto& c : o->components()) {
+    if (type->is(*c)) return Script::awaits_start(*c);
+  }
+  return false;
 }
 
 void HandlerCall::invoke() const {

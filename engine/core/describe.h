@@ -36,6 +36,7 @@
 
 namespace tb {
 
+class Script;
 class World;
 struct ComponentType;
 struct HandlerInfo;
@@ -51,6 +52,23 @@ struct HandlerCall {
   /// Calls the handler on the target's component (journaled as "call"). Nothing
   /// happens when the target is gone.
   void invoke() const;
+  /// True while the component the call reaches is a script that is due to start but
+  /// has not yet (see Script::awaits_start): a tap for it waits for the next frame.
+  bool waits_for_start() const;
+};
+
+/// What the scene loader asks of a reference field (an object, a component on one, or
+/// a list of them). A script trusts its references, so for a script's field a null
+/// reference (or list entry) is an error unless the field is declared optional; any
+/// component's field may name the components its object must carry. A field left out
+/// of the file stays empty: a scene built for one script's test wires only its part.
+struct FieldRule {
+  struct Need {
+    std::string_view kind;
+    bool (*carried_by)(const SceneObject&);
+  };
+  bool may_be_empty = false;
+  std::vector<Need> needs;
 };
 
 /// One authored value that a field is being read from. Made by the scene loader;
@@ -145,6 +163,7 @@ std::string number(float v);
 /// A declared field: reads its authored value into a component.
 struct FieldInfo {
   std::string name;
+  FieldRule rule;  ///< for reference fields
   virtual ~FieldInfo() = default;
   virtual bool read(Component& c, FieldReader& r) const = 0;
 };
@@ -197,13 +216,36 @@ struct ComponentType {
   const HandlerInfo* handler(std::string_view n) const;
 };
 
+/// Returned by Describe::field, to say more of a reference field:
+///   d.field("Player", &GamePlay::Player).needs<VehicleController>().needs<PhysicsBody>();
+///   d.field("girl", &Level1Cutscene::girl).optional();
+class FieldOptions {
+ public:
+  explicit FieldOptions(FieldInfo& field) : field_(field) {}
+  /// The script copes with an empty reference here (or an empty entry of the list):
+  /// the scene may write null.
+  FieldOptions& optional() {
+    field_.rule.may_be_empty = true;
+    return *this;
+  }
+  /// The object named must carry a C: the script reaches C through it.
+  template <class C>
+  FieldOptions& needs() {
+    field_.rule.needs.push_back({C::kind, [](const SceneObject& o) { return o.find<C>() != nullptr; }});
+    return *this;
+  }
+
+ private:
+  FieldInfo& field_;
+};
+
 template <class T>
 class Describe {
  public:
   explicit Describe(ComponentType& type) : type_(type) {}
 
   template <class F>
-  void field(std::string_view name, F T::*member) {
+  FieldOptions field(std::string_view name, F T::*member) {
     struct Slot final : FieldInfo {
       F T::*member;
       bool read(Component& c, FieldReader& r) const override {
@@ -213,7 +255,11 @@ class Describe {
     auto s = std::make_unique<Slot>();
     s->name = std::string(name);
     s->member = member;
+    // Only scripts trust their references; the engine's components check their own.
+    s->rule.may_be_empty = !std::is_base_of_v<Script, T>;
+    FieldInfo& info = *s;
     type_.fields.push_back(std::move(s));
+    return FieldOptions(info);
   }
 
   /// An int field that only makes sense within [lo, hi] (an index into the scene's own

@@ -17,7 +17,7 @@ void register_physics(ComponentRegistry& registry) {
 
 void install_physics(World& world) {
   if (world.find_service<PhysicsSystem>() != nullptr) return;
-  world.add_system(world.add_service(std::make_unique<PhysicsSystem>(world)));
+  world.add_system(world.add_service(std::make_unique<PhysicsSystem>(world)), SystemSlot::bodies);
   world.add_service(std::make_unique<TerrainRegistry>());
 }
 
