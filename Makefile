@@ -1,7 +1,7 @@
 # Trailbound: `make run` plays the whole game headless, `make test` runs the test suite,
 # `make play` serves the game's page (PORT, HOST=0.0.0.0 to reach it from a phone),
-# `make fuzz` fuzzes the file readers for FUZZ_SECONDS each (default 60), `make asan-campaign`
-# plays the whole game under the sanitizers.
+# `make fuzz` fuzzes the file readers and plays what they accept, FUZZ_SECONDS each
+# (default 60), `make asan-campaign` plays the whole game under the sanitizers.
 # All set up a fresh Debian machine first (missing packages through apt-get).
 
 PRESET ?= release

@@ -46,7 +46,8 @@ std::unique_ptr<Game> Game::load(const GameOptions& options, std::string& error)
   // Every scene is checked before anything runs, so a broken file stops the game
   // at once instead of in the middle of a level.
   for (const auto& entry : game->scenes_->entries()) {
-    std::unique_ptr<tb::Scene> s = tb::load_scene_file(w, entry.file, entry.name, -1, error);
+    std::unique_ptr<tb::Scene> s =
+        tb::load_scene_file(w, entry.file, entry.name, -1, error, tb::SceneFileChecks::wired);
     if (!s) return nullptr;
   }
   return game;

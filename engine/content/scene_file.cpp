@@ -153,8 +153,11 @@ class JsonFieldReader final : public FieldReader {
 
 class FileBuild final : public SceneBuild {
  public:
-  FileBuild(World& world, std::string path, std::string name, int build_index)
-      : world_(world), root_path_(std::move(path)), scene_(world.make_scene(std::move(name), build_index)) {}
+  FileBuild(World& world, std::string path, std::string name, int build_index, SceneFileChecks checks)
+      : world_(world),
+        root_path_(std::move(path)),
+        scene_(world.make_scene(std::move(name), build_index)),
+        checks_(checks) {}
 
   bool step(std::size_t budget) override {
     if (finished_) return true;
@@ -434,6 +437,18 @@ class FileBuild final : public SceneBuild {
         }
       }
     }
+    // After every given value has been read, so that a wrong value is reported
+    // before a missing one.
+    if (checks_ == SceneFileChecks::wired) {
+      for (const Pending& p : pending_) {
+        for (const auto& f : p.type->fields) {
+          if (f->is_reference && !f->rule.may_be_empty && !p.value->contains(f->name)) {
+            fail_at(p.entry, p.type, f->name, "left out, but " + p.type->name + " needs an object here");
+            return;
+          }
+        }
+      }
+    }
     check_unique_names();
   }
 
@@ -464,6 +479,7 @@ class FileBuild final : public SceneBuild {
   World& world_;
   std::string root_path_;
   std::unique_ptr<Scene> scene_;
+  SceneFileChecks checks_;
   std::deque<File> files_;  // stable: entries point into the documents
   std::vector<Entry> entries_;
   std::vector<SceneObject*> objects_;
@@ -536,13 +552,13 @@ bool JsonFieldReader::read(HandlerCall& out) {
 }  // namespace
 
 std::unique_ptr<SceneBuild> begin_scene_file(World& world, const std::string& path, std::string name,
-                                             int build_index) {
-  return std::make_unique<FileBuild>(world, path, std::move(name), build_index);
+                                             int build_index, SceneFileChecks checks) {
+  return std::make_unique<FileBuild>(world, path, std::move(name), build_index, checks);
 }
 
 std::unique_ptr<Scene> load_scene_file(World& world, const std::string& path, std::string name, int build_index,
-                                       std::string& error) {
-  auto build = begin_scene_file(world, path, std::move(name), build_index);
+                                       std::string& error, SceneFileChecks checks) {
+  auto build = begin_scene_file(world, path, std::move(name), build_index, checks);
   while (!build->step(static_cast<std::size_t>(-1))) {
   }
   error = build->error();

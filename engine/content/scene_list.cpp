@@ -64,7 +64,7 @@ int ContentScenes::index_of(std::string_view name) const {
 
 std::unique_ptr<SceneBuild> ContentScenes::begin(World& world, int index) {
   const Entry& e = entries_[static_cast<std::size_t>(index)];
-  return begin_scene_file(world, e.file, e.name, index);
+  return begin_scene_file(world, e.file, e.name, index, SceneFileChecks::wired);
 }
 
 }  // namespace tb

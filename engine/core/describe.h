@@ -59,9 +59,9 @@ struct HandlerCall {
 
 /// What the scene loader asks of a reference field (an object, a component on one, or
 /// a list of them). A script trusts its references, so for a script's field a null
-/// reference (or list entry) is an error unless the field is declared optional; any
-/// component's field may name the components its object must carry. A field left out
-/// of the file stays empty: a scene built for one script's test wires only its part.
+/// reference (or list entry) is an error unless the field is declared optional, and so
+/// is a field left out of a scene the game plays (see SceneFileChecks); any
+/// component's field may name the components its object must carry.
 struct FieldRule {
   struct Need {
     std::string_view kind;
@@ -160,9 +160,20 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 /// A number as an error message shows it (up to six significant digits).
 std::string number(float v);
 
+/// True for the field types that hold references: objects, components, lists of them.
+template <class F>
+struct IsReference : std::false_type {};
+template <>
+struct IsReference<ObjectHandle> : std::true_type {};
+template <class C>
+struct IsReference<Ref<C>> : std::true_type {};
+template <class F>
+struct IsReference<std::vector<F>> : IsReference<F> {};
+
 /// A declared field: reads its authored value into a component.
 struct FieldInfo {
   std::string name;
+  bool is_reference = false;
   FieldRule rule;  ///< for reference fields
   virtual ~FieldInfo() = default;
   virtual bool read(Component& c, FieldReader& r) const = 0;
@@ -223,7 +234,7 @@ class FieldOptions {
  public:
   explicit FieldOptions(FieldInfo& field) : field_(field) {}
   /// The script copes with an empty reference here (or an empty entry of the list):
-  /// the scene may write null.
+  /// the scene may write null or leave the field out.
   FieldOptions& optional() {
     field_.rule.may_be_empty = true;
     return *this;
@@ -255,6 +266,7 @@ class Describe {
     auto s = std::make_unique<Slot>();
     s->name = std::string(name);
     s->member = member;
+    s->is_reference = IsReference<F>::value;
     // Only scripts trust their references; the engine's components check their own.
     s->rule.may_be_empty = !std::is_base_of_v<Script, T>;
     FieldInfo& info = *s;

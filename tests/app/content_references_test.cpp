@@ -1,6 +1,6 @@
-// The real content with one reference spoiled: a null where a script needs an
-// object, or an object without the component the field needs, stops the game before
-// anything runs, with one line naming file, object and field.
+// The real content with one reference spoiled: a null or a field left out where a
+// script needs an object, or an object without the component the field needs, stops
+// the game before anything runs, with one line naming file, object and field.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,8 +34,9 @@ json* find_component(json& node, const std::string& type, const std::string& fie
 
 struct SpoiledContent {
   // Copies the content and sets the field (or its entry) of the first such
-  // component to value; file is the scene file it sits in.
-  SpoiledContent(const std::string& type, const std::string& field, int entry, const json& value) {
+  // component to value, or leaves the field out if erase; file is the scene file it
+  // sits in.
+  SpoiledContent(const std::string& type, const std::string& field, int entry, const json& value, bool erase = false) {
     fs::copy(TRAILBOUND_TEST_CONTENT_DIR, dir.path(), fs::copy_options::recursive);
     for (const auto& f : fs::recursive_directory_iterator(dir / "scenes")) {
       if (f.path().extension() != ".json") continue;
@@ -44,7 +45,11 @@ struct SpoiledContent {
       json* c = find_component(doc, type, field);
       if (c == nullptr) continue;
       original = entry < 0 ? (*c)[field] : (*c)[field][static_cast<std::size_t>(entry)];
-      (entry < 0 ? (*c)[field] : (*c)[field][static_cast<std::size_t>(entry)]) = value;
+      if (erase) {
+        c->erase(field);
+      } else {
+        (entry < 0 ? (*c)[field] : (*c)[field][static_cast<std::size_t>(entry)]) = value;
+      }
       std::ofstream(f.path()) << doc.dump(1);
       file = f.path().string();
       return;
@@ -59,11 +64,11 @@ struct Case {
   const char* type;
   const char* field;
   int entry;          // -1: the field itself
-  const char* other;  // nullptr: null; else the field whose object to name instead
+  const char* other;  // nullptr: null; "": the field left out; else the field whose object to name instead
   const char* error;  // after "<file>: object '<path>' component <type> field '<field>': "
 };
 
-TEST(ContentReferences, ANullOrAWrongKindOfObjectStopsTheGameNamingFileObjectAndField) {
+TEST(ContentReferences, AnEmptyOrWrongKindOfReferenceStopsTheGameNamingFileObjectAndField) {
   const Case cases[] = {
       {"Loading", "slider", -1, nullptr, "null, but Loading needs an object here"},
       {"MainMenu", "menuPenal", -1, nullptr, "null, but MainMenu needs an object here"},
@@ -73,16 +78,19 @@ TEST(ContentReferences, ANullOrAWrongKindOfObjectStopsTheGameNamingFileObjectAnd
       {"GamePlay", "Player", -1, "winPanel", "the object 'winPanel' has no VehicleController"},
       {"GamePlay", "ambulence1", -1, "winPanel", "the object 'winPanel' has no VehicleController"},
       {"Level4", "tyres", 0, "mudEffect", nullptr},  // checked below: no RotateTransform
+      {"Loading", "slider", -1, "", "left out, but Loading needs an object here"},
+      {"GamePlay", "Levels", -1, "", "left out, but GamePlay needs an object here"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.type) + "." + c.field);
     json value = nullptr;
-    if (c.other != nullptr) {
+    const bool erase = c.other != nullptr && *c.other == '\0';
+    if (c.other != nullptr && !erase) {
       SpoiledContent probe(c.type, c.other, -1, nullptr);
       ASSERT_FALSE(probe.file.empty());
       value = probe.original;
     }
-    SpoiledContent content(c.type, c.field, c.entry, value);
+    SpoiledContent content(c.type, c.field, c.entry, value, erase);
     ASSERT_FALSE(content.file.empty()) << "no such field in the content";
     std::ostringstream out;
     std::ostringstream err;
