@@ -318,12 +318,13 @@ std::string uri_of(const std::string& path) {
 }
 
 // Reads what the file holds without writing a byte. SQLite's read-only mode still makes
-// a -wal and -shm beside a WAL store, and cannot open one at all in a folder it may not
-// write to; a store at rest is read as immutable instead, which touches nothing. A store
-// in use by a running game has both files already, and is read through them.
+// a -wal and -shm beside a WAL store (or a file whose damaged header says WAL), and cannot
+// open one at all in a folder it may not write to; a store at rest is read as immutable
+// instead, which touches nothing. A store in the middle of a write (its -wal or -journal
+// there already) is read through them, with SQLite's locks.
 Attempt read_only(const std::string& path) {
   Attempt out;
-  const std::string uri = uri_of(path) + (wal_store_at_rest(path) ? "?mode=ro&immutable=1" : "?mode=ro");
+  const std::string uri = uri_of(path) + (store_at_rest(path) ? "?mode=ro&immutable=1" : "?mode=ro");
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
   Db db(raw);

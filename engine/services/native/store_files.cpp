@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <system_error>
 
 namespace tb {
@@ -34,14 +33,10 @@ bool anything_at(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-bool wal_store_at_rest(const std::string& path) {
-  char header[20] = {};
-  std::ifstream in(path, std::ios::binary);
-  if (!in.read(header, sizeof header)) return false;
-  // Bytes 18 and 19 of an SQLite header: the write and read format, 2 for WAL.
-  if (header[18] != 2 || header[19] != 2) return false;
+bool store_at_rest(const std::string& path) {
   struct stat st {};
-  return ::stat((path + "-wal").c_str(), &st) != 0 || st.st_size == 0;
+  const bool wal_frames = ::stat((path + "-wal").c_str(), &st) == 0 && st.st_size > 0;
+  return !wal_frames && !anything_at(path + "-journal");
 }
 
 // The companions go too: left behind, SQLite would replay or drop them against the fresh file.

@@ -8,9 +8,9 @@ namespace tb {
 /// True when anything is at path: a file, a folder, a link (dangling ones included).
 bool anything_at(const std::string& path);
 
-/// True when the file's header says WAL mode and no -wal holds frames: then every
-/// committed value is in the file itself.
-bool wal_store_at_rest(const std::string& path);
+/// True when no -wal holds frames and no -journal lies beside path: then every committed
+/// value is in the file itself, and no write is under way that reading it could tear.
+bool store_at_rest(const std::string& path);
 
 /// Renames a damaged store and its companions to path.corrupt-<local time>[-n], never
 /// over an existing file. False with why set when that could not be done.
