@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <string>
 
 namespace app {
@@ -37,7 +38,15 @@ int dispatch(const Args& args, std::ostream& out, std::ostream& err) {
 }  // namespace
 
 int main_command(const Args& args, std::ostream& out, std::ostream& err) {
-  const int code = dispatch(args, out, err);
+  int code = 0;
+  // Loading reports running out of memory with the file it was reading; anywhere
+  // else it is still one line and the exit code of bad input, never an abort.
+  try {
+    code = dispatch(args, out, err);
+  } catch (const std::bad_alloc&) {
+    err << "trailbound: out of memory\n";
+    return 2;
+  }
   // What a command printed counts only once it is out: `prefs list > /dev/full` fails.
   errno = 0;
   out.flush();

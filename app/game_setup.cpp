@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/content/scene_file.h"
+#include "engine/core/one_line.h"
 #include "engine/register.h"
 #include "engine/services/device.h"
 #include "engine/services/preferences.h"
@@ -17,9 +18,21 @@ std::string default_content_dir() {
 
 std::unique_ptr<Game> Game::load(const GameOptions& options, std::string& error) {
   auto game = std::make_unique<Game>();
-  game->scenes_ =
-      tb::ContentScenes::open(options.content_dir.empty() ? default_content_dir() : options.content_dir, error);
+  const std::string content = options.content_dir.empty() ? default_content_dir() : options.content_dir;
+  game->scenes_ = tb::ContentScenes::open(content, error);
   if (!game->scenes_) return nullptr;
+  // The game moves between these by name and starts at the first, the splash scene.
+  const tb::ContentScenes& scenes = *game->scenes_;
+  for (const char* needed : {"MainMenu", "SampleScene"}) {
+    if (scenes.index_of(needed) < 0) {
+      error = tb::one_line(content + "/scenes.json: the scene list has no scene \"" + needed + "\"");
+      return nullptr;
+    }
+    if (scenes.index_of(needed) == 0) {
+      error = tb::one_line(content + "/scenes.json: the first scene is the splash scene, not \"" + needed + "\"");
+      return nullptr;
+    }
+  }
   game->world_ = std::make_unique<tb::World>();
   tb::World& w = *game->world_;
   // The device first, so the engine's set-up keeps the memory the command line gave.
@@ -27,7 +40,7 @@ std::unique_ptr<Game> Game::load(const GameOptions& options, std::string& error)
   tb::install_engine(w);
   game::register_game_scripts(w.registry());
   w.set_scene_source(game->scenes_.get());
-  if (!tb::load_engine_content(w, options.content_dir.empty() ? default_content_dir() : options.content_dir, error))
+  if (!tb::load_engine_content(w, content, error))
     return nullptr;
 
   // Every scene is checked before anything runs, so a broken file stops the game

@@ -24,6 +24,16 @@ using test::run_process;
 
 Result run(const app::Args& args) { return test::run_command(args); }
 
+// A scene list with the three scenes the game needs: the splash scene (the first)
+// from splash_file, the other two small stand-ins unless given.
+std::string game_scene_list(const test::TempDir& dir, const std::string& splash_file,
+                            const std::string& menu_file = "stand-in.json") {
+  dir.write("stand-in.json", R"({"name": "stand-in"})");
+  return dir.write("scenes.json", R"({"scenes": [{"name": "Splash", "file": ")" + splash_file +
+                                      R"("}, {"name": "MainMenu", "file": ")" + menu_file +
+                                      R"("}, {"name": "SampleScene", "file": "stand-in.json"}]})");
+}
+
 TEST(CommandLine, BadArgumentsGiveOneLineAndExitCode2) {
   const std::pair<app::Args, const char*> cases[] = {
       {{"run", "--level", "12"}, "trailbound run: --level must be an integer from 0 to 9, not '12'\n"},
@@ -109,7 +119,7 @@ TEST(CommandLine, HelpOnEveryCommand) {
 
 TEST(CommandLine, ASceneWithAReferenceToNoObjectStopsBeforeAnythingRuns) {
   test::TempDir dir;
-  dir.write("scenes.json", R"({"scenes": [{"name": "Splash", "file": "s.json"}]})");
+  game_scene_list(dir, "s.json");
   dir.write("audio/clips.json", R"({"clips": []})");
   const std::string file = dir.write("s.json", R"({"name": "menu", "components": [{"type": "Button",
       "onTap": [{"target": "menu/gone", "handler": "LevelSlection.Level", "arg": 1}]}]})");
@@ -121,7 +131,7 @@ TEST(CommandLine, ASceneWithAReferenceToNoObjectStopsBeforeAnythingRuns) {
 
 TEST(CommandLine, ALevelButtonBoundOutsideTheTenLevelsStopsBeforeAnythingRuns) {
   test::TempDir dir;
-  dir.write("scenes.json", R"({"scenes": [{"name": "MainMenu", "file": "m.json"}]})");
+  game_scene_list(dir, "stand-in.json", "m.json");
   dir.write("audio/clips.json", R"({"clips": []})");
   const std::string file = dir.write("m.json", R"({"objects": [
       {"name": "LevelSlection", "components": [{"type": "LevelSlection"}]},
@@ -134,10 +144,10 @@ TEST(CommandLine, ALevelButtonBoundOutsideTheTenLevelsStopsBeforeAnythingRuns) {
   EXPECT_EQ(r.out, "");
 }
 
-// A content folder of one scene, "Splash", with the given scene file text.
+// A content folder whose splash scene has the given scene file text.
 struct Content {
   explicit Content(const std::string& scene) {
-    dir.write("scenes.json", R"({"scenes": [{"name": "Splash", "file": "s.json"}]})");
+    game_scene_list(dir, "s.json");
     dir.write("audio/clips.json", R"({"clips": []})");
     if (!scene.empty()) dir.write("s.json", scene);
   }
@@ -172,6 +182,12 @@ TEST(CommandLine, BadContentStopsTheRunWithOneLineNamingFileAndPlace) {
        "/s.json: object 'GameManager' component GamePlay field 'levelNumber': must be from 0 to 9, not 10"},
       {"level number below 0", [&](const test::TempDir& d) { d.write("s.json", scene_with_level + "-1}]}"); },
        "/s.json: object 'GameManager' component GamePlay field 'levelNumber': must be from 0 to 9, not -1"},
+      {"terrain cell size of 0",
+       [](const test::TempDir& d) {
+         d.write("s.json", R"({"name": "Level1", "components": [{"type": "Terrain", "cellSize": 0, "route": "Level1/Route"}],
+             "children": [{"name": "Route", "components": [{"type": "Route"}]}]})");
+       },
+       "/s.json: object 'Level1' component Terrain field 'cellSize': must be more than 0 and at most 64, not 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -181,6 +197,53 @@ TEST(CommandLine, BadContentStopsTheRunWithOneLineNamingFileAndPlace) {
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.err.rfind(content.dir.path() + c.expected, 0), 0u) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST(CommandLine, ASceneListWithoutTheGamesScenesOrLeadingOutsideStopsTheRun) {
+  struct Case {
+    const char* name;
+    std::string list;
+    std::string expected;  // after the content folder's path
+  };
+  const std::string menu = R"({"name": "MainMenu", "file": "s.json"})";
+  const std::string level = R"({"name": "SampleScene", "file": "s.json"})";
+  const std::string splash = R"({"name": "Splash", "file": "s.json"})";
+  auto list = [](const std::string& entries) { return R"({"scenes": [)" + entries + "]}"; };
+  const Case cases[] = {
+      {"no scenes", list(""), "/scenes.json: lists no scenes"},
+      {"the splash scene only", list(splash), "/scenes.json: the scene list has no scene \"MainMenu\""},
+      {"no gameplay scene", list(splash + "," + menu), "/scenes.json: the scene list has no scene \"SampleScene\""},
+      {"no splash scene", list(menu + "," + level), "/scenes.json: the first scene is the splash scene, not \"MainMenu\""},
+      {"a file above the folder", list(R"({"name": "Splash", "file": "../outside.json"},)" + menu + "," + level),
+       "/scenes.json: scene 0 'Splash': the file '../outside.json' lies outside the content folder"},
+      {"a file far above", list(R"({"name": "Splash", "file": "../../x"},)" + menu + "," + level),
+       "/scenes.json: scene 0 'Splash': the file '../../x' lies outside the content folder"},
+      {"a link out of the folder", list(R"({"name": "Splash", "file": "link.json"},)" + menu + "," + level),
+       "/scenes.json: scene 0 'Splash': the file 'link.json' lies outside the content folder"},
+      {"an absolute file", list(R"({"name": "Splash", "file": "/etc/passwd"},)" + menu + "," + level),
+       "/scenes.json: scene 0 'Splash': the file '/etc/passwd' is not a relative path"},
+      {"a NUL in a name", list(R"({"name": "Main\u0000Menu", "file": "s.json"},)" + splash + "," + menu + "," + level),
+       "/scenes.json: scene 0: the name 'Main\\x00Menu' is not a name"},
+      {"a NUL in a file", list(R"({"name": "Splash", "file": "s.json\u0000.txt"},)" + menu + "," + level),
+       "/scenes.json: scene 0 'Splash': the file 's.json\\x00.txt' is not a relative path"},
+      {"a name twice", list(splash + "," + menu + "," + menu + "," + level),
+       "/scenes.json: scene 2: the name 'MainMenu' is listed twice"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The content folder inside another, with a scene file beside it.
+    test::TempDir outer;
+    const std::string outside = outer.write("outside.json", R"({"name": "outside"})");
+    outer.write("content/s.json", R"({"name": "menu"})");
+    outer.write("content/audio/clips.json", R"({"clips": []})");
+    outer.write("content/scenes.json", c.list);
+    const std::string folder = outer / "content";
+    std::filesystem::create_symlink(outside, folder + "/link.json");
+    const Result r = run({"run", "--content", folder, "--prefs", ":memory:", "--trace", "-"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, folder + c.expected + "\n");
     EXPECT_EQ(r.out, "");
   }
 }
