@@ -186,11 +186,11 @@ int run_command(const Args& args, std::ostream& out, std::ostream& err) {
     if (trace.failed()) break;
   }
   trace.close();
-  if (const std::string missed = input.missed_summary(o.input); !missed.empty()) err << "warning: " << missed << "\n";
   if (trace.failed()) {
     err << "trailbound run: " << trace.failure() << "\n";
     return 1;
   }
+  if (const std::string missed = input.missed_summary(o.input); !missed.empty()) err << "warning: " << missed << "\n";
   if (pilot) {
     const LevelReport* report = pilot->reports().empty() ? nullptr : &pilot->reports().front();
     if (report == nullptr || !report->left) {

@@ -1,17 +1,10 @@
 #include "engine/services/native/sqlite_prefs_store.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <stdio.h>
-#include <sys/stat.h>
 
 #include <cctype>
-#include <cerrno>
-#include <cstdio>
 #include <cstdint>
-#include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <memory>
@@ -21,6 +14,7 @@
 #include <utility>
 
 #include "engine/core/one_line.h"
+#include "engine/services/native/store_files.h"
 #include "engine/services/prefs_cache.h"
 
 namespace tb {
@@ -75,57 +69,6 @@ int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, n
 std::string column_string(sqlite3_stmt* stmt, int column) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
   return text == nullptr ? std::string() : std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
-}
-
-bool exists(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0;
-}
-
-// Renames `from` to `to` only if nothing is at `to`: a copy is never replaced. 0 or errno.
-int rename_no_replace(const std::string& from, const std::string& to) {
-#ifdef RENAME_NOREPLACE
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
-  // The file system can't do it atomically; the check below is the next best.
-#endif
-  if (exists(to)) return EEXIST;
-  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
-
-constexpr const char* companions[] = {"-wal", "-shm", "-journal"};
-
-// Renames a damaged store and its companions to path.corrupt-<local time>[-n]. The
-// companions go too: left behind, SQLite would replay or drop them against the fresh file.
-bool move_aside(const std::string& path, std::string& aside, std::string& why) {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  char stamp[32] = "unknown-time";
-  if (::localtime_r(&now, &local) != nullptr) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  const std::string base = path + ".corrupt-" + stamp;
-
-  for (int n = 1; n < 100; ++n) {
-    const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
-    bool taken = exists(name);
-    for (const char* suffix : companions) taken = taken || exists(name + suffix);
-    if (taken) continue;
-    if (const int err = rename_no_replace(path, name); err != 0) {
-      if (err == EEXIST) continue;  // another process took the name in between
-      why = std::generic_category().message(err);
-      return false;
-    }
-    aside = name;
-    for (const char* suffix : companions) {
-      const int err = rename_no_replace(path + suffix, name + suffix);
-      if (err != 0 && err != ENOENT) {
-        why = "moved it to " + name + " but not its " + suffix + " file: " + std::generic_category().message(err);
-        return false;
-      }
-    }
-    return true;
-  }
-  why = "every name for the copy is taken";
-  return false;
 }
 
 class SqlitePrefsStore final : public PrefsStore {
@@ -374,24 +317,14 @@ std::string uri_of(const std::string& path) {
   return uri;
 }
 
-// True when the file's header says WAL mode and no -wal holds frames: then every
-// committed value is in the file itself.
-bool wal_store_at_rest(const std::string& path) {
-  char header[20] = {};
-  std::ifstream in(path, std::ios::binary);
-  if (!in.read(header, sizeof header)) return false;
-  if (header[18] != 2 || header[19] != 2) return false;
-  struct stat st {};
-  return ::stat((path + "-wal").c_str(), &st) != 0 || st.st_size == 0;
-}
-
 // Reads what the file holds without writing a byte. SQLite's read-only mode still makes
-// a -wal and -shm beside a WAL store, and cannot open one at all in a folder it may not
-// write to; a store at rest is read as immutable instead, which touches nothing. A store
-// in use by a running game has both files already, and is read through them.
+// a -wal and -shm beside a WAL store (or a file whose damaged header says WAL), and cannot
+// open one at all in a folder it may not write to; a store at rest is read as immutable
+// instead, which touches nothing. A store in the middle of a write (its -wal or -journal
+// there already) is read through them, with SQLite's locks.
 Attempt read_only(const std::string& path) {
   Attempt out;
-  const std::string uri = uri_of(path) + (wal_store_at_rest(path) ? "?mode=ro&immutable=1" : "?mode=ro");
+  const std::string uri = uri_of(path) + (store_at_rest(path) ? "?mode=ro&immutable=1" : "?mode=ro");
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
   Db db(raw);
@@ -465,7 +398,7 @@ std::unique_ptr<PrefsStore> open_sqlite_prefs_store(const std::string& path, con
   if (path.empty()) return in_memory("no path given", {});
   // What is there is read first, without writing: another program's database is left
   // alone, and a store that cannot be written still gives what it holds.
-  const bool there = exists(path);
+  const bool there = anything_at(path);
   Attempt found;
   if (there) {
     found = read_only(path);

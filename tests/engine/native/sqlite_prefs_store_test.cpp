@@ -551,9 +551,13 @@ TEST(SqlitePrefsStore, ALookReadsWhatIsThereAndWritesNothing) {
     ASSERT_NE(store, nullptr) << refusal;
     EXPECT_EQ(store->read("Level4"), 1);
   }
-  {
+  // Cut short, with a header whose read version still says WAL: SQLite's read-only mode
+  // would make a -wal and -shm for it (found by the fuzzer).
+  std::string cut = slurp(path).substr(0, 53);
+  cut[18] = 1;
+  for (const std::string& damaged : {std::string("progress of a crashed phone"), cut}) {
     SCOPED_TRACE("a damaged store");
-    spit(path, "progress of a crashed phone");
+    spit(path, damaged);
     const auto before = snapshot(dir.path());
     EXPECT_EQ(tb::open_prefs_store(path, w.sink(), tb::PrefsAccess::look, refusal), nullptr);
     EXPECT_EQ(refusal.rfind(path + ": not a readable preferences store (", 0), 0u) << refusal;
