@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/time_slack.h"
 #include "engine/services/preferences.h"
 
 namespace tb {
@@ -79,8 +80,8 @@ void World::finish_frame() {
   physics_accumulator_ += time_.dt;
   const double step = settings_.physics_step;
   int steps = 0;
-  // The tiny slack keeps 0.02 s frames at one step each despite rounding.
-  while (physics_accumulator_ + 1e-9 >= step && steps < settings_.max_physics_steps_per_frame) {
+  // The slack keeps 0.02 s frames at one step each despite rounding.
+  while (time_reached(physics_accumulator_, step) && steps < settings_.max_physics_steps_per_frame) {
     physics_accumulator_ -= step;
     ++steps;
     scripts_.for_each([](Script& s) { s.on_physics_step(); });
