@@ -68,7 +68,9 @@ run: configure
 	cmake --build --preset $(PRESET) -j $(JOBS) --target trailbound
 	$(BUILD)/app/trailbound campaign
 
-test: build
+# Builds what the tests run (the game and the test program), not the benchmarks.
+test: configure
+	cmake --build --preset $(PRESET) -j $(JOBS) --target trailbound trailbound_tests
 	ctest --preset $(PRESET) -j $(JOBS)
 	$(if $(filter release,$(PRESET)),$(MAKE) web-test)
 
@@ -80,7 +82,8 @@ asan:
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=1 \
                  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 asan-campaign:
-	$(MAKE) build PRESET=asan
+	$(MAKE) configure PRESET=asan
+	cmake --build --preset asan -j $(JOBS) --target trailbound
 	$(SANITIZER_ENV) build/asan/app/trailbound campaign
 
 web: web-deps
