@@ -13,7 +13,8 @@ PACKAGES := cmake make g++ pkg-config libsqlite3-dev nlohmann-json3-dev libglm-d
             libgtest-dev libgmock-dev googletest libbenchmark-dev
 # The browser build.
 # Debian's nodejs does not pull in npm; the page's packages are pinned to run on its node 18.
-WEB_PACKAGES := emscripten nodejs npm googletest nlohmann-json3-dev libglm-dev
+# A node from elsewhere that brings its own npm needs no Debian npm (nor could it take one).
+WEB_PACKAGES := emscripten nodejs $(if $(shell command -v npm),,npm) googletest nlohmann-json3-dev libglm-dev
 # The fuzz targets: clang with libFuzzer and the sanitizers' runtimes.
 FUZZ_PACKAGES := cmake make clang libclang-rt-14-dev pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev
 FUZZ_SECONDS ?= 60
