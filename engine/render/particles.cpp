@@ -91,7 +91,7 @@ void ParticleSystem::advance(double dt) {
   for (std::size_t i = 0; i < count_; ++i) buffer_[(head_ + i) % capacity].age += static_cast<float>(played);
   // Every particle lives as long as the others, so the oldest always end first.
   // A particle of 0.5 s ends on the 30th frame.
-  while (count_ > 0 && time_reached(buffer_[head_].age, lifetime_)) {
+  while (count_ > 0 && time_reached(static_cast<double>(buffer_[head_].age), static_cast<double>(lifetime_))) {
     head_ = (head_ + 1) % capacity;
     --count_;
   }

@@ -73,7 +73,7 @@ void TrailRenderer::advance(double dt) {
   const std::size_t capacity = points_.size();
   for (std::size_t i = 0; i < count_; ++i) points_[(head_ + i) % capacity].age += static_cast<float>(dt);
   // A point of 0.5 s ends on the 30th frame at 60 fps.
-  while (count_ > 0 && time_reached(points_[head_].age, time_)) {
+  while (count_ > 0 && time_reached(static_cast<double>(points_[head_].age), static_cast<double>(time_))) {
     head_ = (head_ + 1) % capacity;
     --count_;
   }
