@@ -13,9 +13,8 @@ PACKAGES := cmake make g++ pkg-config libsqlite3-dev nlohmann-json3-dev libglm-d
             libgtest-dev libgmock-dev googletest libbenchmark-dev
 # The browser build.
 # Debian's nodejs does not pull in npm; the page's packages are pinned to run on its node 18.
-# A node from elsewhere that brings its own npm needs (and may conflict with) no Debian npm.
-NPM_PACKAGE := $(if $(shell command -v npm 2>/dev/null),,npm)
-WEB_PACKAGES := emscripten nodejs $(NPM_PACKAGE) googletest nlohmann-json3-dev libglm-dev
+# A node from elsewhere that brings its own npm needs no Debian npm (nor could it take one).
+WEB_PACKAGES := emscripten nodejs $(if $(shell command -v npm),,npm) googletest nlohmann-json3-dev libglm-dev
 # The fuzz targets: clang with libFuzzer and the sanitizers' runtimes.
 FUZZ_PACKAGES := cmake make clang libclang-rt-14-dev pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev
 FUZZ_SECONDS ?= 60
@@ -70,7 +69,9 @@ run: configure
 	cmake --build --preset $(PRESET) -j $(JOBS) --target trailbound
 	$(BUILD)/app/trailbound campaign
 
-test: build
+# Builds what the tests run (the game and the test program), not the benchmarks.
+test: configure
+	cmake --build --preset $(PRESET) -j $(JOBS) --target trailbound trailbound_tests
 	ctest --preset $(PRESET) -j $(JOBS)
 	$(if $(filter release,$(PRESET)),$(MAKE) web-test)
 
@@ -82,7 +83,8 @@ asan:
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=1 \
                  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 asan-campaign:
-	$(MAKE) build PRESET=asan
+	$(MAKE) configure PRESET=asan
+	cmake --build --preset asan -j $(JOBS) --target trailbound
 	$(SANITIZER_ENV) build/asan/app/trailbound campaign
 
 web: web-deps

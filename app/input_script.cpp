@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/core/one_line.h"
+#include "engine/core/time_slack.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/drive_input.h"
@@ -125,10 +126,8 @@ bool parse_input_script(const std::string& text, const std::string& file, const 
 InputPlayer::InputPlayer(std::vector<InputLine> lines) : lines_(std::move(lines)) { missed_.reserve(lines_.size()); }
 
 void InputPlayer::apply_due(tb::World& world) {
-  // Frame times add up in binary fractions: 60 frames of 1/60 s may fall a hair short of 1 s.
-  constexpr double slack = 1e-6;
   while (next_ < lines_.size() && !world.scene_change_due() &&
-         world.time().scene_time + slack >= lines_[next_].seconds) {
+         tb::time_reached(world.time().scene_time, lines_[next_].seconds)) {
     // A line for a script that has not started waits, and the lines after it with it,
     // so they still apply in file order.
     if (waits_for_start(world, lines_[next_])) return;

@@ -181,8 +181,18 @@ class World {
   friend class SceneObject;
   friend class Scene;
   friend class Script;
-  void begin_live_change() { ++live_change_depth_; }
-  void end_live_change();
+  // Held while objects go live or stop being live; the outermost one, as it ends,
+  // creates the scripts that went live during the change.
+  class LiveChange {
+   public:
+    explicit LiveChange(World& world) : world_(world) { ++world_.live_change_depth_; }
+    ~LiveChange();
+    LiveChange(const LiveChange&) = delete;
+    LiveChange& operator=(const LiveChange&) = delete;
+
+   private:
+    World& world_;
+  };
   void queue_create(Script& s);
   void queue_start(Script& s);
   void run_starts();
@@ -216,7 +226,6 @@ class World {
   std::vector<Script*> create_queue_;
   std::vector<Script*> start_queue_;
   int live_change_depth_ = 0;
-  bool flushing_creates_ = false;
   std::uint64_t creation_counter_ = 0;
 };
 
