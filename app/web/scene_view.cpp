@@ -49,6 +49,13 @@ bool is_panel(const tb::SceneObject& o) {
   return false;
 }
 
+bool has_button_child(const tb::SceneObject& o) {
+  for (const tb::SceneObject* c : o.children()) {
+    if (c->find<tb::Button>()) return true;
+  }
+  return false;
+}
+
 tb::Vec2 screen_position(const tb::SceneObject& o) {
   tb::Vec2 at{0.0f, 0.0f};
   for (const tb::SceneObject* p = &o; p != nullptr; p = p->parent()) {
@@ -144,6 +151,9 @@ void SceneView::write_scene(const tb::Scene& scene, char prefix) {
       write_id(panels_, prefix, i);
       panels_.raw(",\"name\":");
       panels_.str(o.name());
+      // A panel of buttons straight under a root (pause, win, the menus) takes the screen.
+      panels_.raw(",\"top\":");
+      panels_.boolean(o.parent()->parent() == nullptr && has_button_child(o));
       panels_.raw('}');
     }
 
@@ -255,6 +265,14 @@ const std::string& SceneView::write(tb::World& world, long long load_count) {
     out_.num(jeep->speed_kmh());
     out_.raw(",\"engine\":");
     out_.boolean(jeep->engine_running());
+    // The driver's inputs as the vehicle holds them: the engine's note and the front
+    // wheels' turn follow them.
+    out_.raw(",\"throttle\":");
+    out_.num(jeep->throttle());
+    out_.raw(",\"steer\":");
+    out_.num(jeep->steering());
+    out_.raw(",\"brake\":");
+    out_.num(jeep->brake());
     out_.raw('}');
   } else {
     out_.raw("null");
