@@ -5,6 +5,7 @@ import http from 'node:http';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import zlib from 'node:zlib';
 
 const args = process.argv.slice(2);
 let host = process.env.HOST || '127.0.0.1';
@@ -22,7 +23,30 @@ if (!Number.isInteger(port) || port < 0 || port > 65535) {
 
 const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript',
   '.css': 'text/css', '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.json': 'application/json',
-  '.png': 'image/png', '.svg': 'image/svg+xml' };
+  '.png': 'image/png', '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json' };
+// Already compressed: sent as they are.
+const PACKED = new Set(['.png']);
+const gzipped = new Map();  // file -> { mtimeMs, body }
+
+// Sends a file's bytes gzipped when the browser takes gzip (the module and three.js shrink
+// to a quarter); each file is compressed once per change.
+function send(req, res, file, data, stat) {
+  const ext = path.extname(file);
+  const headers = { 'content-type': TYPES[ext] || 'application/octet-stream', 'cache-control': 'no-cache', vary: 'accept-encoding' };
+  if (!PACKED.has(ext) && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
+    let z = gzipped.get(file);
+    if (!z || z.mtimeMs !== stat.mtimeMs) {
+      z = { mtimeMs: stat.mtimeMs, body: zlib.gzipSync(data, { level: 6 }) };
+      gzipped.set(file, z);
+    }
+    headers['content-encoding'] = 'gzip';
+    res.writeHead(200, headers);
+    res.end(z.body);
+    return;
+  }
+  res.writeHead(200, headers);
+  res.end(data);
+}
 
 export function serve(dir, listenHost, listenPort) {
   const base = fs.realpathSync(dir);
@@ -34,8 +58,10 @@ export function serve(dir, listenHost, listenPort) {
     if (!file.startsWith(base)) { res.writeHead(403).end(); return; }
     fs.readFile(file, (err, data) => {
       if (err) { res.writeHead(404, { 'content-type': 'text/plain' }).end('not found'); return; }
-      res.writeHead(200, { 'content-type': TYPES[path.extname(file)] || 'application/octet-stream', 'cache-control': 'no-cache' });
-      res.end(data);
+      fs.stat(file, (serr, stat) => {
+        if (serr) { res.writeHead(404, { 'content-type': 'text/plain' }).end('not found'); return; }
+        send(req, res, file, data, stat);
+      });
     });
   });
   return new Promise((resolve, reject) => {

@@ -29,6 +29,8 @@ test('budgets: size, memory and frame rate of every level', async () => {
   const ctx = await b.context();
   for (let level = 1; level <= 10; ++level) {
     const page = await openGame(ctx, b.base, `?level=${level}`);
+    // From the address opened to the first frame drawn.
+    const firstFrameMs = await page.evaluate(() => window.trailbound.firstFrameMs);
     await page.evaluate(() => { window.trailbound.intervals.length = 0; });
     await page.waitForFunction(() => window.trailbound.intervals.length >= 180, null, { timeout: 120000 });
     const m = await page.evaluate(() => {
@@ -40,8 +42,9 @@ test('budgets: size, memory and frame rate of every level', async () => {
       return { medianMs: iv[iv.length >> 1], workMs: work[work.length >> 1], wasm: mem.wasm, js: mem.js };
     });
     const fps = 1000 / m.medianMs;
-    figures.levels.push({ level, fps: Math.round(fps * 10) / 10, frameWorkMs: Math.round(m.workMs * 100) / 100, wasmBytes: m.wasm, jsHeapBytes: m.js });
+    figures.levels.push({ level, firstFrameMs: Math.round(firstFrameMs), fps: Math.round(fps * 10) / 10, frameWorkMs: Math.round(m.workMs * 100) / 100, wasmBytes: m.wasm, jsHeapBytes: m.js });
     console.log(`level ${level}: ${fps.toFixed(1)} fps (median), ${m.workMs.toFixed(2)} ms of work a frame, wasm ${(m.wasm / MB).toFixed(1)} MB, JS heap ${(m.js / MB).toFixed(1)} MB`);
+    assert.ok(firstFrameMs <= 2000, `level ${level} drew its first frame after ${firstFrameMs.toFixed(0)} ms`);
     assert.ok(m.wasm + m.js < 128 * MB, `level ${level} uses ${((m.wasm + m.js) / MB).toFixed(1)} MB`);
     assert.deepEqual(page.errors, []);
     await page.close();
