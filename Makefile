@@ -12,7 +12,8 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES := cmake make g++ pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev \
             libgtest-dev libgmock-dev googletest libbenchmark-dev
 # The browser build.
-WEB_PACKAGES := emscripten nodejs googletest nlohmann-json3-dev libglm-dev
+# Debian's nodejs does not pull in npm; the page's packages are pinned to run on its node 18.
+WEB_PACKAGES := emscripten nodejs npm googletest nlohmann-json3-dev libglm-dev
 # The fuzz targets: clang with libFuzzer and the sanitizers' runtimes.
 FUZZ_PACKAGES := cmake make clang libclang-rt-14-dev pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev
 FUZZ_SECONDS ?= 60
@@ -23,7 +24,10 @@ PORT ?= 8080
 HOST ?= 127.0.0.1
 PAGE := build/web-page
 
-SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+# Root installs directly, others through sudo; without sudo the install step names the packages.
+SUDO := $(shell [ "$$(id -u)" = 0 ] || { command -v sudo >/dev/null && echo sudo; } || echo none)
+# emcc writes its temporaries here instead of /tmp.
+WEB_TMP := $(CURDIR)/build/web/tmp
 
 .PHONY: all deps web-deps fuzz-deps configure build run test asan asan-campaign web web-module web-page play web-test bench fuzz clean
 
@@ -34,9 +38,12 @@ define install_missing
 	@missing=""; for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
 	done; \
+	if [ -n "$$missing" ] && [ "$(SUDO)" = none ]; then \
+	  echo "missing Debian packages; as root run: apt-get install$$missing" >&2; exit 2; \
+	fi; \
 	if [ -n "$$missing" ]; then \
 	  echo "installing:$$missing"; \
-	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
+	  $(SUDO) apt-get update -qq && $(SUDO) DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
 	fi
 endef
 
@@ -55,8 +62,10 @@ configure: deps
 build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
-# The whole game, played by the autopilot from the splash screen to the tenth level.
-run: build
+# The whole game, played by the autopilot from the splash screen to the tenth level;
+# builds the game alone, without the tests and benchmarks.
+run: configure
+	cmake --build --preset $(PRESET) -j $(JOBS) --target trailbound
 	$(BUILD)/app/trailbound campaign
 
 test: build
@@ -75,8 +84,9 @@ asan-campaign:
 	$(SANITIZER_ENV) build/asan/app/trailbound campaign
 
 web: web-deps
+	@mkdir -p $(WEB_TMP)
 	NODE_PATH=/usr/share/nodejs cmake --preset web >/dev/null
-	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
+	NODE_PATH=/usr/share/nodejs TMPDIR=$(WEB_TMP) cmake --build --preset web -j $(JOBS)
 	ctest --preset web
 
 # Benchmarks of the optimised build, each figure printed next to its budget.
@@ -86,8 +96,9 @@ bench: build
 # The module for the page only (no test suite), then the page around it: the page's
 # own files, three.js from npm and the module, linked into one folder to serve.
 web-module: web-deps
+	@mkdir -p $(WEB_TMP)
 	NODE_PATH=/usr/share/nodejs cmake --preset web >/dev/null
-	NODE_PATH=/usr/share/nodejs TMPDIR=$(CURDIR)/build/web/tmp cmake --build --preset web -j $(JOBS) --target trailbound_web
+	NODE_PATH=/usr/share/nodejs TMPDIR=$(WEB_TMP) cmake --build --preset web -j $(JOBS) --target trailbound_web
 
 web/node_modules/.package-lock.json: web/package.json web/package-lock.json
 	cd web && npm ci --no-audit --no-fund --loglevel=error
@@ -105,10 +116,12 @@ web-page: web-module web/node_modules/.package-lock.json
 play: web-page
 	node web/serve.mjs --host $(HOST) --port $(PORT) $(PAGE)
 
-# Browser tests: headless chromium with a touch screen plays the page.
+# Browser tests: headless chromium with a touch screen plays the page. One file at a time
+# (each drives its own browser); node 18's test runner has no concurrency flag.
 web-test: web-page
 	$(call install_missing,$(BROWSER_PACKAGES))
-	cd web && node --test --test-concurrency=1 tests/
+	@cd web && failed=""; for f in tests/*.test.mjs; do node --test $$f || failed="$$failed $$f"; done; \
+	if [ -n "$$failed" ]; then echo "browser tests failed:$$failed" >&2; exit 1; fi
 
 # Fails on any crash, hang, leak or sanitizer report; the inputs that failed are kept
 # in build/fuzz/fuzz-run/artifacts/.

@@ -11,7 +11,7 @@ reference screen of about 1000 by 1000 units; a browser front end draws the butt
 import json, os
 ROOT=os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
 OUT=os.path.join(ROOT,'content','scenes')
-from scene_parts import obj, rect, loop, anim
+from scene_parts import obj, rect, loop, anim, write_json
 
 # Build indices, as listed in content/scenes.json.
 MAIN_MENU_INDEX=1
@@ -49,7 +49,7 @@ def loading_panel(name, level_no, delay, shown, caption):
                          ui("LoadingText",0,-210,label(caption))])
 
 def write(name, scene):
-    with open(os.path.join(OUT,f"{name}.json"),"w") as f: json.dump(scene,f,indent=1); f.write("\n")
+    write_json(os.path.join(OUT,f"{name}.json"), scene)
 
 # --- Splash ---------------------------------------------------------------------------
 # The advertising host is a root of its own, so that keeping it keeps nothing else.

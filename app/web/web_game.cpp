@@ -68,14 +68,19 @@ const std::string& WebGame::frame(double frame_time) {
       drive_pending_ = false;
       tb::drive_input_of(*w).set(*w, throttle_, steer_, brake_);
     }
-    for (const std::string& path : taps_) {
-      if (tb::Button* b = tb::find_button(*w, path)) {
+    // A tap for a script that has not started yet (a scene's first frame) waits for
+    // the next frame, and the taps after it with it.
+    std::size_t done = 0;
+    for (; done < taps_.size(); ++done) {
+      tb::Button* b = tb::find_button(*w, taps_[done]);
+      if (b != nullptr && b->waits_for_start()) break;
+      if (b != nullptr) {
         b->tap();
       } else {
-        w->journal().event("tap").str("obj", path).str("result", "no_button");
+        w->journal().event("tap").str("obj", taps_[done]).str("result", "no_button");
       }
     }
-    taps_.clear();
+    taps_.erase(taps_.begin(), taps_.begin() + static_cast<std::ptrdiff_t>(done));
     w->finish_frame();
     if (!w->fatal_error().empty()) error_ = w->fatal_error();
   }

@@ -6,6 +6,11 @@
 
 namespace tb {
 
+bool Script::awaits_start(const Component& c) {
+  const auto* s = dynamic_cast<const Script*>(&c);
+  return s != nullptr && s->active() && !s->started_;
+}
+
 Script::~Script() {
   end_sequences();
   if (in_list_) object().world().scripts_.forget(*this);

@@ -50,6 +50,11 @@ class Script : public Component {
 
   bool created() const { return created_; }
   bool started() const { return started_; }
+  /// True for a script that is live and switched on but has not had its start call:
+  /// the frame it became live, before the start calls (a scene's first frame, say).
+  /// Its fields set by on_start, and the singletons that register there, are not yet
+  /// there, so taps and handler calls from outside wait for the next frame.
+  static bool awaits_start(const Component& c);
   /// Order in which scripts were created; calls go in this order.
   std::uint64_t creation_order() const { return creation_order_; }
 

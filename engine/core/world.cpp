@@ -53,6 +53,13 @@ void World::request_quit() {
   journal_.event("quit");
 }
 
+template <class F>
+void World::for_each_system(F&& f) {
+  for (const auto& slot : systems_) {
+    for (FrameSystem* sys : slot) f(*sys);
+  }
+}
+
 // --- Frame ------------------------------------------------------------------
 
 void World::begin_frame(double frame_time) {
@@ -77,13 +84,17 @@ void World::finish_frame() {
     physics_accumulator_ -= step;
     ++steps;
     scripts_.for_each([](Script& s) { s.on_physics_step(); });
-    for (FrameSystem* sys : systems_) sys->physics_step(step);
+    for (const SystemSlot slot : physics_order) {
+      for (FrameSystem* sys : systems_[static_cast<std::size_t>(slot)]) sys->physics_step(step);
+    }
   }
   if (steps == settings_.max_physics_steps_per_frame) physics_accumulator_ = std::min(physics_accumulator_, step);
 
   scripts_.for_each([](Script& s) { s.on_frame(); });
   sequences_.resume_due(time_.total, time_.frame);
-  for (FrameSystem* sys : systems_) sys->advance(time_.dt);
+  for (const SystemSlot slot : motion_order) {
+    for (FrameSystem* sys : systems_[static_cast<std::size_t>(slot)]) sys->advance(time_.dt);
+  }
   do_pending_load();
 }
 
@@ -160,6 +171,13 @@ bool World::call_handler(std::string_view qualified, std::optional<std::int32_t>
   call.arg = arg.value_or(0);
   call.invoke();
   return true;
+}
+
+bool World::handler_waits_for_start(std::string_view qualified) const {
+  auto [type, handler] = registry_.find_handler(qualified);
+  if (type == nullptr || handler == nullptr) return false;
+  const Component* c = find_live(type->name);
+  return c != nullptr && Script::awaits_start(*c);
 }
 
 // --- Scenes -----------------------------------------------------------------
@@ -246,7 +264,7 @@ void World::unload(std::unique_ptr<Scene> old) {
   auto of_old = [&old](Script* s) { return s != nullptr && &s->object().scene() == old.get(); };
   std::replace_if(start_queue_.begin(), start_queue_.end(), of_old, nullptr);
   std::replace_if(create_queue_.begin(), create_queue_.end(), of_old, nullptr);
-  for (FrameSystem* sys : systems_) sys->scene_unloading(*old);
+  for_each_system([&old](FrameSystem& sys) { sys.scene_unloading(*old); });
   old.reset();
 }
 
@@ -265,7 +283,7 @@ void World::activate(std::unique_ptr<Scene> next) {
   start_queue_.reserve(scripts);
   sequences_.make_room(std::max<std::size_t>(min_sequence_room, 2 * scripts));
   Sequence::warm_frame_pool();
-  for (FrameSystem* sys : systems_) sys->scene_loaded(*scene_);
+  for_each_system([this](FrameSystem& sys) { sys.scene_loaded(*scene_); });
   begin_live_change();
   for (SceneObject* root : scene_->roots()) {
     root->root_active_ = true;

@@ -127,6 +127,12 @@ void DirectedScene::advance(const GameTime& time) {
   playing_ = false;
   world().journal().event("directed").obj(object()).str("state", "end");
   if (DirectedSystem* s = world().find_service<DirectedSystem>()) s->leave(*this);
+  for (const ObjectHandle& o : hide_at_end_) {
+    if (SceneObject* obj = o.get()) obj->hide();
+  }
+  for (const ObjectHandle& o : show_at_end_) {
+    if (SceneObject* obj = o.get()) obj->show();
+  }
 }
 
 }  // namespace tb

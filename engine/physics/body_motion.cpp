@@ -8,6 +8,7 @@
 #include "engine/core/object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/shapes.h"
+#include "engine/physics/terrain.h"
 
 namespace tb {
 
@@ -106,7 +107,7 @@ float inertia_about(const Solids& solids, const Vec3& axis, const Vec3& pivot) {
 }
 
 // Keeps the body on or above the ground; true when it rests on it.
-bool settle(PhysicsBody& body, const Solids& solids, Vec3& velocity, std::int32_t mask) {
+bool settle(PhysicsBody& body, const Solids& solids, Vec3& velocity, std::int32_t mask, float ground_height) {
   SceneObject& o = body.object();
   const float low = solids.empty() ? o.world_position().y : lowest_after(solids, Turn{});
   if ((mask & constraint::position_y) != 0) {
@@ -128,7 +129,7 @@ void apply_turn(SceneObject& o, const Turn& turn, std::int32_t mask) {
 // A grounded body: pivots on what it stands on, tipped by gravity; returns its new
 // angular velocity.
 Vec3 topple(SceneObject& o, const Solids& solids, bool gravity, float angular_drag, Vec3 w, float h,
-            std::int32_t mask) {
+            std::int32_t mask, float ground_height) {
   w = free_rotation(w, mask);
   const Vec3 com = centre_of_mass(solids, o.world_position());
   const float low = lowest_after(solids, Turn{});
@@ -213,6 +214,13 @@ bool same_pose(const Pose& a, const Pose& b) {
 
 }  // namespace
 
+float BodyMotion::ground_under(const PhysicsBody& body) {
+  const Terrain* terrain = live_terrain(body.world());
+  if (terrain == nullptr) return 0.0f;
+  const Vec3 p = body.object().world_position();
+  return terrain->height_at(p.x, p.z);
+}
+
 float BodyMotion::lowest_point(const PhysicsBody& body) {
   return body.solids_.empty() ? body.object().world_position().y : lowest_after(body.solids_, Turn{});
 }
@@ -222,7 +230,7 @@ void BodyMotion::step(PhysicsBody& body, float h) {
   if (body.kinematic_) {
     body.velocity_ = Vec3(0.0f);
     body.angular_velocity_ = Vec3(0.0f);
-    body.grounded_ = std::fabs(lowest_point(body) - ground_height) <= contact_tolerance;
+    body.grounded_ = std::fabs(lowest_point(body) - ground_under(body)) <= contact_tolerance;
     return;
   }
   const std::int32_t mask = body.constraints_;
@@ -237,15 +245,16 @@ void BodyMotion::step(PhysicsBody& body, float h) {
   v *= 1.0f / (1.0f + std::max(body.drag_, 0.0f) * h);
   v = free_position(v, mask);
   if (v != Vec3(0.0f)) o.set_world_position(o.world_position() + v * h);
-  bool grounded = settle(body, body.solids_, v, mask);
+  const float ground = ground_under(body);
+  bool grounded = settle(body, body.solids_, v, mask, ground);
 
   Vec3 w(0.0f);
   if ((mask & constraint::rotation_all) != constraint::rotation_all) {
     const float angular_drag = std::max(body.angular_drag_, 0.0f);
     const bool pivots = grounded && (mask & constraint::position_y) == 0 && !body.solids_.empty();
-    w = pivots ? topple(o, body.solids_, body.use_gravity_, angular_drag, body.angular_velocity_, h, mask)
+    w = pivots ? topple(o, body.solids_, body.use_gravity_, angular_drag, body.angular_velocity_, h, mask, ground)
                : spin(o, body.solids_, angular_drag, body.angular_velocity_, h, mask);
-    grounded = settle(body, body.solids_, v, mask);
+    grounded = settle(body, body.solids_, v, mask, ground);
   }
   body.velocity_ = v;
   body.angular_velocity_ = w;

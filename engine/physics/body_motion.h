@@ -7,7 +7,8 @@
 //   2. linear drag: v *= 1 / (1 + drag * h);
 //   3. frozen position axes lose their velocity; the body moves by v * h;
 //   4. the ground: the lowest point of the body's solid colliders (or its position
-//      when it has none) is kept at or above ground_height, and a body touching it
+//      when it has none) is kept at or above the ground's height under the body (the
+//      live terrain's, else 0), taken as level for the step, and a body touching it
 //      loses its downward velocity and is grounded;
 //   5. rotation, unless every rotation axis is frozen: angular drag, frozen rotation
 //      axes lose their angular velocity. A grounded body whose height is free pivots
@@ -23,8 +24,6 @@ namespace tb {
 
 /// Vertical acceleration of gravity, m/s².
 inline constexpr float gravity_y = -9.81f;
-/// World height of the flat ground every body rests on, metres.
-inline constexpr float ground_height = 0.0f;
 
 struct BodyMotion {
   /// One step of h seconds (see above). Called by the physics system only.
@@ -32,6 +31,9 @@ struct BodyMotion {
   /// World height of the body's lowest point: of its solid colliders, or of its
   /// position when it has none. Metres.
   static float lowest_point(const PhysicsBody& body);
+  /// World height of the ground under the body's position: the live terrain's
+  /// (Terrain::height_at), or 0 where no terrain is live. Metres.
+  static float ground_under(const PhysicsBody& body);
 };
 
 }  // namespace tb
