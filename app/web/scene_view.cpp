@@ -3,6 +3,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/terrain.h"
 #include "engine/render/camera.h"
 #include "engine/render/particles.h"
 #include "engine/render/renderer.h"
@@ -232,6 +233,11 @@ const std::string& SceneView::write(tb::World& world, long long load_count) {
   out_.raw(",\"sky\":");
   const tb::Sky* sky = world.find_service<tb::Sky>();
   out_.str(sky != nullptr ? std::string_view(sky->material()) : std::string_view("default"));
+
+  // The ground's generation: the page fetches the samples again when it changes (0: none).
+  const tb::Terrain* terrain = tb::live_terrain(world);
+  out_.raw(",\"terrain\":");
+  out_.integer(terrain != nullptr && terrain->built() ? static_cast<long long>(terrain->generation()) : 0);
 
   const tb::MobileControlLayout* controls = tb::find_control_layout(world);
   out_.raw(",\"layout\":");

@@ -32,7 +32,7 @@ async function start() {
   }
   if (!ok) return fail(`Trailbound cannot start: ${game.error()}`);
 
-  const world = new WorldView(document.getElementById('stage'));
+  const world = new WorldView(document.getElementById('stage'), game);
   const widgets = new Widgets(document.getElementById('widgets'), (path) => game.tap(path));
   const ads = new AdsView(document.getElementById('ads'));
   const controls = new DriveControls(document.getElementById('drive'), (t, s, b) => game.drive(t, s, b));
@@ -49,6 +49,7 @@ async function start() {
     inputHook: null,
     game,
     sound,
+    world,
     tap: (path) => game.tap(path),
     objectPosition: (path) => JSON.parse(game.objectPosition(path)),
     memory: () => ({ wasm: Module.HEAP8.buffer.byteLength, js: performance.memory ? performance.memory.usedJSHeapSize : 0 }),

@@ -4,6 +4,7 @@
 // group mirrored in z, and the camera is mirrored the same way.
 import * as THREE from 'three';
 import { makeModel } from './meshes.js';
+import { TerrainView } from './terrain.js';
 
 const SKIES = {
   default: { sky: 0x8ec9f0, fog: 0xb9dcef, light: 1.0 },
@@ -20,7 +21,8 @@ const MAX_PARTICLES = 256;
 const MAX_TRAIL = 512;
 
 export class WorldView {
-  constructor(container) {
+  constructor(container, game) {
+    this.game = game;
     this.renderer = new THREE.WebGLRenderer({ antialias: false, powerPreference: 'high-performance' });
     this.renderer.setPixelRatio(Math.min(window.devicePixelRatio || 1, 2));
     container.appendChild(this.renderer.domElement);
@@ -41,6 +43,7 @@ export class WorldView {
     this.ground.scale.set(1200, 1, 1200);
     this.world.add(this.ground);
 
+    this.terrain = new TerrainView(this.world);
     this.models = new Map();     // id -> { group, mesh, size }
     this.particles = new Map();  // id -> Points
     this.trails = new Map();     // id -> LineSegments
@@ -71,6 +74,9 @@ export class WorldView {
     this.clock += dt;
     if (view.load !== this.load) { this.clear(); this.load = view.load; }
     this.drawSky(view.sky);
+    this.terrain.update(view.terrain || 0, this.game, dt);
+    // The level's own ground replaces the plain one and the flat zone patches on it.
+    this.ground.visible = !this.terrain.present;
     this.drawModels(view.objs);
     this.drawParticles(view.particles);
     this.drawTrails(view.trails);
@@ -102,7 +108,7 @@ export class WorldView {
         this.models.set(o.id, m);
         this.world.add(group);
       }
-      m.group.visible = true;
+      m.group.visible = !(this.terrain.present && o.mesh.startsWith('ground_'));
       m.group.position.set(o.p[0], o.p[1], o.p[2]);
       m.group.quaternion.set(o.q[0], o.q[1], o.q[2], o.q[3]);
       // Ground shapes take their size from the zone; the rest from the authored scale.
@@ -186,7 +192,9 @@ export class WorldView {
 
   drawCamera(cam) {
     if (!cam) return;
-    this.camera.position.set(cam.p[0], cam.p[1], -cam.p[2]);
+    // Never inside the ground, whatever the camera's path.
+    const floor = this.terrain.heightAt(cam.p[0], cam.p[2]) + 0.8;
+    this.camera.position.set(cam.p[0], Math.max(cam.p[1], floor), -cam.p[2]);
     // The plain ground reaches to the horizon wherever the level lies.
     this.ground.position.set(cam.p[0], 0, cam.p[2]);
     this.camera.quaternion.set(-cam.q[0], -cam.q[1], cam.q[2], cam.q[3]);
