@@ -10,6 +10,7 @@
 #include "engine/render/sky.h"
 #include "engine/render/trail.h"
 #include "engine/services/ads.h"
+#include "engine/services/device.h"
 #include "engine/ui/button.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
@@ -104,6 +105,8 @@ void SceneView::write_scene(const tb::Scene& scene, char prefix) {
       if (const tb::VehicleWheel* w = o.find<tb::VehicleWheel>()) {
         objs_.raw(",\"spin\":");
         objs_.num(w->spin_degrees());
+        objs_.raw(",\"steer\":");
+        objs_.num(w->steer_degrees());
       }
       objs_.raw('}');
     }
@@ -233,6 +236,11 @@ const std::string& SceneView::write(tb::World& world, long long load_count) {
   out_.raw(",\"sky\":");
   const tb::Sky* sky = world.find_service<tb::Sky>();
   out_.str(sky != nullptr ? std::string_view(sky->material()) : std::string_view("default"));
+
+  // The rendering quality the game chose for this device (the page starts from it).
+  const tb::Device* device = world.find_service<tb::Device>();
+  out_.raw(",\"quality\":");
+  out_.integer(device != nullptr ? device->quality() : tb::Device::default_quality);
 
   // The ground's generation: the page fetches the samples again when it changes (0: none).
   const tb::Terrain* terrain = tb::live_terrain(world);

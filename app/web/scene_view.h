@@ -5,7 +5,7 @@
 //   frame, t (scene time, s), scene, load (grows with every scene made active: the
 //   page drops what it drew of the last one), level, sky, layout ("wheel",
 //   "buttons" or null), audioPaused, camera {p, q} or null,
-//   objs:      [{id, mesh, p, q, s, c (albedo RGBA), e (emission RGBA), size?, spin?}]
+//   objs:      [{id, mesh, p, q, s, c (albedo RGBA), e (emission RGBA), size?, spin?, steer? (wheels, degrees)}]
 //   particles: [{id, name, p, n (alive), size, life, speed}]
 //   trails:    [{id, pts: [[x, y, z, startsSegment], ...]}]
 //   ui:        [{id, name, path, panel, hasRect, xy, s (scale x, y), (button | text | color | value)}]

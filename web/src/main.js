@@ -74,7 +74,7 @@ async function start() {
     if (err) return fail(`Trailbound stopped: ${err}`);
     const view = JSON.parse(text);
     hooks.view = view;
-    world.draw(view, dt);
+    world.draw(view, dt, hooks.frameMs.length ? hooks.frameMs[hooks.frameMs.length - 1] : 0);
     // The driving controls are the player's only while the player drives: not during an
     // opening (the engine is off), nor behind the pause or win panel.
     let modal = false;

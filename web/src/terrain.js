@@ -1,13 +1,13 @@
-// The level's ground as the game made it: one mesh from its height samples (every second
-// sample, so a level's square costs what a phone can draw), painted by what lies at each
-// sample (grass, the dirt track, dark mud, stone, gravel banks), and the water as a
+// The level's ground as the game made it: one mesh from its height samples (at most 100 a
+// side, so a level's square costs what a phone can draw), painted at every sample by what
+// lies there (grass, the dirt track, dark mud, stone, gravel banks), and the water as a
 // translucent sheet whose ripples drift. Built once per generation of the game's terrain.
 import * as THREE from 'three';
 
 // Paint per surface (grass, track, mud, light mud, water bed, stone, slip, bank).
 const PAINT = [[0x5f, 0x8a, 0x3e], [0x8a, 0x6a, 0x45], [0x3a, 0x28, 0x1a], [0x6b, 0x4e, 0x33],
   [0x4a, 0x5e, 0x60], [0x8c, 0x8c, 0x88], [0xbf, 0xd7, 0xea], [0xa3, 0x92, 0x72]];
-const MAX_SIDE = 160;  // vertices a side at most
+const MAX_SIDE = 100;  // vertices a side at most: a phone draws ~10k cells in a few ms
 
 function rand(i) {
   const s = Math.sin(i * 12.9898) * 43758.5453;

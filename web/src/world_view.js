@@ -5,6 +5,10 @@
 import * as THREE from 'three';
 import { makeModel } from './meshes.js';
 import { TerrainView } from './terrain.js';
+import { RenderQuality } from './quality.js';
+
+// Drawn only within the quality's scenery range of the camera.
+const SCENERY = new Set(['tree', 'rock', 'fence', 'hut']);
 
 const SKIES = {
   default: { sky: 0x8ec9f0, fog: 0xb9dcef, light: 1.0 },
@@ -24,7 +28,6 @@ export class WorldView {
   constructor(container, game) {
     this.game = game;
     this.renderer = new THREE.WebGLRenderer({ antialias: false, powerPreference: 'high-performance' });
-    this.renderer.setPixelRatio(Math.min(window.devicePixelRatio || 1, 2));
     container.appendChild(this.renderer.domElement);
     this.scene = new THREE.Scene();
     this.camera = new THREE.PerspectiveCamera(60, 1, 0.1, 900);
@@ -44,12 +47,14 @@ export class WorldView {
     this.world.add(this.ground);
 
     this.terrain = new TerrainView(this.world);
+    this.quality = new RenderQuality(this.renderer);
     this.models = new Map();     // id -> { group, mesh, size }
     this.particles = new Map();  // id -> Points
     this.trails = new Map();     // id -> LineSegments
     this.rain = this.makeRain();
     this.scene.add(this.rain);
     this.load = -1;
+    this.measure = null;  // {draw: [], reference: []} while a test measures drawing
     this.skyName = '';
     this.clock = 0;
     this.resize();
@@ -70,18 +75,48 @@ export class WorldView {
     this.models.clear(); this.particles.clear(); this.trails.clear();
   }
 
-  draw(view, dt) {
+  draw(view, dt, workMs = 0) {
     this.clock += dt;
+    this.quality.update(view.quality === undefined ? 2 : view.quality, workMs);
     if (view.load !== this.load) { this.clear(); this.load = view.load; }
     this.drawSky(view.sky);
     this.terrain.update(view.terrain || 0, this.game, dt);
     // The level's own ground replaces the plain one and the flat zone patches on it.
     this.ground.visible = !this.terrain.present;
-    this.drawModels(view.objs);
+    this.dt = dt;
+    this.drawModels(view.objs, view.camera);
     this.drawParticles(view.particles);
     this.drawTrails(view.trails);
     this.drawCamera(view.camera);
+    if (this.measure) this.measured();
+    else this.renderer.render(this.scene, this.camera);
+  }
+
+  // For the budget test only: the cost of drawing a frame until its pixels are done (a
+  // one-pixel read back waits for them), beside that of the same ground drawn alone.
+  measured() {
+    const m = this.measure, gl = this.renderer.getContext(), px = m.px || (m.px = new Uint8Array(4));
+    if (this.terrain.mesh && m.gen !== this.terrain.gen) {
+      m.gen = this.terrain.gen;
+      m.scene = new THREE.Scene();
+      m.scene.background = this.scene.background;
+      m.scene.fog = this.scene.fog;
+      m.scene.add(this.hemi.clone(), this.sun.clone());
+      const mirrored = new THREE.Group();
+      mirrored.scale.z = -1;
+      mirrored.add(new THREE.Mesh(this.terrain.mesh.geometry, this.terrain.mesh.material));
+      m.scene.add(mirrored);
+    }
+    if (m.scene) {
+      const t0 = performance.now();
+      this.renderer.render(m.scene, this.camera);
+      gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, px);
+      m.reference.push(performance.now() - t0);
+    }
+    const t0 = performance.now();
     this.renderer.render(this.scene, this.camera);
+    gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, px);
+    m.draw.push(performance.now() - t0);
   }
 
   drawSky(name) {
@@ -94,7 +129,7 @@ export class WorldView {
     this.rain.visible = name === 'rain';
   }
 
-  drawModels(objs) {
+  drawModels(objs, cam) {
     const seen = new Set();
     for (const o of objs) {
       seen.add(o.id);
@@ -109,12 +144,29 @@ export class WorldView {
         this.world.add(group);
       }
       m.group.visible = !(this.terrain.present && o.mesh.startsWith('ground_'));
+      if (SCENERY.has(o.mesh) && cam) {
+        const dx = o.p[0] - cam.p[0], dz = o.p[2] - cam.p[2];
+        if (dx * dx + dz * dz > this.quality.sceneryRange * this.quality.sceneryRange) m.group.visible = false;
+      }
+      // People stride while they move and stand still when they stop.
+      const limbs = m.model.userData.limbs;
+      if (limbs && !m.model.userData.seated && this.dt > 0) {
+        const moved = Math.hypot(o.p[0] - m.group.position.x, o.p[2] - m.group.position.z) / this.dt;
+        const walking = moved > 0.3 && moved < 12;
+        m.phase = (m.phase || 0) + (walking ? this.dt * Math.min(moved, 3) * 4 : 0);
+        const swing = walking ? Math.sin(m.phase) * 0.6 : 0;
+        for (let i = 0; i < limbs.length; ++i) limbs[i].rotation.x = (i % 4 === 0 || i % 4 === 3 ? swing : -swing);
+      }
       m.group.position.set(o.p[0], o.p[1], o.p[2]);
       m.group.quaternion.set(o.q[0], o.q[1], o.q[2], o.q[3]);
       // Ground shapes take their size from the zone; the rest from the authored scale.
       if (o.size && (o.mesh.startsWith('ground_') || o.mesh === 'finish')) m.group.scale.set(1, 1, 1);
       else m.group.scale.set(o.s[0], o.s[1], o.s[2]);
-      if (o.spin !== undefined) m.model.rotation.x = THREE.MathUtils.degToRad(o.spin);
+      // A wheel turns about its axle with its spin and about the upright with its steer.
+      if (o.spin !== undefined) {
+        m.model.rotation.order = 'YXZ';
+        m.model.rotation.set(THREE.MathUtils.degToRad(o.spin), THREE.MathUtils.degToRad(o.steer || 0), 0);
+      }
       const key = o.c.join() + o.e.join();
       if (key !== m.color) {
         m.color = key;

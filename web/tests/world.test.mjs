@@ -25,7 +25,7 @@ test('the level\'s ground is drawn from the game\'s samples and made again on a 
   const first = await ground(page);
   assert.ok(first.gen > 0, 'the view names no terrain');
   assert.equal(first.drawn, first.gen);
-  assert.ok(first.vertices > 100 * 100 && first.vertices <= 161 * 161, `${first.vertices} vertices`);
+  assert.ok(first.vertices > 60 * 60 && first.vertices <= 101 * 101, `${first.vertices} vertices`);
   // The jeep stands on the drawn ground (its body's origin sits within a metre of it).
   assert.ok(Math.abs(first.y - first.under) < 1.0, `jeep at ${first.y} m, drawn ground ${first.under} m`);
   assert.ok(first.clearance >= 0.79, `the camera is ${first.clearance} m above the ground`);
