@@ -38,6 +38,14 @@ export class TerrainView {
     this.gen = 0;
   }
 
+  /** What lies at the sample nearest world x, z; -1 without a terrain. */
+  surfaceAt(x, z) {
+    const g = this.grid;
+    if (!g) return -1;
+    const c = Math.min(Math.max(Math.round((x - g.ox) / g.cell), 0), g.C - 1), r = Math.min(Math.max(Math.round((z - g.oz) / g.cell), 0), g.R - 1);
+    return g.surfaces[r * g.C + c];
+  }
+
   /** Ground height under world x, z (bilinear between samples, clamped at the edges). */
   heightAt(x, z) {
     const g = this.grid;
@@ -69,7 +77,7 @@ export class TerrainView {
     const surfaces = new Uint8Array(game.terrainSurfaces());
     const { columns: C, rows: R, cell } = info;
     const [ox, oz] = info.origin;
-    this.grid = { heights, C, R, cell, ox, oz };
+    this.grid = { heights, surfaces, C, R, cell, ox, oz };
     const step = Math.max(1, Math.ceil(Math.max(C, R) / MAX_SIDE));
     const nc = Math.floor((C - 1) / step) + 1, nr = Math.floor((R - 1) / step) + 1;
     const pos = new Float32Array(nc * nr * 3), uv = new Float32Array(nc * nr * 2);

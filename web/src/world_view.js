@@ -6,6 +6,7 @@ import * as THREE from 'three';
 import { makeModel } from './meshes.js';
 import { TerrainView } from './terrain.js';
 import { RenderQuality } from './quality.js';
+import { Dust } from './dust.js';
 
 // Drawn only within the quality's scenery range of the camera.
 const SCENERY = new Set(['tree', 'rock', 'fence', 'hut']);
@@ -48,6 +49,7 @@ export class WorldView {
 
     this.terrain = new TerrainView(this.world);
     this.quality = new RenderQuality(this.renderer);
+    this.dust = new Dust(this.world, puff());
     this.models = new Map();     // id -> { group, mesh, size }
     this.particles = new Map();  // id -> Points
     this.trails = new Map();     // id -> LineSegments
@@ -86,6 +88,7 @@ export class WorldView {
     this.dt = dt;
     this.drawModels(view.objs, view.camera);
     this.drawParticles(view.particles);
+    this.dust.update(view.jeep, view.jeep ? this.terrain.surfaceAt(view.jeep.p[0], view.jeep.p[2]) : -1, dt);
     this.drawTrails(view.trails);
     this.drawCamera(view.camera);
     if (this.measure) this.measured();
@@ -188,7 +191,9 @@ export class WorldView {
         const look = PARTICLE_LOOK.find(([re]) => re.test(ps.name)) || [null, 0xffffff, 0.2];
         const g = new THREE.BufferGeometry();
         g.setAttribute('position', new THREE.BufferAttribute(new Float32Array(MAX_PARTICLES * 3), 3));
-        pts = new THREE.Points(g, new THREE.PointsMaterial({ color: look[1], size: look[2] }));
+        // Soft round puffs, not squares: a radial fade, drawn without hiding what is behind.
+        pts = new THREE.Points(g, new THREE.PointsMaterial({ color: look[1], size: look[2], map: puff(), transparent: true,
+          depthWrite: false, alphaTest: 0.02 }));
         pts.frustumCulled = false;
         pts.userData.seed = hash(ps.id);
         this.particles.set(ps.id, pts);
@@ -275,6 +280,22 @@ export class WorldView {
     l.visible = false;
     return l;
   }
+}
+
+let puffTexture = null;
+function puff() {
+  if (puffTexture) return puffTexture;
+  const c = document.createElement('canvas');
+  c.width = c.height = 32;
+  const g = c.getContext('2d');
+  const grad = g.createRadialGradient(16, 16, 0, 16, 16, 16);
+  grad.addColorStop(0, 'rgba(255,255,255,1)');
+  grad.addColorStop(0.5, 'rgba(255,255,255,0.55)');
+  grad.addColorStop(1, 'rgba(255,255,255,0)');
+  g.fillStyle = grad;
+  g.fillRect(0, 0, 32, 32);
+  puffTexture = new THREE.CanvasTexture(c);
+  return puffTexture;
 }
 
 function rand(x) {
