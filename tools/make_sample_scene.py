@@ -311,6 +311,7 @@ def hud():
          obj("Instructions4x4End",shown=False,comps=[{"type":"Text","text":"Out of the mud: tap 4x4 low, then drive on"}]),
       ]),
       obj("winPanel",shown=False,children=[
+         obj("winTitle",comps=[{"type":"Text","text":"Level complete"},rect(0,-180)]),
          obj("nextButton",comps=[button("GamePlay.Next"),rect(0,-274)]),
          obj("restart",comps=[button("GamePlay.Restart"),rect(0,-356)]),
          obj("home",comps=[button("GamePlay.Home"),rect(0,-438)]),

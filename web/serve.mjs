@@ -11,13 +11,38 @@ import http from 'node:http';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import zlib from 'node:zlib';
 
 const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript',
   '.css': 'text/css', '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.json': 'application/json',
-  '.png': 'image/png', '.svg': 'image/svg+xml' };
+  '.png': 'image/png', '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json' };
+// Already compressed: sent as they are.
+const PACKED = new Set(['.png']);
+const gzipped = new Map();  // file -> { mtimeMs, body }
+
+// Sends a file's bytes gzipped when the browser takes gzip (the module and three.js shrink
+// to a quarter); each file is compressed once per change.
+function send(req, res, file, data, stat) {
+  const ext = path.extname(file);
+  const headers = { 'content-type': TYPES[ext] || 'application/octet-stream', 'cache-control': 'no-cache', vary: 'accept-encoding' };
+  if (!PACKED.has(ext) && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
+    let z = gzipped.get(file);
+    if (!z || z.mtimeMs !== stat.mtimeMs) {
+      z = { mtimeMs: stat.mtimeMs, body: zlib.gzipSync(data, { level: 6 }) };
+      gzipped.set(file, z);
+    }
+    headers['content-encoding'] = 'gzip';
+    res.writeHead(200, headers);
+    res.end(req.method === 'HEAD' ? undefined : z.body);
+    return;
+  }
+  res.writeHead(200, headers);
+  res.end(req.method === 'HEAD' ? undefined : data);
+}
 
 /** The page's own files: exact names, and folders (ending in '/') served whole. */
-export const PAGE_FILES = ['index.html', 'src/', 'game/trailbound.js', 'game/trailbound.wasm', 'game/trailbound.data'];
+export const PAGE_FILES = ['index.html', 'src/', 'game/trailbound.js', 'game/trailbound.wasm', 'game/trailbound.data',
+  'manifest.webmanifest', 'sw.js', 'icons/'];
 
 /** The node_modules files and folders index.html's import map points at. */
 export function importMapTargets(indexHtml) {
@@ -60,8 +85,10 @@ export function serve(dir, listenHost, listenPort) {
       const file = path.join(base, rel);
       fs.readFile(file, (err, data) => {
         if (err) { res.writeHead(404, { 'content-type': 'text/plain' }).end('not found'); return; }
-        res.writeHead(200, { 'content-type': TYPES[path.extname(file)] || 'application/octet-stream', 'cache-control': 'no-cache' });
-        res.end(req.method === 'HEAD' ? undefined : data);
+        fs.stat(file, (serr, stat) => {
+          if (serr) { res.writeHead(404, { 'content-type': 'text/plain' }).end('not found'); return; }
+          send(req, res, file, data, stat);
+        });
       });
     } catch {
       // One request never takes the server down.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/web/json_out.h"
+#include "engine/physics/terrain.h"
 #include "engine/services/preferences.h"
 #include "engine/services/web/local_storage_prefs_store.h"
 #include "engine/ui/button.h"
@@ -111,6 +113,39 @@ std::string WebGame::object_position(const std::string& path) {
   JsonOut out;
   out.vec(o->world_position());
   return out.text();
+}
+
+std::string WebGame::terrain_info() {
+  tb::World* w = world();
+  const tb::Terrain* t = w != nullptr ? tb::live_terrain(*w) : nullptr;
+  if (t == nullptr || !t->built()) return "null";
+  JsonOut o;
+  o.raw("{\"gen\":");
+  o.integer(t->generation());
+  o.raw(",\"columns\":");
+  o.integer(t->columns());
+  o.raw(",\"rows\":");
+  o.integer(t->rows());
+  o.raw(",\"cell\":");
+  o.num(t->cell_size());
+  o.raw(",\"origin\":");
+  o.vec(tb::Vec2{t->origin().x, t->origin().z});
+  o.raw(",\"water\":");
+  o.num(t->water_level());
+  o.raw('}');
+  return o.text();
+}
+
+std::span<const float> WebGame::terrain_heights() {
+  tb::World* w = world();
+  const tb::Terrain* t = w != nullptr ? tb::live_terrain(*w) : nullptr;
+  return t != nullptr && t->built() ? t->heights() : std::span<const float>();
+}
+
+std::span<const std::uint8_t> WebGame::terrain_surfaces() {
+  tb::World* w = world();
+  const tb::Terrain* t = w != nullptr ? tb::live_terrain(*w) : nullptr;
+  return t != nullptr && t->built() ? t->surfaces() : std::span<const std::uint8_t>();
 }
 
 }  // namespace web
