@@ -1,7 +1,7 @@
 # Trailbound: `make run` plays the whole game headless, `make test` runs the test suite,
 # `make play` serves the game's page (PORT, HOST=0.0.0.0 to reach it from a phone),
-# `make fuzz` fuzzes the file readers for FUZZ_SECONDS each (default 60), `make asan-campaign`
-# plays the whole game under the sanitizers.
+# `make fuzz` fuzzes the file readers and plays what they accept, FUZZ_SECONDS each
+# (default 60), `make asan-campaign` plays the whole game under the sanitizers.
 # All set up a fresh Debian machine first (missing packages through apt-get).
 
 PRESET ?= release
@@ -13,7 +13,10 @@ PACKAGES := cmake make g++ pkg-config libsqlite3-dev nlohmann-json3-dev libglm-d
             libgtest-dev libgmock-dev googletest libbenchmark-dev \
             libbullet-dev
 # The browser build; Bullet comes in as Debian's source package (dpkg-dev unpacks it).
-WEB_PACKAGES := emscripten nodejs googletest nlohmann-json3-dev libglm-dev dpkg-dev xz-utils
+# Debian's nodejs does not pull in npm; the page's packages are pinned to run on its node 18.
+# A node from elsewhere that brings its own npm needs no Debian npm (nor could it take one).
+WEB_PACKAGES := emscripten nodejs $(if $(shell command -v npm),,npm) googletest nlohmann-json3-dev libglm-dev \
+                dpkg-dev xz-utils
 # The fuzz targets: clang with libFuzzer and the sanitizers' runtimes.
 FUZZ_PACKAGES := cmake make clang libclang-rt-14-dev pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev \
                  libbullet-dev
@@ -25,7 +28,10 @@ PORT ?= 8080
 HOST ?= 127.0.0.1
 PAGE := build/web-page
 
-SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+# Root installs directly, others through sudo; without sudo the install step names the packages.
+SUDO := $(shell [ "$$(id -u)" = 0 ] || { command -v sudo >/dev/null && echo sudo; } || echo none)
+# emcc writes its temporaries here instead of /tmp.
+WEB_TMP := $(CURDIR)/build/web/tmp
 
 .PHONY: all deps web-deps fuzz-deps configure build run test asan asan-campaign web web-module web-page play web-test bench fuzz clean
 
@@ -36,9 +42,12 @@ define install_missing
 	@missing=""; for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
 	done; \
+	if [ -n "$$missing" ] && [ "$(SUDO)" = none ]; then \
+	  echo "missing Debian packages; as root run: apt-get install$$missing" >&2; exit 2; \
+	fi; \
 	if [ -n "$$missing" ]; then \
 	  echo "installing:$$missing"; \
-	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
+	  $(SUDO) apt-get update -qq && $(SUDO) DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
 	fi
 endef
 
@@ -57,11 +66,15 @@ configure: deps
 build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
-# The whole game, played by the autopilot from the splash screen to the tenth level.
-run: build
+# The whole game, played by the autopilot from the splash screen to the tenth level;
+# builds the game alone, without the tests and benchmarks.
+run: configure
+	cmake --build --preset $(PRESET) -j $(JOBS) --target trailbound
 	$(BUILD)/app/trailbound campaign
 
-test: build
+# Builds what the tests run (the game and the test program), not the benchmarks.
+test: configure
+	cmake --build --preset $(PRESET) -j $(JOBS) --target trailbound trailbound_tests
 	ctest --preset $(PRESET) -j $(JOBS)
 	$(if $(filter release,$(PRESET)),$(MAKE) web-test)
 
@@ -73,12 +86,14 @@ asan:
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=1 \
                  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 asan-campaign:
-	$(MAKE) build PRESET=asan
+	$(MAKE) configure PRESET=asan
+	cmake --build --preset asan -j $(JOBS) --target trailbound
 	$(SANITIZER_ENV) build/asan/app/trailbound campaign
 
 web: web-deps
+	@mkdir -p $(WEB_TMP)
 	NODE_PATH=/usr/share/nodejs cmake --preset web >/dev/null
-	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
+	NODE_PATH=/usr/share/nodejs TMPDIR=$(WEB_TMP) cmake --build --preset web -j $(JOBS)
 	ctest --preset web
 
 # Benchmarks of the optimised build, each figure printed next to its budget.
@@ -88,8 +103,9 @@ bench: build
 # The module for the page only (no test suite), then the page around it: the page's
 # own files, three.js from npm and the module, linked into one folder to serve.
 web-module: web-deps
+	@mkdir -p $(WEB_TMP)
 	NODE_PATH=/usr/share/nodejs cmake --preset web >/dev/null
-	NODE_PATH=/usr/share/nodejs TMPDIR=$(CURDIR)/build/web/tmp cmake --build --preset web -j $(JOBS) --target trailbound_web
+	NODE_PATH=/usr/share/nodejs TMPDIR=$(WEB_TMP) cmake --build --preset web -j $(JOBS) --target trailbound_web
 
 web/node_modules/.package-lock.json: web/package.json web/package-lock.json
 	cd web && npm ci --no-audit --no-fund --loglevel=error
@@ -97,6 +113,9 @@ web/node_modules/.package-lock.json: web/package.json web/package-lock.json
 web-page: web-module web/node_modules/.package-lock.json
 	@mkdir -p $(PAGE)/game
 	@ln -sfn $(CURDIR)/web/index.html $(PAGE)/index.html
+	@ln -sfn $(CURDIR)/web/manifest.webmanifest $(PAGE)/manifest.webmanifest
+	@ln -sfn $(CURDIR)/web/sw.js $(PAGE)/sw.js
+	@node web/tools/make_icons.mjs $(PAGE)/icons
 	@ln -sfn $(CURDIR)/web/src $(PAGE)/src
 	@ln -sfn $(CURDIR)/web/node_modules $(PAGE)/node_modules
 	@for f in trailbound.js trailbound.wasm trailbound.data; do ln -sfn $(CURDIR)/build/web/app/web/$$f $(PAGE)/game/$$f; done
@@ -104,10 +123,12 @@ web-page: web-module web/node_modules/.package-lock.json
 play: web-page
 	node web/serve.mjs --host $(HOST) --port $(PORT) $(PAGE)
 
-# Browser tests: headless chromium with a touch screen plays the page.
+# Browser tests: headless chromium with a touch screen plays the page. One file at a time
+# (each drives its own browser); node 18's test runner has no concurrency flag.
 web-test: web-page
 	$(call install_missing,$(BROWSER_PACKAGES))
-	cd web && node --test --test-concurrency=1 tests/
+	@cd web && failed=""; for f in tests/*.test.mjs; do node --test $$f || failed="$$failed $$f"; done; \
+	if [ -n "$$failed" ]; then echo "browser tests failed:$$failed" >&2; exit 1; fi
 
 # Fails on any crash, hang, leak or sanitizer report; the inputs that failed are kept
 # in build/fuzz/fuzz-run/artifacts/.

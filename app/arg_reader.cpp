@@ -19,26 +19,49 @@ std::string format_number(double v) {
 }  // namespace
 
 std::optional<std::string> ArgReader::next() {
+  if (joined_ && !failed()) fail(joined_flag_ + " takes no value");
   if (failed() || at_ >= args_.size()) return std::nullopt;
-  return args_[at_++];
+  const std::string& a = args_[at_++];
+  const std::size_t eq = a.find('=');
+  if (a.rfind("--", 0) != 0 || eq == std::string::npos || eq < 3) return a;
+  joined_flag_ = a.substr(0, eq);
+  joined_ = a.substr(eq + 1);
+  return joined_flag_;
 }
 
 std::optional<std::string> ArgReader::value_of(const std::string& flag) {
-  if (!once(flag)) return std::nullopt;
-  if (at_ >= args_.size()) {
-    fail(flag + " needs a value");
+  std::optional<std::string> value = std::move(joined_);
+  joined_.reset();
+  if (seen_before(flag)) return std::nullopt;
+  if (!value) {
+    if (at_ >= args_.size()) {
+      fail(flag + " needs a value");
+      return std::nullopt;
+    }
+    value = args_[at_++];
+  }
+  if (value->empty()) {
+    fail(flag + " must not be empty");
     return std::nullopt;
   }
-  return args_[at_++];
+  return value;
 }
 
 bool ArgReader::once(const std::string& flag) {
-  if (std::find(seen_.begin(), seen_.end(), flag) != seen_.end()) {
-    fail(flag + " given twice");
+  if (joined_) {
+    fail(flag + " takes no value");
     return false;
   }
+  return !seen_before(flag);
+}
+
+bool ArgReader::seen_before(const std::string& flag) {
+  if (std::find(seen_.begin(), seen_.end(), flag) != seen_.end()) {
+    fail(flag + " given twice");
+    return true;
+  }
   seen_.push_back(flag);
-  return true;
+  return false;
 }
 
 std::optional<std::int64_t> ArgReader::integer(const std::string& flag, const std::string& text, std::int64_t lo,

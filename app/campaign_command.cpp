@@ -33,14 +33,14 @@ constexpr const char* campaign_help =
     "  --trace FILE|-     write the journal as JSON Lines to FILE or standard output\n"
     "                     (with -, the level lines and the summary go to standard error)\n"
     "  --realtime         one frame per 1/60 s of wall time, so a person can follow it\n"
-    "Ctrl-C stops it (exit 1) and still removes the temporary store.\n";
+    "Ctrl-C stops it (exit 1, with a line saying where) and still removes the temporary store.\n";
 
 constexpr int fps = 60;
 
 // Ctrl-C (or a kill) while a person watches: the campaign stops after the frame and
-// still removes its temporary store.
+// still removes its temporary store. Holds the signal that asked.
 volatile std::sig_atomic_t stop_asked = 0;
-extern "C" void ask_stop(int) { stop_asked = 1; }
+extern "C" void ask_stop(int signal) { stop_asked = signal; }
 
 // The handlers for the length of one campaign, the ones before put back after.
 struct StopOnSignal {
@@ -70,15 +70,9 @@ struct CampaignOptions {
 bool read_options(ArgReader& r, CampaignOptions& o) {
   while (auto a = r.next()) {
     if (*a == "--prefs") {
-      if (auto v = r.value_of(*a)) {
-        if (v->empty()) r.fail("--prefs needs a path");
-        o.prefs = *v;
-      }
+      if (auto v = r.value_of(*a)) o.prefs = *v;
     } else if (*a == "--trace") {
-      if (auto v = r.value_of(*a)) {
-        if (v->empty()) r.fail("--trace needs a file or -");
-        o.trace = *v;
-      }
+      if (auto v = r.value_of(*a)) o.trace = *v;
     } else if (*a == "--skip-cutscenes") {
       if (r.once(*a)) o.skip_cutscenes = true;
     } else if (*a == "--realtime") {
@@ -150,6 +144,22 @@ std::string where_line(const Autopilot& pilot, double seconds) {
   return "trailbound campaign: " + where + " after " + seconds_text(seconds) + " s of game time";
 }
 
+// Where a person stopped the campaign: the level or the way to it, and how far in.
+std::string stop_line(const Autopilot& pilot, int signal, double seconds) {
+  const std::vector<LevelReport>& reports = pilot.reports();
+  std::size_t finished = 0;
+  for (const LevelReport& r : reports) finished += r.finished ? 1 : 0;
+  std::string where;
+  if (const LevelReport* level = pilot.current(); level != nullptr && !level->left) {
+    const std::int32_t index = level->level >= 0 ? level->level : game::LevelSlection::LevelNo;
+    where = "in level " + std::to_string(index) + ", " + seconds_text(seconds) + " s into it";
+  } else {
+    where = "in the front end on the way to level " + std::to_string(reports.empty() ? 0 : reports.back().level + 1);
+  }
+  return "trailbound campaign: stopped " + std::string(signal == SIGINT ? "by the user (Ctrl-C)" : "by SIGTERM") + " " +
+         where + "; " + std::to_string(finished) + " of " + std::to_string(levels_in_campaign) + " levels finished";
+}
+
 }  // namespace
 
 int campaign_command(const Args& args, std::ostream& out, std::ostream& err) {
@@ -167,10 +177,27 @@ int campaign_command(const Args& args, std::ostream& out, std::ostream& err) {
   }
   // With the journal on standard output, the lines for a person go beside it.
   std::ostream& say = o.trace == "-" ? err : out;
+  // From here on Ctrl-C stops the campaign between frames, loading included, and the
+  // temporary store still goes.
+  const StopOnSignal signals;
 
+  // The content and the trace are checked before any store is made or opened.
   std::string error;
-  TempStore temp;
   GameOptions game_options;
+  std::unique_ptr<Game> game = Game::load(game_options, error);
+  if (!game) {
+    err << error << "\n";
+    return 2;
+  }
+  tb::World& world = game->world();
+
+  TraceOutput trace;
+  if (!trace.open(world, o.trace, out, error)) {
+    err << "trailbound campaign: " << error << "\n";
+    return 2;
+  }
+
+  TempStore temp;
   if (o.prefs.empty()) {
     if (!temp.make(error)) {
       err << error << "\n";
@@ -182,17 +209,8 @@ int campaign_command(const Args& args, std::ostream& out, std::ostream& err) {
   } else {
     game_options.prefs_path = o.prefs;
   }
-
   auto warn = [&err](std::string_view line) { err << "warning: " << line << "\n"; };
-  std::unique_ptr<Game> game = Game::open(game_options, warn, error);
-  if (!game) {
-    err << error << "\n";
-    return 2;
-  }
-  tb::World& world = game->world();
-
-  TraceOutput trace;
-  if (!trace.open(world, o.trace, out, error)) {
+  if (!game->open_prefs(game_options, warn, error)) {
     err << "trailbound campaign: " << error << "\n";
     return 2;
   }
@@ -212,10 +230,13 @@ int campaign_command(const Args& args, std::ostream& out, std::ostream& err) {
   int stage_visits = 0;
   std::uint64_t stage_frames = 0;
   const auto cap_frames = static_cast<std::uint64_t>(stage_cap_seconds * fps);
-  const StopOnSignal signals;
   for (std::uint64_t frame = 0; !pilot.menus().campaign_over(); ++frame) {
     if (stop_asked != 0) {
-      err << where_line(pilot, static_cast<double>(stage_frames) / fps) << ": stopped\n";
+      err << stop_line(pilot, stop_asked, static_cast<double>(stage_frames) / fps) << "\n";
+      return 1;
+    }
+    if (trace.failed()) {
+      err << "trailbound campaign: " << trace.failure() << "\n";
       return 1;
     }
     if (world.quit_requested()) {
@@ -250,6 +271,11 @@ int campaign_command(const Args& args, std::ostream& out, std::ostream& err) {
     }
   }
 
+  trace.close();
+  if (trace.failed()) {
+    err << "trailbound campaign: " << trace.failure() << "\n";
+    return 1;
+  }
   print_summary(say, pilot.reports());
   const std::vector<LevelReport>& reports = pilot.reports();
   for (int i = 0; i < levels_in_campaign; ++i) {

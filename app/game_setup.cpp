@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/content/scene_file.h"
+#include "engine/core/one_line.h"
 #include "engine/register.h"
 #include "engine/services/device.h"
 #include "engine/services/preferences.h"
@@ -15,12 +16,23 @@ std::string default_content_dir() {
   return TRAILBOUND_CONTENT_DIR;
 }
 
-std::unique_ptr<Game> Game::open(const GameOptions& options, const std::function<void(std::string_view)>& warn,
-                                 std::string& error) {
+std::unique_ptr<Game> Game::load(const GameOptions& options, std::string& error) {
   auto game = std::make_unique<Game>();
-  game->scenes_ =
-      tb::ContentScenes::open(options.content_dir.empty() ? default_content_dir() : options.content_dir, error);
+  const std::string content = options.content_dir.empty() ? default_content_dir() : options.content_dir;
+  game->scenes_ = tb::ContentScenes::open(content, error);
   if (!game->scenes_) return nullptr;
+  // The game moves between these by name and starts at the first, the splash scene.
+  const tb::ContentScenes& scenes = *game->scenes_;
+  for (const char* needed : {"MainMenu", "SampleScene"}) {
+    if (scenes.index_of(needed) < 0) {
+      error = tb::one_line(content + "/scenes.json: the scene list has no scene \"" + needed + "\"");
+      return nullptr;
+    }
+    if (scenes.index_of(needed) == 0) {
+      error = tb::one_line(content + "/scenes.json: the first scene is the splash scene, not \"" + needed + "\"");
+      return nullptr;
+    }
+  }
   game->world_ = std::make_unique<tb::World>();
   tb::World& w = *game->world_;
   // The device first, so the engine's set-up keeps the memory the command line gave.
@@ -28,19 +40,33 @@ std::unique_ptr<Game> Game::open(const GameOptions& options, const std::function
   tb::install_engine(w);
   game::register_game_scripts(w.registry());
   w.set_scene_source(game->scenes_.get());
-  if (!tb::load_engine_content(w, options.content_dir.empty() ? default_content_dir() : options.content_dir, error))
+  if (!tb::load_engine_content(w, content, error))
     return nullptr;
 
   // Every scene is checked before anything runs, so a broken file stops the game
   // at once instead of in the middle of a level.
   for (const auto& entry : game->scenes_->entries()) {
-    std::unique_ptr<tb::Scene> s = tb::load_scene_file(w, entry.file, entry.name, -1, error);
+    std::unique_ptr<tb::Scene> s =
+        tb::load_scene_file(w, entry.file, entry.name, -1, error, tb::SceneFileChecks::wired);
     if (!s) return nullptr;
   }
+  return game;
+}
 
-  std::unique_ptr<tb::PrefsStore> store = options.prefs_path.empty() ? tb::open_default_prefs_store(warn)
-                                                                     : tb::open_prefs_store(options.prefs_path, warn);
-  w.set_prefs(std::make_unique<tb::Preferences>(w.journal(), std::move(store)));
+bool Game::open_prefs(const GameOptions& options, const std::function<void(std::string_view)>& warn,
+                      std::string& error) {
+  std::unique_ptr<tb::PrefsStore> store =
+      options.prefs_path.empty() ? tb::open_default_prefs_store(warn, tb::PrefsAccess::play, error)
+                                 : tb::open_prefs_store(options.prefs_path, warn, tb::PrefsAccess::play, error);
+  if (!store) return false;
+  world_->set_prefs(std::make_unique<tb::Preferences>(world_->journal(), std::move(store)));
+  return true;
+}
+
+std::unique_ptr<Game> Game::open(const GameOptions& options, const std::function<void(std::string_view)>& warn,
+                                 std::string& error) {
+  std::unique_ptr<Game> game = load(options, error);
+  if (!game || !game->open_prefs(options, warn, error)) return nullptr;
   return game;
 }
 

@@ -22,8 +22,16 @@ std::string default_content_dir();
 
 class Game {
  public:
-  /// Sets everything up and checks every scene file of the list. On failure returns
-  /// nullptr with error set to one line. Warnings (a store moved aside) go to warn.
+  /// Sets everything up and checks every scene file of the list; the world keeps its
+  /// preferences in memory until open_prefs. On failure returns nullptr with error set
+  /// to one line.
+  static std::unique_ptr<Game> load(const GameOptions& options, std::string& error);
+  /// Gives the world the store of options.prefs_path. A command opens it only once
+  /// everything else it was given has been checked, so a refused command leaves no store
+  /// behind. False, with error set to one line, when the file is another program's
+  /// database. Warnings (a store moved aside) go to warn.
+  bool open_prefs(const GameOptions& options, const std::function<void(std::string_view)>& warn, std::string& error);
+  /// load, then open_prefs.
   static std::unique_ptr<Game> open(const GameOptions& options, const std::function<void(std::string_view)>& warn,
                                     std::string& error);
 

@@ -3,9 +3,12 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "engine/core/one_line.h"
+#include "engine/core/time_slack.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/drive_input.h"
@@ -32,6 +35,30 @@ bool parse_int32(const std::string& s, std::int32_t& out) {
 }
 
 }  // namespace
+
+bool read_input_file(const std::string& path, std::string& text, std::string& error) {
+  // Checked before opening: opening a pipe with no writer waits for ever.
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  const auto bad = [&](const std::string& why) {
+    error = tb::one_line("cannot read input file '" + path + "'" + why);
+    return false;
+  };
+  if (ec || !std::filesystem::exists(status)) return bad("");
+  if (!std::filesystem::is_regular_file(status)) return bad(": not a plain file");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return bad("");
+  // Read to one byte past the limit, so a file that grows meanwhile is caught too.
+  text.assign(input_file_limit + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) return bad("");
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > input_file_limit) {
+    text.clear();
+    return bad(": larger than " + std::to_string(input_file_limit >> 20) + " MB");
+  }
+  return true;
+}
 
 bool parse_input_script(const std::string& text, const std::string& file, const tb::ComponentRegistry& registry,
                         std::vector<InputLine>& out, std::string& error) {
@@ -96,12 +123,48 @@ bool parse_input_script(const std::string& text, const std::string& file, const 
   return true;
 }
 
+InputPlayer::InputPlayer(std::vector<InputLine> lines) : lines_(std::move(lines)) { missed_.reserve(lines_.size()); }
+
 void InputPlayer::apply_due(tb::World& world) {
-  // Frame times add up in binary fractions: 60 frames of 1/60 s may fall a hair short of 1 s.
-  constexpr double slack = 1e-6;
-  while (next_ < lines_.size() && world.time().scene_time + slack >= lines_[next_].seconds) {
+  while (next_ < lines_.size() && !world.scene_change_due() &&
+         tb::time_reached(world.time().scene_time, lines_[next_].seconds)) {
+    // A line for a script that has not started waits, and the lines after it with it,
+    // so they still apply in file order.
+    if (waits_for_start(world, lines_[next_])) return;
     apply(world, lines_[next_++]);
   }
+}
+
+bool InputPlayer::waits_for_start(tb::World& world, const InputLine& line) {
+  switch (line.kind) {
+    case InputLine::Kind::tap: {
+      const tb::Button* b = tb::find_button(world, line.target);
+      return b != nullptr && b->waits_for_start();
+    }
+    case InputLine::Kind::call:
+      return world.handler_waits_for_start(line.target);
+    case InputLine::Kind::drive:
+      return false;
+  }
+  return false;
+}
+
+std::string InputPlayer::missed_summary(const std::string& file) const {
+  const std::size_t not_due = lines_.size() - next_;
+  if (missed_.empty() && not_due == 0) return {};
+  std::string out = "input lines that reached nothing:";
+  constexpr std::size_t named = 8;
+  const char* sep = " ";
+  for (std::size_t i = 0; i < missed_.size() && i < named; ++i) {
+    out += sep + file + ":" + std::to_string(missed_[i].line) + " (" + missed_[i].why + ")";
+    sep = ", ";
+  }
+  if (missed_.size() > named) out += sep + std::string("and ") + std::to_string(missed_.size() - named) + " more";
+  if (not_due > 0) {
+    out += std::string(missed_.empty() ? " " : "; ") + std::to_string(not_due) + " from " + file + ":" +
+           std::to_string(lines_[next_].line) + " not due before the run ended";
+  }
+  return out;
 }
 
 void InputPlayer::apply(tb::World& world, const InputLine& line) {
@@ -111,11 +174,13 @@ void InputPlayer::apply(tb::World& world, const InputLine& line) {
         b->tap();
       } else {
         world.journal().event("tap").str("obj", line.target).str("result", "no_button");
+        missed_.push_back({line.line, "no live, enabled button"});
       }
       break;
     case InputLine::Kind::call:
       if (!world.call_handler(line.target, line.arg)) {
         world.journal().event("call").str("handler", line.target).str("result", "no_live_script");
+        missed_.push_back({line.line, "no live script"});
       }
       break;
     case InputLine::Kind::drive:

@@ -2,6 +2,8 @@
 
 #include "app/arg_reader.h"
 #include "app/commands.h"
+#include "app/game_keys.h"
+#include "engine/core/one_line.h"
 #include "engine/services/prefs_store.h"
 
 namespace app {
@@ -14,8 +16,24 @@ constexpr const char* prefs_help =
     "  get KEY      the value under KEY (0 when never written)\n"
     "  set KEY INT  stores INT (a 32-bit integer) under KEY\n"
     "  reset        removes every stored key: progress and settings start afresh\n"
-    "  --prefs PATH the store file (default: the player's own)\n";
+    "  --prefs PATH the store file (default: the player's own); list and get only read it,\n"
+    "               and make nothing that is not there\n"
+    "The keys the game uses (names are case-sensitive; other keys are stored but never read):\n"
+    "  Level0 .. Level9  1 once the level of that index is finished (Level0: the first level)\n"
+    "  Music             1: music on, 0: off\n"
+    "  Controls          0: steering wheel, 1: touch buttons\n";
+
+// A key the game never reads is most likely a slip ("level3"); the command still does
+// as asked, since a developer may mean it.
+void warn_unless_game_key(const std::string& key, std::ostream& err) {
+  if (is_game_key(key)) return;
+  const std::string_view like = game_key_like(key);
+  err << tb::one_line("warning: prefs: the game never uses the key '" + key + "'" +
+                      (like.empty() ? std::string(" (see trailbound prefs --help)")
+                                    : " (did you mean '" + std::string(like) + "'?)"))
+      << "\n";
 }
+}  // namespace
 
 int prefs_command(const Args& args, std::ostream& out, std::ostream& err) {
   for (const auto& a : args) {
@@ -55,13 +73,21 @@ int prefs_command(const Args& args, std::ostream& out, std::ostream& err) {
     return 2;
   }
 
+  const std::string& verb = words[0];
+  if (verb == "get" || verb == "set") warn_unless_game_key(words[1], err);
+  const tb::PrefsAccess access = verb == "list" || verb == "get" ? tb::PrefsAccess::look : tb::PrefsAccess::play;
   auto warn = [&](std::string_view line) { err << "warning: " << line << "\n"; };
-  std::unique_ptr<tb::PrefsStore> store = path.empty() ? tb::open_default_prefs_store(warn) : tb::open_prefs_store(path, warn);
+  std::string refusal;
+  std::unique_ptr<tb::PrefsStore> store = path.empty() ? tb::open_default_prefs_store(warn, access, refusal)
+                                                       : tb::open_prefs_store(path, warn, access, refusal);
+  if (!store) {
+    err << "trailbound prefs: " << refusal << "\n";
+    return 2;
+  }
   // A store that fell back to memory takes a set or reset and forgets it at once: that
   // is a failure, not a success (the warning above said why).
   const std::string asked = path.empty() ? tb::default_prefs_path() : path;
   const bool kept = path == ":memory:" || (asked != ":memory:" && store->location() == asked);
-  const std::string& verb = words[0];
   if (verb == "list") {
     for (const auto& [key, v] : store->entries()) out << key << " " << v << "\n";
   } else if (verb == "get") {

@@ -1,9 +1,5 @@
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "app/arg_reader.h"
 #include "app/autopilot.h"
@@ -21,13 +17,14 @@ constexpr const char* run_help =
     "usage: trailbound run [--scene NAME | --level N] [--until SECONDS] [--fps N]\n"
     "                      [--input FILE] [--trace FILE|-] [--prefs PATH] [--memory-mb N]\n"
     "                      [--content DIR] [--autopilot [--skip-cutscenes]]\n"
+    "Every flag's value may follow it or be joined to it with '=' (--level=3).\n"
     "Runs the game headless, frame by frame.\n"
     "  --scene NAME     start at that scene (Splash, MainMenu, SampleScene)\n"
     "  --level N        play level N (0 = first, 9 = tenth) in SampleScene\n"
     "                   (neither: start at the splash scene, as the game does)\n"
     "  --until SECONDS  stop after this much game time (default 60; 600 with --autopilot)\n"
     "  --fps N          frames per second of game time (default 60)\n"
-    "  --input FILE     timed taps, handler calls and driving input\n"
+    "  --input FILE     timed taps, handler calls and driving input (a plain file, 1 MB at most)\n"
     "  --trace FILE|-   write the journal as JSON Lines to FILE or standard output\n"
     "  --prefs PATH     stored preferences file; :memory: keeps nothing\n"
     "  --memory-mb N    report N MB of system memory to the game\n"
@@ -113,23 +110,16 @@ int run_command(const Args& args, std::ostream& out, std::ostream& err) {
     return 2;
   }
 
+  // Everything the command line names is checked before the store is opened: a refused
+  // run leaves no store made, moved or changed.
+  std::string error;
   std::string input_text;
-  if (!o.input.empty()) {
-    // A folder opens as an empty stream and would pass for a script with no lines.
-    std::error_code ec;
-    std::ifstream in(o.input, std::ios::binary);
-    if (!in || std::filesystem::is_directory(o.input, ec)) {
-      err << "trailbound run: cannot read input file '" << o.input << "'\n";
-      return 2;
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    input_text = s.str();
+  if (!o.input.empty() && !read_input_file(o.input, input_text, error)) {
+    err << "trailbound run: " << error << "\n";
+    return 2;
   }
 
-  std::string error;
-  auto warn = [&err](std::string_view line) { err << "warning: " << line << "\n"; };
-  std::unique_ptr<Game> game = Game::open(o.game, warn, error);
+  std::unique_ptr<Game> game = Game::load(o.game, error);
   if (!game) {
     err << error << "\n";
     return 2;
@@ -150,7 +140,6 @@ int run_command(const Args& args, std::ostream& out, std::ostream& err) {
       return 2;
     }
   } else if (o.level >= 0) {
-    game::LevelSlection::LevelNo = o.level;
     first = game->scenes().index_of("SampleScene");
     if (first < 0) {
       err << "trailbound run: the content has no SampleScene\n";
@@ -164,6 +153,12 @@ int run_command(const Args& args, std::ostream& out, std::ostream& err) {
     return 2;
   }
 
+  auto warn = [&err](std::string_view line) { err << "warning: " << line << "\n"; };
+  if (!game->open_prefs(o.game, warn, error)) {
+    err << "trailbound run: " << error << "\n";
+    return 2;
+  }
+  if (o.level >= 0) game::LevelSlection::LevelNo = o.level;
   if (!game->start(first, error)) {
     err << error << "\n";
     return 2;
@@ -188,8 +183,14 @@ int run_command(const Args& args, std::ostream& out, std::ostream& err) {
       err << world.fatal_error() << "\n";
       return 2;
     }
+    if (trace.failed()) break;
   }
   trace.close();
+  if (trace.failed()) {
+    err << "trailbound run: " << trace.failure() << "\n";
+    return 1;
+  }
+  if (const std::string missed = input.missed_summary(o.input); !missed.empty()) err << "warning: " << missed << "\n";
   if (pilot) {
     const LevelReport* report = pilot->reports().empty() ? nullptr : &pilot->reports().front();
     if (report == nullptr || !report->left) {

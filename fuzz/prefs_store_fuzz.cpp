@@ -1,7 +1,8 @@
-// Arbitrary bytes as the stored-preferences file: written as the store, then opened,
-// read, written and closed, then opened again. Whatever the bytes, the game must get
-// a working store, one-line warnings, a damaged file moved aside unchanged, and a
-// value it saved must be there on the next open.
+// Arbitrary bytes as the stored-preferences file: written as the store, looked at as
+// `prefs list` does, then opened, read, written and closed, then opened again. Whatever
+// the bytes, a look must leave the folder as it was; the game must get a working store,
+// one-line warnings, a damaged file moved aside unchanged, and a value it saved must be
+// there on the next open.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -49,6 +50,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::vector<std::string> warnings;
   const tb::PrefsWarning warn = [&](std::string_view line) { warnings.emplace_back(line); };
+  {
+    // A look (prefs list) reads or refuses, and leaves the folder exactly as it was.
+    std::string refusal;
+    const auto look = tb::open_prefs_store(path, warn, tb::PrefsAccess::look, refusal);
+    if (!look && !fuzz::one_line(refusal)) fuzz::broken("a refusal of more than one line: " + refusal);
+    if (!warnings.empty()) fuzz::broken("a look warned: " + warnings[0]);
+    std::size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(folder())) {
+      (void)entry;
+      ++files;
+    }
+    if (files != 1 || slurp(path) != bytes) fuzz::broken("a look changed the folder or the file");
+  }
   bool saved = false;
   bool on_file = false;
   {

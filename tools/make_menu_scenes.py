@@ -11,7 +11,7 @@ reference screen of about 1000 by 1000 units; a browser front end draws the butt
 import json, os
 ROOT=os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
 OUT=os.path.join(ROOT,'content','scenes')
-from scene_parts import obj, rect, loop, anim
+from scene_parts import obj, rect, loop, anim, write_json
 
 # Build indices, as listed in content/scenes.json.
 MAIN_MENU_INDEX=1
@@ -49,7 +49,7 @@ def loading_panel(name, level_no, delay, shown, caption):
                          ui("LoadingText",0,-210,label(caption))])
 
 def write(name, scene):
-    with open(os.path.join(OUT,f"{name}.json"),"w") as f: json.dump(scene,f,indent=1); f.write("\n")
+    write_json(os.path.join(OUT,f"{name}.json"), scene)
 
 # --- Splash ---------------------------------------------------------------------------
 # The advertising host is a root of its own, so that keeping it keeps nothing else.
@@ -62,6 +62,8 @@ write("Splash",{"objects":[
 
 # --- Main menu ------------------------------------------------------------------------
 LEVEL_X=[-400,-200,0,200,400]
+# What a level's button says under its number.
+LEVEL_NAMES=["River","Mangoes","Dust storm","Rain tow","Village","Stuck bus","Railway","Doctors","Stony pass","Mechanic"]
 def level_panel(mode, first, select_name, prompt_name):
     """A mode's level panel: five level buttons, the locks over those after the first
     level, the select button and its prompt, and the back control."""
@@ -69,7 +71,7 @@ def level_panel(mode, first, select_name, prompt_name):
     kids=[ui("Title",0,300,label(f"Mode {mode}: levels {first+1} to {first+5}"))]
     for k,x in enumerate(LEVEL_X):
         i=first+k
-        kids.append(ui(f"Level{i+1}",x,60,tap(selection("Level",i)),label(str(i+1)),image("#F2C14E")))
+        kids.append(ui(f"Level{i+1}",x,60,tap(selection("Level",i)),label(f"{i+1}\n{LEVEL_NAMES[i]}"),image("#F2C14E")))
     # Lock entry i covers level index i + 1; drawn after the buttons, so on top of them.
     # A button that never answers catches the taps meant for the level beneath it.
     for k,x in enumerate(LEVEL_X):

@@ -5,11 +5,12 @@ The scene files are generated from this script: change the layout here (tracks, 
 cutscenes, HUD) and run `python3 tools/make_sample_scene.py`; hand edits to the JSON are
 lost on the next run. The engine reads only the JSON.
 """
-import json, os
+import math, os, random
+from scene_parts import *
+from tracks import TRACKS, on_route
+import story_levels_2_5, story_levels_6_8, story_levels_8_10
 ROOT=os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
 OUT=os.path.join(ROOT,'content','scenes')
-from scene_parts import *
-import story_levels_2_5, story_levels_6_8, story_levels_8_10
 STORIES=(story_levels_2_5, story_levels_6_8, story_levels_8_10)
 
 objectives=[
@@ -25,52 +26,13 @@ objectives=[
  "Fetch the mechanic for the broken-down jeep",
 ]
 
-import math
-# Each level's route (local x, z in metres from its start marker) and the zones on it:
-# (tag, fraction along the route, length along it, width).
-TRACKS = {
- 1: ([(0,0),(0,80),(30,160),(30,260),(0,340),(0,420)],
-     [("checkpoint",0.15,4,14),("WatEffectLow",0.30,30,16),("water",0.45,40,16),("checkpoint",0.60,4,14),("mud1",0.75,30,16),("Finish",0.97,6,16)]),
- 2: ([(0,0),(0,100),(-40,200),(-40,320),(20,420),(20,520)],
-     [("mud1",0.12,25,16),("checkpoint",0.25,4,14),("mud",0.38,40,16),("water",0.55,35,16),("stone",0.70,50,16),("checkpoint",0.85,4,14),("Finish",0.97,6,16)]),
- 3: ([(0,0),(0,120),(50,220),(50,360),(0,460),(0,600)],
-     [("checkpoint",0.10,4,14),("mud",0.25,40,16),("slip",0.42,50,16),("water",0.58,35,16),("stone",0.72,40,16),("checkpoint",0.86,4,14),("Finish",0.97,6,16)]),
- 4: ([(0,0),(0,90),(0,200),(40,300),(40,420),(0,520),(0,640)],
-     [("TutorialStart",0.08,6,16),("mud",0.16,45,16),("TutorialEnd",0.26,6,16),("JeepAttach",0.40,8,16),("water",0.55,35,16),("checkpoint",0.70,4,14),("mud1",0.82,30,16),("Finish",0.97,6,16)]),
- 5: ([(0,0),(0,100),(60,180),(60,300),(0,380),(0,480)],
-     [("mud1",0.15,30,16),("checkpoint",0.28,4,14),("fountain",0.42,30,30),("water",0.58,30,16),("mud",0.74,40,16),("checkpoint",0.86,4,14),("Finish",0.97,6,16)]),
- 6: ([(0,0),(0,140),(-50,240),(-50,380),(0,480),(0,600)],
-     [("mud",0.15,45,16),("pick",0.32,8,16),("water",0.50,35,16),("checkpoint",0.66,4,14),("stone",0.80,40,16),("Finish",0.97,6,16)]),
- 7: ([(0,0),(0,110),(70,210),(70,330),(140,430),(140,560)],
-     [("mud1",0.12,30,16),("checkpoint",0.24,4,14),("water",0.38,35,16),("stone",0.55,50,16),("slip",0.70,40,16),("mud",0.84,35,16),("Finish",0.97,6,16)]),
- 8: ([(0,0),(0,120),(-60,220),(-60,360),(0,460),(0,580)],
-     [("doctorPick",0.12,8,16),("mud",0.28,40,16),("checkpoint",0.42,4,14),("water",0.56,35,16),("WatEffectLow",0.70,30,16),("checkpoint",0.84,4,14),("Finish",0.97,6,16)]),
- 9: ([(0,0),(0,150),(50,260),(50,420),(-20,540),(-20,700)],
-     [("stone",0.10,60,16),("mud",0.26,40,16),("WatEffectLow",0.38,30,16),("water",0.48,35,16),("slip",0.62,45,16),("stone",0.76,60,16),("checkpoint",0.88,4,14),("Finish",0.97,6,16)]),
- 10: ([(0,0),(0,110),(45,200),(45,330),(0,430),(0,560)],
-     [("mud1",0.10,30,16),("mechanicPick",0.24,8,16),("mud",0.38,40,16),("water",0.54,35,16),("fountain",0.68,25,30),("checkpoint",0.82,4,14),("Finish",0.97,6,16)]),
-}
-
-def along(points, f):
-    """Point and heading (degrees about y) at fraction f of the polyline."""
-    segs=[(points[i],points[i+1]) for i in range(len(points)-1)]
-    lens=[math.dist(a,b) for a,b in segs]
-    d=f*sum(lens)
-    for (a,b),l in zip(segs,lens):
-        if d<=l:
-            t=d/l
-            return (a[0]+(b[0]-a[0])*t, a[1]+(b[1]-a[1])*t), math.degrees(math.atan2(b[0]-a[0], b[1]-a[1]))
-        d-=l
-    a,b=segs[-1]
-    return b, math.degrees(math.atan2(b[0]-a[0], b[1]-a[1]))
-
 def track_objects(n):
     points, zones = TRACKS[n]
-    route=obj("Route", children=[obj(f"wp{k+1}", pos=[float(x),0.0,float(z)]) for k,(x,z) in enumerate(points)])
+    route=obj("Route", comps=[{"type":"Route"}], children=[obj(f"wp{k+1}", pos=[float(x),0.0,float(z)]) for k,(x,z) in enumerate(points)])
     out=[route]
     counts={}
     for tag,f,length,width in zones:
-        (x,z),yaw=along(points,f)
+        (x,z),yaw=on_route(n,f)
         counts[tag]=counts.get(tag,0)+1
         name=f"{tag}{counts[tag]}"
         comps=[{"type":"Collider","trigger":True,"size":[float(width),4.0,float(length)],"center":[0,2.0,0]}]
@@ -143,6 +105,10 @@ def opening_objects(n):
     kids=[obj(f"openingCam{n}", pos=[12,6,-14], comps=[{"type":"Camera","depth":10}]),
           skip_button(f"SkipButton{n}", "GamePlay.SkipButton")]
     comps=[directed(dur, f"./openingCam{n}", "GamePlay.SkipButton")]
+    if n==1:
+        # Its scene script runs on past the opening's end: the end only hands the camera back.
+        comps=[dict(directed(dur, f"./openingCam{n}"), hideAtEnd=[f"./openingCam{n}", f"./SkipButton{n}"],
+                    showAtEnd=[f"Levels/Level{n}/afterOpening{n}"])]
     for story in STORIES:
         more_comps, more_kids = story.opening(n, root)
         comps += more_comps
@@ -164,156 +130,271 @@ def opening_objects(n):
     out.append(obj(f"afterOpening{n}", shown=False, pos=[6,0,8], comps=[{"type":"Renderer","mesh":"signpost","color":"#E8D5B7"}]))
     return out
 
-levels=[]
-for i in range(10):
-    n=i+1
-    x=float(i*1000)
+# Each level's ground: its theme lives in the relief (metres), the roughness and the
+# water level (metres above the group's origin, where the track fords the river).
+GROUND = {1:(5,0.3,-1.5), 2:(7,0.4,-1.0), 3:(10,0.55,-1.2), 4:(6,0.35,-1.0), 5:(8,0.45,-1.0),
+          6:(4,0.3,-0.8), 7:(3,0.2,-1.0), 8:(10,0.55,-1.2), 9:(22,0.9,-1.5), 10:(12,0.6,-1.0)}
+def terrain(n):
+    points=TRACKS[n][0]
+    xs=[p[0] for p in points]; zs=[p[1] for p in points]
+    span=max(max(xs)-min(xs), max(zs)-min(zs))
+    extent=float(64*math.ceil((span+120)/64))
+    relief,rough,water=GROUND[n]
+    return {"type":"Terrain","seed":1000+n,"extent":extent,"cellSize":2.0,"relief":float(relief),"roughness":rough,
+            "trackWidth":8.0,"route":f"Levels/Level{n}/Route","waterLevel":water}
+
+# What stands beside each level's track, by its theme: (kind, share) of the obstacles.
+SCENERY = {1:[("tree",0.6),("rock",0.4)], 2:[("tree",0.5),("hut",0.2),("fence",0.3)], 3:[("tree",0.9),("rock",0.1)],
+           4:[("tree",0.7),("fence",0.3)], 5:[("hut",0.3),("fence",0.3),("tree",0.4)], 6:[("hut",0.3),("tree",0.5),("fence",0.2)],
+           7:[("fence",0.5),("hut",0.2),("rock",0.3)], 8:[("tree",0.9),("rock",0.1)], 9:[("rock",0.8),("tree",0.2)],
+           10:[("hut",0.3),("rock",0.3),("tree",0.4)]}
+# Each kind: its collider (width, height, depth in metres), its model and colour, and how
+# far its centre keeps from anything else (metres).
+OBSTACLES = {"tree":((0.8,9.0,0.8),"tree","#4F7942",2.0), "rock":((2.2,1.4,1.8),"rock","#8C8C8C",2.0),
+             "fence":((6.0,1.2,0.3),"fence","#8B6B4A",4.0), "hut":((5.0,3.5,4.0),"hut","#A0522D",4.5)}
+OBSTACLE_COUNT = 60
+CLEAR_OF_TRACK = 12.0   # metres from the route's middle: past the track, its bank and a margin
+CLEAR_OF_STORY = 8.0    # metres from every object of the level's story and from their routes
+
+def _segment_distance(p, a, b):
+    ax,az=a; bx,bz=b; px,pz=p
+    dx,dz=bx-ax,bz-az
+    l2=dx*dx+dz*dz
+    t=0.0 if l2==0 else max(0.0,min(1.0,((px-ax)*dx+(pz-az)*dz)/l2))
+    return math.hypot(ax+dx*t-px, az+dz*t-pz)
+
+def _polyline_distance(p, points):
+    if len(points)==1: return math.dist(p, points[0])
+    return min(_segment_distance(p, points[i], points[i+1]) for i in range(len(points)-1))
+
+def _story_places(objects, at=(0.0,0.0)):
+    """Every object's place in the group's frame (x, z) and every list of waypoints as a polyline."""
+    points, lines = [], []
+    for o in objects:
+        if "include" in o: continue
+        p=o.get("transform",{}).get("position",[0,0,0])
+        here=(at[0]+p[0], at[1]+p[2])
+        points.append(here)
+        kids=o.get("children",[])
+        if o["name"].endswith("_route") or o["name"]=="Route" or o["name"].endswith("_path"):
+            lines.append([(here[0]+k["transform"]["position"][0], here[1]+k["transform"]["position"][2]) for k in kids])
+        more_points, more_lines = _story_places(kids, here)
+        points += more_points; lines += more_lines
+    return points, lines
+
+def obstacles(n, kids):
+    """Trees, rocks, fences and huts beside level n's track, from the level's seed: never on
+    the track, in a zone or near the story's people, vehicles, markers and routes."""
+    rng=random.Random(terrain(n)["seed"])
+    route=TRACKS[n][0]
+    places, lines = _story_places(kids)
+    zones=[]
+    for tag,f,length,width in TRACKS[n][1]:
+        (x,z),_=on_route(n,f)
+        zones.append(((x,z), max(length,width)/2))
+    kinds=[k for k,_ in SCENERY[n]]; weights=[w for _,w in SCENERY[n]]
+    out=[]
+    for _attempt in range(4000):
+        if len(out)==OBSTACLE_COUNT: break
+        kind=rng.choices(kinds, weights)[0]
+        size,mesh,colour,room=OBSTACLES[kind]
+        (x,z),yaw=on_route(n, rng.random())
+        side=rng.choice((-1,1))*rng.uniform(CLEAR_OF_TRACK+room, CLEAR_OF_TRACK+40.0)
+        r=math.radians(yaw)
+        p=(round(x+side*math.cos(r),2), round(z-side*math.sin(r),2))
+        if _polyline_distance(p, route) < CLEAR_OF_TRACK+room: continue
+        if any(math.dist(p,c) < radius+room+2.0 for c,radius in zones): continue
+        if any(math.dist(p,q) < CLEAR_OF_STORY+room for q in places): continue
+        if any(line and _polyline_distance(p,line) < CLEAR_OF_STORY+room for line in lines): continue
+        if any(math.dist(p,(o[1][0],o[1][2])) < o[2]+room for o in out): continue
+        turn=round(yaw+rng.uniform(-30,30),1) if kind=="fence" else round(rng.uniform(0,360),1)
+        out.append((kind,[p[0],0.0,p[1]],room,turn))
+    objs=[]
+    for k,(kind,pos,_room,turn) in enumerate(out):
+        size,mesh,colour,_=OBSTACLES[kind]
+        objs.append(obj(f"{kind}{k+1}", pos=pos, rot=[0.0,turn,0.0], comps=[
+            {"type":"Collider","size":list(size),"center":[0.0,size[1]/2,0.0]},
+            {"type":"Renderer","mesh":mesh,"color":colour}]))
+    return obj("Obstacles", children=objs)
+
+def level_group(n):
+    """Level n's group: start marker, music, track, closing and opening scenes, story."""
     kids=[obj(f"StartPoint{n}", shown=False, pos=[0,0,0], comps=[{"type":"Renderer","mesh":"marker","color":"#FFD23F"}]),
           obj(f"Music{n}", comps=[loop("wind_loop" if n in (3,9) else "rain_loop" if n==4 else "level_music")])] + track_objects(n)
     kids += closing_objects(n)
     kids += opening_objects(n)
     for story in STORIES: kids += story.objects(n)
+    # The weather sounds play while their level's group is shown.
+    if n==3: kids.append(obj("windSounds",comps=[loop("wind_loop")]))
+    if n==4: kids.append(obj("rainSound",comps=[loop("rain_loop")]))
     if n==4:
         kids.append(obj("attachTrigger", shown=False, pos=[0,0,0], comps=[{"type":"Renderer","mesh":"tow_hint","color":"#FFD23F"}]))
     if n==2:
         kids.append(obj("Mangoboxes", shown=False, pos=[3,0,6], comps=[{"type":"Renderer","mesh":"boxes","color":"#C8A050"}]))
-    pos=[x,0,0]
+    kids.append(obstacles(n, kids))
+    pos=[float((n-1)*1000),0,0]
     for story in STORIES:
         moved=getattr(story,"group_position",lambda n: None)(n)
         if moved is not None: pos=moved
-    g=obj(f"Level{n}", shown=False, pos=pos, children=kids)
-    with open(f"{OUT}/levels/level{n}.json","w") as f: json.dump(g,f,indent=1); f.write("\n")
-    levels.append({"include":f"levels/level{n}.json"})
+    return obj(f"Level{n}", shown=False, pos=pos, comps=[terrain(n)], children=kids)
 
-wheels=[]
-for nm,(wx,wz),steer in [("WheelFL",(-0.8,1.3),True),("WheelFR",(0.8,1.3),True),("WheelRL",(-0.8,-1.3),False),("WheelRR",(0.8,-1.3),False)]:
-    wheels.append(obj(nm,pos=[wx,0.4,wz],comps=[{"type":"VehicleWheel","radius":0.4,"steers":steer},{"type":"Renderer","mesh":"wheel","color":"#202020"},
-        {"type":"ColorChanger","startAlbedoColor":"#202020","endAlbedoColor":"#4A3424","startEmissionColor":[0,0,0,1],"endEmissionColor":[0,0,0,1],"duration":3},
-        {"type":"TrailRenderer","emitting":False}]))
+def wheels():
+    """The jeep's four wheels: steering at the front, skid trails, mud colouring."""
+    wheels=[]
+    for nm,(wx,wz),steer in [("WheelFL",(-0.8,1.3),True),("WheelFR",(0.8,1.3),True),("WheelRL",(-0.8,-1.3),False),("WheelRR",(0.8,-1.3),False)]:
+        wheels.append(obj(nm,pos=[wx,0.4,wz],comps=[{"type":"VehicleWheel","radius":0.4,"steers":steer},{"type":"Renderer","mesh":"wheel","color":"#202020"},
+            {"type":"ColorChanger","startAlbedoColor":"#202020","endAlbedoColor":"#4A3424","startEmissionColor":[0,0,0,1],"endEmissionColor":[0,0,0,1],"duration":3},
+            {"type":"TrailRenderer","emitting":False}]))
+    return wheels
+
 def mud_fader(colour): return {"type":"ColorChanger","startAlbedoColor":colour,"endAlbedoColor":"#5A3E2B","startEmissionColor":[0,0,0,1],"endEmissionColor":[0.08,0.05,0.02,1],"duration":3}
 def emitters(prefix, count, size, rate):
     return [obj(f"{prefix}{k+1}",pos=[(-0.8 if k%2==0 else 0.8),0.2,(1.3 if k<2 else -1.3)],comps=[{"type":"ParticleSystem","startSize":size,"rate":rate,"lifetime":0.8,"maxParticles":128}]) for k in range(count)]
-player_comps=[
-    {"type":"PhysicsBody","mass":1500,"drag":0.3,"interpolation":1},
-    {"type":"Collider","size":[1.8,1.2,4.0],"center":[0,1.0,0]},
-    {"type":"VehicleController","topSpeed":60}]
-player_comps.append({"type":"Player","countText":"Canvas/countText","bgMusic":"bgMusic","attachTrigger":"Levels/Level4/attachTrigger",
-      "butt4x4":"Canvas/DriveControls/butt4x4",
-      "tyremarks":[f"Player/{w}" for w in ("WheelFL","WheelFR","WheelRL","WheelRR")],
-      "waterEffect":[f"Player/watereffect/waterEffect{k}" for k in range(1,5)],
-      "mudEffect":[f"Player/mudeffect/mudEffect{k}" for k in range(1,5)],
-      "watereffect":"Player/watereffect","mudeffect":"Player/mudeffect","stoneEffect":"Player/stoneEffect",
-      "tyreSlip":[f"Player/{w}" for w in ("WheelFL","WheelFR","WheelRL","WheelRR")],
-      "mudtexturesObject":["Player/Body","Player/Roof"],
-      "Tyremudtextures":[f"Player/{w}" for w in ("WheelFL","WheelFR","WheelRL","WheelRR")],
-      "high":"Canvas/DriveControls/butt4x4/high","high1":"Canvas/DriveControls/butt4x4/high1",
-      "low":"Canvas/DriveControls/butt4x4/low","low1":"Canvas/DriveControls/butt4x4/low1"})
-player=obj("Player",tag="Player",pos=[0,0,0],comps=player_comps,
-    children=[obj("Body",pos=[0,0.9,0],comps=[{"type":"Renderer","mesh":"jeep","color":"#3C6E47"},mud_fader("#3C6E47")]),
-              obj("Roof",pos=[0,1.7,-0.4],comps=[{"type":"Renderer","mesh":"jeep_roof","color":"#2F5738"},mud_fader("#2F5738")])]
-      +wheels+[obj("leftdoor",pos=[-0.9,0.9,0.4],comps=[anim(["door"]),{"type":"Renderer","mesh":"door","color":"#3C6E47"}]),
-               obj("rightDoor",pos=[0.9,0.9,0.4],comps=[anim(["door"]),{"type":"Renderer","mesh":"door","color":"#3C6E47"}]),
-               obj("FRdoor",pos=[0.9,0.9,1.2],comps=[anim(["door"]),{"type":"Renderer","mesh":"door","color":"#3C6E47"}]),
-               obj("jeepbox",shown=False,pos=[0,1.2,-1.4],comps=[{"type":"Renderer","mesh":"boxes","color":"#C8A050"}]),
-               obj("dumpersit_6_jeep",shown=False,pos=[0,1.2,-1.4],comps=[{"type":"Renderer","mesh":"passengers","color":"#D9A066"}]),
-               obj("sitMen",shown=False,pos=[0,1.1,-0.6],comps=[{"type":"Renderer","mesh":"passengers","color":"#D9A066"}]),
-      obj("watereffect",shown=False,children=emitters("waterEffect",4,1.3,60)),
-      obj("mudeffect",shown=False,children=emitters("mudEffect",4,1.0,50)),
-      obj("stoneEffect",shown=False,pos=[0,0.1,-1.8],comps=[{"type":"ParticleSystem","startSize":0.4,"rate":30,"lifetime":0.6,"maxParticles":64}])])
-# Story content that rides on the player's jeep.
-for story in STORIES:
-    if hasattr(story, "player_objects"): player["children"] += story.player_objects()
+
+def player_jeep():
+    """The player's jeep with its Player script, its parts and its effects."""
+    player_comps=[
+        {"type":"PhysicsBody","mass":1500,"drag":0.3,"interpolation":1},
+        {"type":"Collider","size":[1.8,1.2,4.0],"center":[0,1.0,0]},
+        {"type":"VehicleController","topSpeed":60}]
+    player_comps.append({"type":"Player","countText":"Canvas/countText","bgMusic":"bgMusic","attachTrigger":"Levels/Level4/attachTrigger",
+          "butt4x4":"Canvas/DriveControls/butt4x4",
+          "tyremarks":[f"Player/{w}" for w in ("WheelFL","WheelFR","WheelRL","WheelRR")],
+          "waterEffect":[f"Player/watereffect/waterEffect{k}" for k in range(1,5)],
+          "mudEffect":[f"Player/mudeffect/mudEffect{k}" for k in range(1,5)],
+          "watereffect":"Player/watereffect","mudeffect":"Player/mudeffect","stoneEffect":"Player/stoneEffect",
+          "tyreSlip":[f"Player/{w}" for w in ("WheelFL","WheelFR","WheelRL","WheelRR")],
+          "mudtexturesObject":["Player/Body","Player/Roof"],
+          "Tyremudtextures":[f"Player/{w}" for w in ("WheelFL","WheelFR","WheelRL","WheelRR")],
+          "high":"Canvas/DriveControls/butt4x4/high","high1":"Canvas/DriveControls/butt4x4/high1",
+          "low":"Canvas/DriveControls/butt4x4/low","low1":"Canvas/DriveControls/butt4x4/low1"})
+    player=obj("Player",tag="Player",pos=[0,0,0],comps=player_comps,
+        children=[obj("Body",pos=[0,0.9,0],comps=[{"type":"Renderer","mesh":"jeep","color":"#3C6E47"},mud_fader("#3C6E47")]),
+                  obj("Roof",pos=[0,1.7,-0.4],comps=[{"type":"Renderer","mesh":"jeep_roof","color":"#2F5738"},mud_fader("#2F5738")])]
+          +wheels()+[obj("leftdoor",pos=[-0.9,0.9,0.4],comps=[anim(["door"]),{"type":"Renderer","mesh":"door","color":"#3C6E47"}]),
+                   obj("rightDoor",pos=[0.9,0.9,0.4],comps=[anim(["door"]),{"type":"Renderer","mesh":"door","color":"#3C6E47"}]),
+                   obj("FRdoor",pos=[0.9,0.9,1.2],comps=[anim(["door"]),{"type":"Renderer","mesh":"door","color":"#3C6E47"}]),
+                   obj("jeepbox",shown=False,pos=[0,1.2,-1.4],comps=[{"type":"Renderer","mesh":"boxes","color":"#C8A050"}]),
+                   obj("dumpersit_6_jeep",shown=False,pos=[0,1.2,-1.4],comps=[{"type":"Renderer","mesh":"passengers","color":"#D9A066"}]),
+                   obj("sitMen",shown=False,pos=[0,1.1,-0.6],comps=[{"type":"Renderer","mesh":"passengers","color":"#D9A066"}]),
+          obj("watereffect",shown=False,children=emitters("waterEffect",4,1.3,60)),
+          obj("mudeffect",shown=False,children=emitters("mudEffect",4,1.0,50)),
+          obj("stoneEffect",shown=False,pos=[0,0.1,-1.8],comps=[{"type":"ParticleSystem","startSize":0.4,"rate":30,"lifetime":0.6,"maxParticles":64}])])
+    # Story content that rides on the player's jeep.
+    for story in STORIES:
+        if hasattr(story, "player_objects"): player["children"] += story.player_objects()
+
+    return player
 
 LAMP=[1.3,0.6,1]
-hud=obj("Canvas",children=[
-  obj("changeTxt",comps=[{"type":"Text","text":""},rect(0,480)]),
-  obj("countText",comps=[{"type":"Text","text":"0"},rect(-420,380)]),
-  obj("DriveControls",comps=[{"type":"MobileControlLayout","vehicle":"Player"}],children=[
-     obj("EngineButton",comps=[button("GamePlay.EngineSatrtButton"),rect(420,-380)]),
-     obj("PauseButton",comps=[button("GamePlay.Pause"),rect(-480,460)]),
-     obj("LayoutSwitch",comps=[button("GamePlay.DriveCTRL"),rect(480,460)]),
-     obj("mudpanel",shown=False,children=[
-        obj("Button4x4High",comps=[button("GamePlay.Button4x4High"),rect(300,-140)]),
-        obj("Button4x4Low",comps=[button("GamePlay.Button4x4Low"),rect(300,-240)]),
-     ]),
-     obj("handlow",shown=False,comps=[rect(200,-240)]),
-     obj("butt4x4",children=[
-        # Lamps beside the range buttons: lit (yellow) for the range in use.
-        obj("high",scale=LAMP,comps=[{"type":"AnimationController","enabled":False},{"type":"Image","color":"#FFFFFF"},{"type":"Text","text":"HIGH"},rect(130,-140)]),
-        obj("high1",shown=False,scale=LAMP,comps=[{"type":"Image","color":"#FFD23F"},{"type":"Text","text":"HIGH"},rect(130,-140)]),
-        obj("low",scale=LAMP,comps=[{"type":"Image","color":"#FFFFFF"},{"type":"Text","text":"LOW"},rect(130,-240)]),
-        obj("low1",shown=False,scale=LAMP,comps=[{"type":"Image","color":"#FFD23F"},{"type":"Text","text":"LOW"},rect(130,-240)])]),
-     obj("Instructions4x4",shown=False,comps=[{"type":"Text","text":"Deep mud ahead: pick the 4x4 low range"}]),
-     obj("Instructions4x4End",shown=False,comps=[{"type":"Text","text":"Out of the mud: tap 4x4 low, then drive on"}]),
-  ]),
-  obj("winPanel",shown=False,children=[
-     obj("nextButton",comps=[button("GamePlay.Next"),rect(0,-274)]),
-     obj("restart",comps=[button("GamePlay.Restart"),rect(0,-356)]),
-     obj("home",comps=[button("GamePlay.Home"),rect(0,-438)]),
-  ]),
-  obj("pausepanel",shown=False,children=[
-     obj("ResumeButton",comps=[{"type":"Button","onTap":[{"target":"GameController","handler":"GamePlay.Resume"}],
-                                "hideOnTap":["Canvas/pausepanel"]},rect(0,-120)]),
-     obj("RestartButton",comps=[button("GamePlay.Restart"),rect(0,-220)]),
-     obj("HomeButton",comps=[button("GamePlay.Home"),rect(0,-320)])]),
-  obj("Adspanel",shown=False,comps=[{"type":"Text","text":"Advertisement"}]),
-  obj("fadder",shown=False,comps=[{"type":"Image","color":[0,0,0,1]}]),
-])
+def hud():
+    """The driving screen: texts, drive controls, the 4x4 panel, win and pause panels."""
+    hud=obj("Canvas",children=[
+      obj("changeTxt",comps=[{"type":"Text","text":""},rect(0,480)]),
+      obj("countText",comps=[{"type":"Text","text":"0"},rect(-420,380)]),
+      obj("DriveControls",comps=[{"type":"MobileControlLayout","vehicle":"Player"}],children=[
+         obj("EngineButton",comps=[button("GamePlay.EngineSatrtButton"),rect(420,-380)]),
+         obj("PauseButton",comps=[button("GamePlay.Pause"),rect(-480,460)]),
+         obj("LayoutSwitch",comps=[button("GamePlay.DriveCTRL"),rect(480,460)]),
+         obj("mudpanel",shown=False,children=[
+            obj("Button4x4High",comps=[button("GamePlay.Button4x4High"),rect(300,-140)]),
+            obj("Button4x4Low",comps=[button("GamePlay.Button4x4Low"),rect(300,-240)]),
+         ]),
+         obj("handlow",shown=False,comps=[rect(200,-240)]),
+         obj("butt4x4",children=[
+            # Lamps beside the range buttons: lit (yellow) for the range in use.
+            obj("high",scale=LAMP,comps=[{"type":"AnimationController","enabled":False},{"type":"Image","color":"#FFFFFF"},{"type":"Text","text":"HIGH"},rect(130,-140)]),
+            obj("high1",shown=False,scale=LAMP,comps=[{"type":"Image","color":"#FFD23F"},{"type":"Text","text":"HIGH"},rect(130,-140)]),
+            obj("low",scale=LAMP,comps=[{"type":"Image","color":"#FFFFFF"},{"type":"Text","text":"LOW"},rect(130,-240)]),
+            obj("low1",shown=False,scale=LAMP,comps=[{"type":"Image","color":"#FFD23F"},{"type":"Text","text":"LOW"},rect(130,-240)])]),
+         obj("Instructions4x4",shown=False,comps=[{"type":"Text","text":"Deep mud ahead: pick the 4x4 low range"}]),
+         obj("Instructions4x4End",shown=False,comps=[{"type":"Text","text":"Out of the mud: tap 4x4 low, then drive on"}]),
+      ]),
+      obj("winPanel",shown=False,children=[
+         obj("winTitle",comps=[{"type":"Text","text":"Level complete"},rect(0,-180)]),
+         obj("nextButton",comps=[button("GamePlay.Next"),rect(0,-274)]),
+         obj("restart",comps=[button("GamePlay.Restart"),rect(0,-356)]),
+         obj("home",comps=[button("GamePlay.Home"),rect(0,-438)]),
+      ]),
+      obj("pausepanel",shown=False,children=[
+         obj("ResumeButton",comps=[{"type":"Button","onTap":[{"target":"GameController","handler":"GamePlay.Resume"}],
+                                    "hideOnTap":["Canvas/pausepanel"]},rect(0,-120)]),
+         obj("RestartButton",comps=[button("GamePlay.Restart"),rect(0,-220)]),
+         obj("HomeButton",comps=[button("GamePlay.Home"),rect(0,-320)])]),
+      obj("Adspanel",shown=False,comps=[{"type":"Text","text":"Advertisement"}]),
+      obj("fadder",shown=False,comps=[{"type":"Image","color":[0,0,0,1]}]),
+    ])
 
-sfx=obj("SoundEffects",comps=[{"type":"SoundEffects","source":"SoundEffects/source",
-     "watersource":"SoundEffects/watersource","mudsource":"SoundEffects/mudsource",
-     "engineStart":"engine_start","checkpoint":"checkpoint","levelcomplete":"level_complete","dearvoic":"deer_call",
-     "fountain":"fountain","doorOpen":"door_open","doorClose":"door_close"}],
-     children=[obj("source",comps=[{"type":"AudioSource"}]),obj("watersource",shown=False,comps=[loop("water_loop")]),obj("mudsource",shown=False,comps=[loop("mud_loop")])])
+    return hud
 
-weather=[obj("bgMusic",comps=[loop("level_music")]),
-         obj("Cameras",children=[obj("cam1",shown=False,pos=[8,4,-6],comps=[{"type":"Camera","depth":5}]),
-                                 obj("cam2",shown=False,pos=[8,4,-6],comps=[{"type":"Camera","depth":5}]),
-                                 obj("lastcam",shown=False,pos=[-8,5,-6],comps=[{"type":"Camera","depth":5}])]),
-         obj("LevelUpEffect1",shown=False,comps=[{"type":"ParticleSystem","rate":200,"lifetime":2,"maxParticles":256}]),
-         obj("LevelUpEffect2",shown=False,comps=[{"type":"ParticleSystem","rate":200,"lifetime":2,"maxParticles":256}]),
-         obj("dropasseng",comps=[{"type":"Renderer","mesh":"passengers","color":"#D9A066"}]),obj("rain",shown=False,comps=[{"type":"ParticleSystem","rate":400,"lifetime":1.2,"maxParticles":512}]),
-         obj("rainSound",shown=False,comps=[loop("rain_loop")]),
-         obj("windSounds",shown=False,comps=[loop("wind_loop")]),
-         obj("menuSound",shown=False,comps=[loop("pause_menu_loop")])]
+def sound_effects():
+    sfx=obj("SoundEffects",comps=[{"type":"SoundEffects","source":"SoundEffects/source",
+         "watersource":"SoundEffects/watersource","mudsource":"SoundEffects/mudsource",
+         "engineStart":"engine_start","checkpoint":"checkpoint","levelcomplete":"level_complete","dearvoic":"deer_call",
+         "fountain":"fountain","doorOpen":"door_open","doorClose":"door_close"}],
+         children=[obj("source",comps=[{"type":"AudioSource"}]),obj("watersource",shown=False,comps=[loop("water_loop")]),obj("mudsource",shown=False,comps=[loop("mud_loop")])])
 
-gp={"type":"GamePlay","isTesting":False,"levelNumber":0,
-    "Levels":[f"Levels/Level{n}" for n in range(1,11)],
-    "PlayerPosition":[f"Levels/Level{n}/StartPoint{n}" for n in range(1,11)],
-    "levelsInfo":objectives,"changeTxt":"Canvas/changeTxt","Player":"Player","sitMen":"Player/sitMen",
-    "Mangoboxes":"Levels/Level2/Mangoboxes","dustSkyboxMaterial":"dust","RainSkyboxMaterial":"rain","rain":"rain",
-    "nextButton":"Canvas/winPanel/nextButton","restart":"Canvas/winPanel/restart","home":"Canvas/winPanel/home",
-    "allMusics":["bgMusic"]+[f"Levels/Level{n}/Music{n}" for n in range(1,11)],
-    "pausepanel":"Canvas/pausepanel","Adspanel":"Canvas/Adspanel","menuSound":"menuSound","rainSound":"rainSound","windSounds":"windSounds",
-    "winPanel":"Canvas/winPanel","fadder":"Canvas/fadder","DriveCam":"DriveCam","DriveControls":"Canvas/DriveControls",
-    "mudpanel":"Canvas/DriveControls/mudpanel","handlow":"Canvas/DriveControls/handlow",
-    "Instructions4x4":"Canvas/DriveControls/Instructions4x4","Instructions4x4End":"Canvas/DriveControls/Instructions4x4End",
-    "cam1":"Cameras/cam1","cam2":"Cameras/cam2","lastcam":"Cameras/lastcam","LevelUpEffect1":"LevelUpEffect1","LevelUpEffect2":"LevelUpEffect2",
-    "animatedMen1":"Levels/Level1/animatedMen1","Targetpos2":"Levels/Level1/Targetpos2",
-    "man3":"Levels/Level1/animatedMen1/man3","man4":"Levels/Level1/animatedMen1/man4",
-    "dropPos":"Levels/Level6/dropPos","target7_end":"Levels/Level7/target7_end","targetpos8":"Levels/Level8/targetpos8",
-    "targetPos9":"Levels/Level9/targetPos9","targetPos10":"Levels/Level10/targetPos10",
-    "dumper_last_1":"Levels/Level6/dropScene6/dumper_last_1","dumper_last_2":"Levels/Level6/dropScene6/dumper_last_2",
-    "last_3":"Levels/Level6/dropScene6/last_3","last_4":"Levels/Level6/dropScene6/last_4","last_5":"Levels/Level6/dropScene6/last_5",
-    "last7_1":"Levels/Level7/dropScene7/last7_1","last7_2":"Levels/Level7/dropScene7/last7_2",
-    "last7_3":"Levels/Level7/dropScene7/last7_3","last7_4":"Levels/Level7/dropScene7/last7_4",
-    "doctor_last_1":"Levels/Level8/doctor_last_1","doctor_last_2":"Levels/Level8/doctor_last_2","doctor_last_3":"Levels/Level8/doctor_last_3",
-    "mechanic":"Levels/Level10/mechanic","leftdoor":"Player/leftdoor","rightDoor":"Player/rightDoor","FRdoor":"Player/FRdoor",
-    "alcohals2":"Levels/Level9/alcohals2","cutscene9_2":"Levels/Level9/cutscene9_2","dropasseng":"dropasseng"}
-for n in range(1,11):
-    gp[ROOTS[n]]=f"Levels/Level{n}/{ROOTS[n]}"
-    gp[f"Skip{n}"]=[f"Levels/Level{n}/afterOpening{n}"]
-gp.update({"girl":"Levels/Level1/girl","jeepbox":"Player/jeepbox"})
-for story in STORIES: gp.update(story.controller_fields())
-scene={"objects":[
-  obj("GameController",comps=[gp]),
-  sfx,
-  player,
-  obj("DriveCam",pos=[0,3,-8],comps=[{"type":"VehicleCamera","target":"Player","distance":8,"height":3},{"type":"Camera","depth":0}]),
-  obj("Directional Light",rot=[50,-30,0]),
-  hud]+weather+[
-  obj("Levels",children=levels)]}
-with open(f"{OUT}/SampleScene.json","w") as f: json.dump(scene,f,indent=1); f.write("\n")
-os.makedirs(os.path.join(ROOT,'content','render'),exist_ok=True)
-with open(os.path.join(ROOT,'content','render','skies.json'),'w') as f: f.write('{"materials": ["dust", "rain"]}\n')
-print("ok")
+    return sfx
+
+def weather():
+    """Music, the closing cameras, the level-up effects, rain, wind and the pause menu's loop."""
+    weather=[obj("bgMusic",comps=[loop("level_music")]),
+             obj("Cameras",children=[obj("cam1",shown=False,pos=[8,4,-6],comps=[{"type":"Camera","depth":5}]),
+                                     obj("cam2",shown=False,pos=[8,4,-6],comps=[{"type":"Camera","depth":5}]),
+                                     obj("lastcam",shown=False,pos=[-8,5,-6],comps=[{"type":"Camera","depth":5}])]),
+             obj("LevelUpEffect1",shown=False,comps=[{"type":"ParticleSystem","rate":200,"lifetime":2,"maxParticles":256}]),
+             obj("LevelUpEffect2",shown=False,comps=[{"type":"ParticleSystem","rate":200,"lifetime":2,"maxParticles":256}]),
+             obj("dropasseng",comps=[{"type":"Renderer","mesh":"passengers","color":"#D9A066"}]),obj("rain",shown=False,comps=[{"type":"ParticleSystem","rate":400,"lifetime":1.2,"maxParticles":512}]),
+             obj("menuSound",shown=False,comps=[loop("pause_menu_loop")])]
+
+    return weather
+
+def controller():
+    """The level controller and everything it names."""
+    gp={"type":"GamePlay","isTesting":False,"levelNumber":0,
+        "Levels":[f"Levels/Level{n}" for n in range(1,11)],
+        "PlayerPosition":[f"Levels/Level{n}/StartPoint{n}" for n in range(1,11)],
+        "levelsInfo":objectives,"changeTxt":"Canvas/changeTxt","Player":"Player","sitMen":"Player/sitMen",
+        "Mangoboxes":"Levels/Level2/Mangoboxes","dustSkyboxMaterial":"dust","RainSkyboxMaterial":"rain","rain":"rain",
+        "nextButton":"Canvas/winPanel/nextButton","restart":"Canvas/winPanel/restart","home":"Canvas/winPanel/home",
+        "allMusics":["bgMusic"]+[f"Levels/Level{n}/Music{n}" for n in range(1,11)],
+        "pausepanel":"Canvas/pausepanel","Adspanel":"Canvas/Adspanel","menuSound":"menuSound","rainSound":"Levels/Level4/rainSound","windSounds":"Levels/Level3/windSounds",
+        "winPanel":"Canvas/winPanel","fadder":"Canvas/fadder","DriveCam":"DriveCam","DriveControls":"Canvas/DriveControls",
+        "mudpanel":"Canvas/DriveControls/mudpanel","handlow":"Canvas/DriveControls/handlow",
+        "Instructions4x4":"Canvas/DriveControls/Instructions4x4","Instructions4x4End":"Canvas/DriveControls/Instructions4x4End",
+        "cam1":"Cameras/cam1","cam2":"Cameras/cam2","lastcam":"Cameras/lastcam","LevelUpEffect1":"LevelUpEffect1","LevelUpEffect2":"LevelUpEffect2",
+        "animatedMen1":"Levels/Level1/animatedMen1","Targetpos2":"Levels/Level1/Targetpos2",
+        "man3":"Levels/Level1/animatedMen1/man3","man4":"Levels/Level1/animatedMen1/man4",
+        "dropPos":"Levels/Level6/dropPos","target7_end":"Levels/Level7/target7_end","targetpos8":"Levels/Level8/targetpos8",
+        "targetPos9":"Levels/Level9/targetPos9","targetPos10":"Levels/Level10/targetPos10",
+        "dumper_last_1":"Levels/Level6/dropScene6/dumper_last_1","dumper_last_2":"Levels/Level6/dropScene6/dumper_last_2",
+        "last_3":"Levels/Level6/dropScene6/last_3","last_4":"Levels/Level6/dropScene6/last_4","last_5":"Levels/Level6/dropScene6/last_5",
+        "last7_1":"Levels/Level7/dropScene7/last7_1","last7_2":"Levels/Level7/dropScene7/last7_2",
+        "last7_3":"Levels/Level7/dropScene7/last7_3","last7_4":"Levels/Level7/dropScene7/last7_4",
+        "doctor_last_1":"Levels/Level8/doctor_last_1","doctor_last_2":"Levels/Level8/doctor_last_2","doctor_last_3":"Levels/Level8/doctor_last_3",
+        "mechanic":"Levels/Level10/mechanic","leftdoor":"Player/leftdoor","rightDoor":"Player/rightDoor","FRdoor":"Player/FRdoor",
+        "alcohals2":"Levels/Level9/alcohals2","cutscene9_2":"Levels/Level9/cutscene9_2","dropasseng":"dropasseng"}
+    for n in range(1,11):
+        gp[ROOTS[n]]=f"Levels/Level{n}/{ROOTS[n]}"
+        gp[f"Skip{n}"]=[f"Levels/Level{n}/afterOpening{n}"]
+    gp.update({"girl":"Levels/Level1/girl","jeepbox":"Player/jeepbox"})
+    for story in STORIES: gp.update(story.controller_fields())
+    return gp
+
+def main():
+    for n in range(1,11): write_json(f"{OUT}/levels/level{n}.json", level_group(n))
+    scene={"objects":[
+      obj("GameController",comps=[controller()]),
+      sound_effects(),
+      player_jeep(),
+      obj("DriveCam",pos=[0,3,-8],comps=[{"type":"VehicleCamera","target":"Player","distance":8,"height":3},{"type":"Camera","depth":0}]),
+      obj("Directional Light",rot=[50,-30,0]),
+      hud()]+weather()+[
+      obj("Levels",children=[{"include":f"levels/level{n}.json"} for n in range(1,11)])]}
+    write_json(f"{OUT}/SampleScene.json", scene)
+    os.makedirs(os.path.join(ROOT,'content','render'),exist_ok=True)
+    with open(os.path.join(ROOT,'content','render','skies.json'),'w') as f: f.write('{"materials": ["dust", "rain"]}\n')
+    print("ok")
+
+if __name__=="__main__":
+    main()

@@ -1,4 +1,6 @@
-"""Building blocks shared by the scene generators: objects, buttons, walkers, directed scenes."""
+"""Building blocks shared by the scene generators: objects, buttons, characters, directed
+scenes, and the writer that keeps each vector on one line of the JSON."""
+import json
 def obj(name, shown=True, tag=None, pos=None, rot=None, scale=None, comps=None, children=None):
     o={"name":name}
     if tag: o["tag"]=tag
@@ -22,12 +24,28 @@ def anim(params, enabled=True):
     c={"type":"AnimationController","parameters":params}
     if not enabled: c["enabled"]=False
     return c
+def character(name, pos, params=("walk",), path=(), beside=False, speed=1.4, animating=True,
+              colour="#C68642", shown=True, rot=None, kids=()):
+    """A character: its animation controller (running unless `animating` is false), with a
+    path a path follower switched off until the story sends it, and its model. The path
+    lies under the character, or with `beside` next to it so that it stays put while the
+    character walks. Returns the objects to add: [character] or [character, path]."""
+    comps=[anim(list(params), enabled=animating)]
+    children=list(kids)
+    beside_path=None
+    if path:
+        holder="../" if beside else "./"
+        comps.append({"type":"PathFollower","enabled":False,"speed":speed,
+                      "waypoints":[f"{holder}{name}_path/p{k+1}" for k in range(len(path))]})
+        path_obj=obj(f"{name}_path", children=[obj(f"p{k+1}", pos=list(p)) for k,p in enumerate(path)])
+        if beside: beside_path=path_obj
+        else: children.append(path_obj)
+    comps.append({"type":"Renderer","mesh":"person","color":colour})
+    who=obj(name, shown=shown, pos=list(pos), rot=rot, comps=comps, children=children or None)
+    return [who] if beside_path is None else [who, beside_path]
 def walker(name, pos, path_points, params=("walk",), shown=True):
     """A character that walks its authored path once sent."""
-    return obj(name, shown=shown, pos=pos, comps=[anim(list(params), enabled=False),
-        {"type":"PathFollower","enabled":False,"speed":1.4,"waypoints":[f"./{name}_path/p{k+1}" for k in range(len(path_points))]},
-        {"type":"Renderer","mesh":"person","color":"#C68642"}],
-        children=[obj(f"{name}_path", children=[obj(f"p{k+1}", pos=list(pt)) for k,pt in enumerate(path_points)])])
+    return character(name, pos, params, path_points, animating=False, shown=shown)[0]
 def gp_call(handler): return {"target":"GameController","handler":handler}
 def directed(duration, cam, end_handler=None):
     c={"type":"DirectedScene","duration":duration,
@@ -42,3 +60,19 @@ def vehicle_wheels(prefix, x, z, radius):
     """Four ray-cast wheels of a vehicle, centres at (+-x, radius, +-z); the front two steer."""
     return [obj(f"{prefix}Wheel{k}", pos=[sx*x, radius, sz*z], comps=[{"type":"VehicleWheel","radius":radius,"steers":sz>0}])
             for k,(sx,sz) in zip(("FL","FR","RL","RR"), ((-1,1),(1,1),(-1,-1),(1,-1)))]
+
+def dumps(value, indent=0):
+    """JSON one key a line, with every list of plain values (a vector, a colour, a list of
+    names) on one line."""
+    pad=" "*(indent+1)
+    if isinstance(value, dict):
+        if not value: return "{}"
+        items=[pad+json.dumps(k)+": "+dumps(v, indent+1) for k,v in value.items()]
+        return "{\n"+",\n".join(items)+"\n"+" "*indent+"}"
+    if isinstance(value, list):
+        if all(not isinstance(v, (dict, list)) for v in value):
+            return "["+", ".join(json.dumps(v) for v in value)+"]"
+        return "[\n"+",\n".join(pad+dumps(v, indent+1) for v in value)+"\n"+" "*indent+"]"
+    return json.dumps(value)
+def write_json(path, value):
+    with open(path,"w") as f: f.write(dumps(value)+"\n")

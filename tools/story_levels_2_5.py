@@ -1,38 +1,8 @@
 """Story content of the second to fifth levels: box loading, the woodcutter and his trees, the stuck jeep and towing, the driver.
 
 Each hook is called by make_sample_scene.py for every level n (1 to 10)."""
-import math, sys
 from scene_parts import *
-
-def _track():
-    """The generator's tracks and its route helper (make_sample_scene.py runs as the main script)."""
-    gen=sys.modules['__main__']
-    return gen.TRACKS, gen.along
-
-def _zone_at(n, tag):
-    """Route fraction of level n's first zone tagged `tag`, and its length along the route."""
-    tracks,_=_track()
-    for t,f,length,_width in tracks[n][1]:
-        if t==tag: return f,length
-    raise KeyError(f"level {n} has no {tag} zone")
-
-def _on_route(n, metres_from, f, side=0.0, height=0.0):
-    """A point `metres_from` metres past fraction f of level n's route, `side` metres to its right, and the route's heading there."""
-    tracks,along=_track()
-    points=tracks[n][0]
-    total=sum(math.dist(points[i],points[i+1]) for i in range(len(points)-1))
-    (x,z),yaw=along(points, f+metres_from/total)
-    r=math.radians(yaw)
-    return [round(x+side*math.cos(r),3), height, round(z-side*math.sin(r),3)], round(yaw,3)
-
-def person(name, pos, params, path_points=(), speed=1.4, shown=True, rot=None, kids=()):
-    """A character with its animation running; with path_points, a path follower switched off until the story sends him."""
-    comps=[anim(list(params)), {"type":"Renderer","mesh":"person","color":"#C68642"}]
-    children=list(kids)
-    if path_points:
-        comps.insert(1, {"type":"PathFollower","enabled":False,"speed":speed,"waypoints":[f"./{name}_path/p{k+1}" for k in range(len(path_points))]})
-        children.append(obj(f"{name}_path", children=[obj(f"p{k+1}", pos=list(p)) for k,p in enumerate(path_points)]))
-    return obj(name, shown=shown, pos=pos, rot=rot, comps=comps, children=children or None)
+from tracks import on_route, route_position, zone_at
 
 # --- Second level: the carrier brings a box from the stack to the jeep's load bed. ---
 # The opening cutscene carries the script, so skipping it ends the loading (the skip puts the
@@ -43,8 +13,8 @@ def level2_opening(root):
 
 def level2_objects():
     # From beside the mango stack to behind the jeep standing on its start marker.
-    carrier=person("men3", [4.5,0,8.0], ["walk","Box"], [(3.0,0,2.0),(1.6,0,-2.6)], speed=1.2,
-                   kids=[obj("menbox", pos=[0,1.1,0.4], comps=[{"type":"Renderer","mesh":"box","color":"#C8A050"}])])
+    carrier,=character("men3", [4.5,0,8.0], ["walk","Box"], [(3.0,0,2.0),(1.6,0,-2.6)], speed=1.2,
+                        kids=[obj("menbox", pos=[0,1.1,0.4], comps=[{"type":"Renderer","mesh":"box","color":"#C8A050"}])])
     return [carrier]
 
 # --- Third level: the woodcutter fells trees beside the track. ---
@@ -53,7 +23,7 @@ def level2_objects():
 TREE_CONSTRAINTS = 4 | 16 | 32
 TREES = [("tree1", -16.0, 14.0, 9.0), ("tree2", -19.0, 22.0, 12.5), ("tree3", -15.0, 30.0, 16.0)]
 def level3_objects():
-    out=[person("woodman", [-12.0,0,20.0], ["walk","tree"], rot=[0,-90,0])]
+    out=character("woodman", [-12.0,0,20.0], ["walk","tree"], rot=[0,-90,0])
     for name,x,z,t in TREES:
         out.append(obj(name, pos=[x,0,z], rot=[0,0,8.0], comps=[
             {"type":"PhysicsBody","mass":400,"kinematic":True,"constraints":TREE_CONSTRAINTS,"angularDrag":0.5},
@@ -67,10 +37,11 @@ def level3_objects():
 # in the mud (`checkpoint`) gives way to the towed one behind the player's jeep (`objects`).
 TOW_LENGTH = 7.5   # metres from the player's jeep to the towed one
 def level4_objects():
-    f,length=_zone_at(4, "JeepAttach")
-    stuck_pos,yaw=_on_route(4, length/2+2.0, f)
-    attach_pos,_=_on_route(4, length/2+2.0+TOW_LENGTH, f)
-    cam_pos,_=_on_route(4, length/2+2.0+TOW_LENGTH/2, f, side=9.0, height=3.5)
+    f,length=zone_at(4, "JeepAttach")
+    stuck_pos=route_position(4, f, length/2+2.0)
+    yaw=round(on_route(4, f, length/2+2.0)[1],3)
+    attach_pos=route_position(4, f, length/2+2.0+TOW_LENGTH)
+    cam_pos=route_position(4, f, length/2+2.0+TOW_LENGTH/2, side=9.0, y=3.5)
     tyres=[obj(f"stuckJeepTyre{k+1}", pos=[(-0.8 if k%2==0 else 0.8),0.4,(1.3 if k<2 else -1.3)],
                comps=[{"type":"RotateTransform","Speed":[540,0,0]},{"type":"Renderer","mesh":"wheel","color":"#202020"}]) for k in range(4)]
     spray=obj("mudEffect", pos=[0,0.2,-1.8], comps=[{"type":"ParticleSystem","startSize":0.8,"rate":60,"lifetime":0.8,"maxParticles":128}])
@@ -105,12 +76,12 @@ def player_objects():
 # --- Fifth level: the driver walks from his house down to the road. ---
 def level5_objects():
     path=[(9.0,0,14.0),(6.0,0,20.0),(3.0,0,26.0),(2.5,0,32.0)]
-    driver=person("Level5_driver", [14.0,0,10.0], ["walk"], path, speed=1.4)
+    driver=character("Level5_driver", [14.0,0,10.0], ["walk"], path, speed=1.4)[0]
     return [obj("driverScene", comps=[{"type":"Level5","driver":"Levels/Level5/driverScene/Level5_driver",
                 "man1st":"Levels/Level5/driverScene/man1st","man2nd":"Levels/Level5/driverScene/man2nd"}],
                 children=[driver,
-                          person("man1st", [4.0,0,30.0], ["walk"]),
-                          person("man2nd", [4.0,0,30.0], ["walk"], shown=False)])]
+                          *character("man1st", [4.0,0,30.0], ["walk"]),
+                          *character("man2nd", [4.0,0,30.0], ["walk"], shown=False)])]
 
 def opening(n, root):
     """Components and children added to level n's opening cutscene root `root`."""

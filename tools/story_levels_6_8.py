@@ -3,16 +3,15 @@
 Each hook is called by make_sample_scene.py for every level n (1 to 10)."""
 import math
 from scene_parts import *
+from tracks import on_route, route_position
 
-# The sixth level's route runs from (0, 140) to (-50, 240) where the "pick" zone sits, at
-# (-26.633, 193.267) in the level's frame (TRACKS in make_sample_scene.py).
-PICK6 = (-26.633, 193.267)
-HEADING6 = math.degrees(math.atan2(-50, 100))
+PICK6_AT = 0.32  # the "pick" zone's place on the sixth level's route
+HEADING6 = on_route(6, PICK6_AT)[1]
 _d = (math.sin(math.radians(HEADING6)), math.cos(math.radians(HEADING6)))  # along the route
 _r = (_d[1], -_d[0])                                                      # to its right
 
-def _on_route6(ahead, right=0.0, y=0.0):
-    return [round(PICK6[0] + _d[0]*ahead + _r[0]*right, 3), y, round(PICK6[1] + _d[1]*ahead + _r[1]*right, 3)]
+def _on_route6(ahead, right=0.0):
+    return route_position(6, PICK6_AT, ahead, right)
 
 TARGET6 = _on_route6(8.0)   # where the held jeep is put for the transfer
 FINAL6 = _on_route6(12.0)   # where the transfer's last move leaves it
@@ -31,14 +30,6 @@ def _mud_part(name, pos, colour, mesh):
     return obj(name, pos=pos, comps=[{"type":"Renderer","mesh":mesh,"color":colour},
         {"type":"ColorChanger","startAlbedoColor":colour,"endAlbedoColor":"#5A3E2B",
          "startEmissionColor":[0,0,0,1],"endEmissionColor":[0.08,0.05,0.02,1],"duration":4}])
-
-def _passenger(name, start, path, params=("walk",)):
-    """A walker whose path is a sibling, so it stays put while the walker moves."""
-    return [obj(name, pos=start, comps=[anim(list(params)),
-                {"type":"PathFollower","enabled":False,"speed":1.2,
-                 "waypoints":[f"../{name}_path/p{k+1}" for k in range(len(path))]},
-                {"type":"Renderer","mesh":"person","color":"#C68642"}]),
-            obj(f"{name}_path", children=[obj(f"p{k+1}", pos=list(p)) for k,p in enumerate(path)])]
 
 def _seat_frame(p):
     """A point of the level's frame in the passengers' frame."""
@@ -63,7 +54,8 @@ def level6_objects():
         start = [door[0] + _r[0]*0.5 + _d[0]*lead, 0.0, door[2] + _r[1]*0.5 + _d[1]*lead]
         mid = [(door[0]+jeep_side[0])/2 + _d[0]*lead, 0.0, (door[2]+jeep_side[2])/2 + _d[1]*lead]
         end = [jeep_side[0] - _d[0]*(1.0+k*0.6), 0.0, jeep_side[2] - _d[1]*(1.0+k*0.6)]
-        people += _passenger(name, _seat_frame(start), [_seat_frame(mid), _seat_frame(end)])
+        # Each path is a sibling, so it stays put while its walker moves.
+        people += character(name, _seat_frame(start), ("walk",), [_seat_frame(mid), _seat_frame(end)], beside=True, speed=1.2)
     people.append(obj("wood", pos=_seat_frame([door[0]+_d[0]*2, 0.0, door[2]+_d[1]*2]),
                       comps=[anim([], enabled=False), {"type":"Renderer","mesh":"logs","color":"#8B5A2B"}]))
     return [bus,
@@ -71,9 +63,10 @@ def level6_objects():
             obj("busPassengers6", pos=SEATS6, children=people),
             obj("chekpoint6_2", shown=False, pos=_on_route6(40.0), rot=[0.0, round(HEADING6, 3), 0.0],
                 comps=[{"type":"Renderer","mesh":"gate","color":"#F2C14E"}]),
-            # The transfer's cameras; at its end the scene puts the level where a skip
-            # would, so its camera gives way to the drive camera again.
-            obj("timeline6_2", shown=False, pos=TARGET6, comps=[directed(30.0, "./cam6_2", "GamePlay.skip")],
+            # The transfer's cameras; at its end its camera gives way to the drive camera
+            # while the scene stays shown and the transfer's own steps release the jeep.
+            obj("timeline6_2", shown=False, pos=TARGET6,
+                comps=[dict(directed(30.0, "./cam6_2"), hideAtEnd=["./cam6_2", "./SkipMid6"])],
                 children=[obj("cam6_2", comps=[{"type":"Camera","depth":10}]), skip_button("SkipMid6", "GamePlay.skip")])]
 
 # The seventh level's train cars roll into their end positions, given in a frame whose

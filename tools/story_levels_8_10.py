@@ -3,27 +3,7 @@
 Each hook is called by make_sample_scene.py for every level n (1 to 10). Positions are in
 the level group's frame (the track starts at its origin and heads along +z)."""
 from scene_parts import *
-
-def _on_track(n, fraction, ahead=0.0):
-    """(x, z) and heading on level n's route at `fraction`, moved `ahead` metres along it."""
-    import __main__  # the generator's tracks, defined before the hooks are called
-    points = __main__.TRACKS[n][0]
-    import math
-    total = sum(math.dist(points[i], points[i+1]) for i in range(len(points)-1))
-    return __main__.along(points, fraction + ahead/total)
-
-def _figure(name, pos, params, path_points=None, enabled_anim=True):
-    """A character standing at pos; with path_points a PathFollower (off) and its path,
-    kept beside it rather than under it so the path stays put while it walks.
-    Returns (character, path) objects; path is None without path_points."""
-    comps=[anim(list(params), enabled=enabled_anim)]
-    path=None
-    if path_points:
-        comps.append({"type":"PathFollower","enabled":False,"speed":1.4,
-                      "waypoints":[f"../{name}_path/p{k+1}" for k in range(len(path_points))]})
-        path=obj(f"{name}_path", children=[obj(f"p{k+1}", pos=list(pt)) for k,pt in enumerate(path_points)])
-    comps.append({"type":"Renderer","mesh":"person","color":"#F0F0F0"})
-    return obj(name, pos=list(pos), comps=comps), path
+from tracks import on_route
 
 # --- Eighth level -------------------------------------------------------------------
 
@@ -39,15 +19,14 @@ STOP_AT = {2: 35}
 
 def _level8():
     # Clear of the zone (8 m long): the jeep put there must not enter it again.
-    (x, z), yaw = _on_track(8, PICK8, 12.0)
+    (x, z), yaw = on_route(8, PICK8, 12.0)
     out=[obj("docterPickPoss", pos=[round(x,3),0.0,round(z,3)], rot=[0.0,round(yaw,3),0.0])]
     seat=(x+0.6, 1.0, z+0.4)
     group=[seat[i]-SEAT8_LOCAL[i] for i in range(3)]
     local=lambda px,py,pz: [round(px-group[0],4), round(py-group[1],4), round(pz-group[2],4)]
     kids=[]
     for name,(sx,sz),(tx,tz) in (("doctor1",(4.2,-0.8),(1.9,-0.6)),("doctor2",(3.6,0.5),(1.8,0.5)),("doctor3",(4.0,1.8),(1.9,1.5))):
-        who,path=_figure(name, local(x+sx,0,z+sz), ("doctor",), [tuple(local(x+tx,0,z+tz))])
-        kids += [who,path]
+        kids += character(name, local(x+sx,0,z+sz), ("doctor",), [tuple(local(x+tx,0,z+tz))], beside=True, colour="#F0F0F0")
     out.append(obj("pick_doctor", pos=[round(v,6) for v in group], children=kids))
     out.append(obj("Cam8", shown=False, pos=[round(x+12,3),4.0,round(z-10,3)], rot=[12.0,-48.0,0.0], comps=[{"type":"Camera","depth":10}]))
     out.append(obj("object_2_8", shown=False, pos=[round(x-14,3),0.0,round(z+30,3)], comps=[{"type":"Renderer","mesh":"smoke","color":"#505050"}]))
@@ -60,7 +39,7 @@ def _level8():
         riders=[]
         if a in STOP_AT:
             riders.append(obj(f"backDoor{a}", pos=[0.0,1.2,-2.5], comps=[anim(["door"], enabled=False),{"type":"Renderer","mesh":"door","color":"#F4F4F4"}]))
-            doctor,_=_figure(f"ambulanceDoctor{a}", [0.0,0.9,-1.6], ("doctor",))
+            doctor,=character(f"ambulanceDoctor{a}", [0.0,0.9,-1.6], ("doctor",), colour="#F0F0F0")
             doctor["components"].insert(1,{"type":"PathFollower","enabled":False,"speed":1.4,
                 "waypoints":[f"Levels/Level8/ambulanceStops/stopAmbulence{a}/doctorWalk{a}/p{k}" for k in (1,2)]})
             riders.append(doctor)
@@ -89,7 +68,7 @@ PICK10 = 0.24  # the "mechanicPick" zone's place on the route
 MECHANIC_SCENE_SECONDS = 34.0
 
 def _level10_opening():
-    (x, z), yaw = _on_track(10, PICK10, 10.0)
+    (x, z), yaw = on_route(10, PICK10, 10.0)
     shop=[round(x+12,3),0.0,round(z+4,3)]
     scene_end=[MECHANIC_SCENE_SECONDS, gp_call("GamePlay.skip")]
     cut=obj("CutScene10_2", shown=False, comps=[{"type":"DirectedScene","duration":MECHANIC_SCENE_SECONDS,

@@ -14,6 +14,15 @@ emscripten::val bytes_of(const std::string& text) {
       emscripten::typed_memory_view(text.size(), reinterpret_cast<const unsigned char*>(text.data())));
 }
 emscripten::val frame_view(web::WebGame& g, double frame_time) { return bytes_of(g.frame(frame_time)); }
+// The live ground's samples, seen in place: the page copies them into its mesh at once.
+emscripten::val terrain_heights(web::WebGame& g) {
+  const auto h = g.terrain_heights();
+  return emscripten::val(emscripten::typed_memory_view(h.size(), h.data()));
+}
+emscripten::val terrain_surfaces(web::WebGame& g) {
+  const auto s = g.terrain_surfaces();
+  return emscripten::val(emscripten::typed_memory_view(s.size(), s.data()));
+}
 // For tools and tests: the view as a string, a copy.
 std::string current_view(web::WebGame& g) { return g.view(); }
 
@@ -31,5 +40,8 @@ EMSCRIPTEN_BINDINGS(trailbound) {
       .function("frame", &frame_view)
       .function("view", &current_view)
       .function("storedInt", &web::WebGame::stored_int)
+      .function("terrainInfo", &web::WebGame::terrain_info)
+      .function("terrainHeights", &terrain_heights)
+      .function("terrainSurfaces", &terrain_surfaces)
       .function("objectPosition", &web::WebGame::object_position);
 }

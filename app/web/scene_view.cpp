@@ -3,12 +3,14 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/terrain.h"
 #include "engine/render/camera.h"
 #include "engine/render/particles.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sky.h"
 #include "engine/render/trail.h"
 #include "engine/services/ads.h"
+#include "engine/services/device.h"
 #include "engine/ui/button.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
@@ -45,6 +47,13 @@ bool is_panel(const tb::SceneObject& o) {
   if (o.parent() == nullptr || !o.components().empty()) return false;
   for (const tb::SceneObject* c : o.children()) {
     if (is_widget(*c)) return true;
+  }
+  return false;
+}
+
+bool has_button_child(const tb::SceneObject& o) {
+  for (const tb::SceneObject* c : o.children()) {
+    if (c->find<tb::Button>()) return true;
   }
   return false;
 }
@@ -96,6 +105,8 @@ void SceneView::write_scene(const tb::Scene& scene, char prefix) {
       if (const tb::VehicleWheel* w = o.find<tb::VehicleWheel>()) {
         objs_.raw(",\"spin\":");
         objs_.num(w->spin_degrees());
+        objs_.raw(",\"steer\":");
+        objs_.num(w->steer_degrees());
       }
       objs_.raw('}');
     }
@@ -144,6 +155,9 @@ void SceneView::write_scene(const tb::Scene& scene, char prefix) {
       write_id(panels_, prefix, i);
       panels_.raw(",\"name\":");
       panels_.str(o.name());
+      // A panel of buttons straight under a root (pause, win, the menus) takes the screen.
+      panels_.raw(",\"top\":");
+      panels_.boolean(o.parent()->parent() == nullptr && has_button_child(o));
       panels_.raw('}');
     }
 
@@ -223,6 +237,16 @@ const std::string& SceneView::write(tb::World& world, long long load_count) {
   const tb::Sky* sky = world.find_service<tb::Sky>();
   out_.str(sky != nullptr ? std::string_view(sky->material()) : std::string_view("default"));
 
+  // The rendering quality the game chose for this device (the page starts from it).
+  const tb::Device* device = world.find_service<tb::Device>();
+  out_.raw(",\"quality\":");
+  out_.integer(device != nullptr ? device->quality() : tb::Device::default_quality);
+
+  // The ground's generation: the page fetches the samples again when it changes (0: none).
+  const tb::Terrain* terrain = tb::live_terrain(world);
+  out_.raw(",\"terrain\":");
+  out_.integer(terrain != nullptr && terrain->built() ? static_cast<long long>(terrain->generation()) : 0);
+
   const tb::MobileControlLayout* controls = tb::find_control_layout(world);
   out_.raw(",\"layout\":");
   if (controls != nullptr) {
@@ -255,6 +279,14 @@ const std::string& SceneView::write(tb::World& world, long long load_count) {
     out_.num(jeep->speed_kmh());
     out_.raw(",\"engine\":");
     out_.boolean(jeep->engine_running());
+    // The driver's inputs as the vehicle holds them: the engine's note and the front
+    // wheels' turn follow them.
+    out_.raw(",\"throttle\":");
+    out_.num(jeep->throttle());
+    out_.raw(",\"steer\":");
+    out_.num(jeep->steering());
+    out_.raw(",\"brake\":");
+    out_.num(jeep->brake());
     out_.raw('}');
   } else {
     out_.raw("null");

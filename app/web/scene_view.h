@@ -5,14 +5,14 @@
 //   frame, t (scene time, s), scene, load (grows with every scene made active: the
 //   page drops what it drew of the last one), level, sky, layout ("wheel",
 //   "buttons" or null), audioPaused, camera {p, q} or null,
-//   objs:      [{id, mesh, p, q, s, c (albedo RGBA), e (emission RGBA), size?, spin?}]
+//   objs:      [{id, mesh, p, q, s, c (albedo RGBA), e (emission RGBA), size?, spin?, steer? (wheels, degrees)}]
 //   particles: [{id, name, p, n (alive), size, life, speed}]
 //   trails:    [{id, pts: [[x, y, z, startsSegment], ...]}]
 //   ui:        [{id, name, path, panel, hasRect, xy, s (scale x, y), (button | text | color | value)}]
-//   panels:    [{id, name, parent}]
+//   panels:    [{id, name, top (buttons straight under a root: takes the screen)}]
 //   sounds:    [{src, clip, time, loop, key}]
 //   ads:       {topRight, topLeft, rect, interstitials}
-//   jeep:      {p, fwd, speed, engine} of the first vehicle driven by the controls
+//   jeep:      {p, fwd, speed, engine, throttle, steer, brake} of the first vehicle driven by the controls
 //
 // Positions in metres (world), rotations as quaternions [x, y, z, w], UI positions in
 // reference-screen units from the screen's centre (x right, y up), summed over the

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/web/json_out.h"
+#include "engine/physics/terrain.h"
 #include "engine/services/preferences.h"
 #include "engine/services/web/local_storage_prefs_store.h"
 #include "engine/ui/button.h"
@@ -68,14 +70,19 @@ const std::string& WebGame::frame(double frame_time) {
       drive_pending_ = false;
       tb::drive_input_of(*w).set(*w, throttle_, steer_, brake_);
     }
-    for (const std::string& path : taps_) {
-      if (tb::Button* b = tb::find_button(*w, path)) {
+    // A tap for a script that has not started yet (a scene's first frame) waits for
+    // the next frame, and the taps after it with it.
+    std::size_t done = 0;
+    for (; done < taps_.size(); ++done) {
+      tb::Button* b = tb::find_button(*w, taps_[done]);
+      if (b != nullptr && b->waits_for_start()) break;
+      if (b != nullptr) {
         b->tap();
       } else {
-        w->journal().event("tap").str("obj", path).str("result", "no_button");
+        w->journal().event("tap").str("obj", taps_[done]).str("result", "no_button");
       }
     }
-    taps_.clear();
+    taps_.erase(taps_.begin(), taps_.begin() + static_cast<std::ptrdiff_t>(done));
     w->finish_frame();
     if (!w->fatal_error().empty()) error_ = w->fatal_error();
   }
@@ -106,6 +113,39 @@ std::string WebGame::object_position(const std::string& path) {
   JsonOut out;
   out.vec(o->world_position());
   return out.text();
+}
+
+std::string WebGame::terrain_info() {
+  tb::World* w = world();
+  const tb::Terrain* t = w != nullptr ? tb::live_terrain(*w) : nullptr;
+  if (t == nullptr || !t->built()) return "null";
+  JsonOut o;
+  o.raw("{\"gen\":");
+  o.integer(t->generation());
+  o.raw(",\"columns\":");
+  o.integer(t->columns());
+  o.raw(",\"rows\":");
+  o.integer(t->rows());
+  o.raw(",\"cell\":");
+  o.num(t->cell_size());
+  o.raw(",\"origin\":");
+  o.vec(tb::Vec2{t->origin().x, t->origin().z});
+  o.raw(",\"water\":");
+  o.num(t->water_level());
+  o.raw('}');
+  return o.text();
+}
+
+std::span<const float> WebGame::terrain_heights() {
+  tb::World* w = world();
+  const tb::Terrain* t = w != nullptr ? tb::live_terrain(*w) : nullptr;
+  return t != nullptr && t->built() ? t->heights() : std::span<const float>();
+}
+
+std::span<const std::uint8_t> WebGame::terrain_surfaces() {
+  tb::World* w = world();
+  const tb::Terrain* t = w != nullptr ? tb::live_terrain(*w) : nullptr;
+  return t != nullptr && t->built() ? t->surfaces() : std::span<const std::uint8_t>();
 }
 
 }  // namespace web

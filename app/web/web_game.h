@@ -2,7 +2,9 @@
 // The game as the page runs it: the same world, scenes and frame order as the
 // `trailbound` command, fed by the page's clock, taps and driving input, with the
 // player's preferences in localStorage.
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,14 @@ class WebGame {
 
   /// The stored preference under key (0 when absent), as the game reads it.
   std::int32_t stored_int(const std::string& key);
+
+  /// The live level's ground, for the page to build its mesh once per generation:
+  /// {"gen", "columns", "rows", "cell", "origin": [x, z], "water"} as JSON, or "null".
+  /// The samples themselves come through terrain_heights() and terrain_surfaces().
+  std::string terrain_info();
+  /// Row-major heights (m) and surfaces of the live terrain, empty without one.
+  std::span<const float> terrain_heights();
+  std::span<const std::uint8_t> terrain_surfaces();
 
   /// Position of the object at path from the scene's roots, [x, y, z] as JSON, or
   /// "null". For test hooks that steer along an authored route.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/audio/audio_system.h"
+#include "engine/core/time_slack.h"
 #include "engine/core/world.h"
 
 namespace tb {
@@ -17,9 +18,6 @@ bool shown_all_the_way(const SceneObject& o) {
   }
   return true;
 }
-
-// Slack for summed frame times: 60 frames of 1/60 s must end a 1 s clip.
-constexpr double end_slack = 1e-9;
 
 }  // namespace
 
@@ -112,7 +110,7 @@ void AudioSource::advance(double seconds, std::uint64_t frame) {
     const double length = v.clip.length();
     if (v.loop) {
       if (v.time >= length) v.time = std::fmod(v.time, length);
-    } else if (v.time + end_slack >= length) {
+    } else if (time_reached(v.time, length)) {  // 60 frames of 1/60 s end a 1 s clip
       v = Voice{};
     }
   }

@@ -13,7 +13,7 @@ void register_audio(ComponentRegistry& registry) {
 void install_audio(World& world) {
   if (world.find_service<AudioClips>() == nullptr) world.add_service(std::make_unique<AudioClips>());
   if (world.find_service<AudioSystem>() == nullptr) {
-    world.add_system(world.add_service(std::make_unique<AudioSystem>(world)));
+    world.add_system(world.add_service(std::make_unique<AudioSystem>(world)), SystemSlot::audio);
   }
 }
 

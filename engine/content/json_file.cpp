@@ -3,22 +3,38 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
 
 #include "engine/core/one_line.h"
 
 namespace tb {
 
-bool read_text_file(const std::string& path, std::string& text) {
+ReadText read_text_file(const std::string& path, std::string& text, std::size_t max_bytes) {
   // A folder opens as an empty file and a pipe may never end: only plain files count.
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  if (!std::filesystem::is_regular_file(path, ec)) return ReadText::unreadable;
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return !in.bad();
+  if (!in) return ReadText::unreadable;
+  // Read in pieces up to the limit, so a file that grows while it is read is still
+  // held to it.
+  text.clear();
+  char piece[1 << 16];
+  while (in) {
+    in.read(piece, sizeof piece);
+    const auto got = static_cast<std::size_t>(in.gcount());
+    if (got > max_bytes - text.size()) {
+      text.clear();
+      text.shrink_to_fit();
+      return ReadText::too_large;
+    }
+    text.append(piece, got);
+  }
+  return in.bad() ? ReadText::unreadable : ReadText::ok;
+}
+
+std::string too_large_error(const std::string& path, const std::string& what) {
+  return one_line(path + ": " + what + " is larger than " + std::to_string(max_content_file_bytes >> 20) + " MB");
 }
 
 namespace {
@@ -92,11 +108,17 @@ bool parse_json(const std::string& file, const std::string& text, nlohmann::json
 
 bool read_json_file(const std::string& path, const char* what, nlohmann::json& out, std::string& error) {
   std::string text;
-  if (!read_text_file(path, text)) {
-    error = one_line(path + ": cannot read the " + what);
+  switch (read_text_file(path, text, max_content_file_bytes)) {
+    case ReadText::ok: break;
+    case ReadText::unreadable: error = one_line(path + ": cannot read the " + what); return false;
+    case ReadText::too_large: error = too_large_error(path, std::string("the ") + what); return false;
+  }
+  try {
+    return parse_json(path, text, out, error);
+  } catch (const std::bad_alloc&) {
+    error = one_line(path + ": out of memory while reading the " + what);
     return false;
   }
-  return parse_json(path, text, out, error);
 }
 
 }  // namespace tb

@@ -6,6 +6,7 @@
 #include <deque>
 #include <filesystem>
 #include <limits>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 #include <vector>
@@ -41,8 +42,14 @@ class FileBuild;
 class JsonFieldReader final : public FieldReader {
  public:
   JsonFieldReader(FileBuild& build, const json& value, std::size_t entry, const ComponentType& type,
-                  std::string field, bool direct)
-      : build_(build), value_(value), entry_(entry), type_(type), field_(std::move(field)), direct_(direct) {}
+                  std::string field, bool direct, const FieldRule* rule)
+      : build_(build),
+        value_(value),
+        entry_(entry),
+        type_(type),
+        field_(std::move(field)),
+        direct_(direct),
+        rule_(rule) {}
 
   bool read(bool& out) override {
     if (!value_.is_boolean()) return fail("expected true or false");
@@ -105,7 +112,7 @@ class JsonFieldReader final : public FieldReader {
     return true;
   }
   bool read_element(std::size_t i, bool (*f)(FieldReader&, void*), void* out) override {
-    JsonFieldReader element(build_, value_[i], entry_, type_, field_ + "[" + std::to_string(i) + "]", false);
+    JsonFieldReader element(build_, value_[i], entry_, type_, field_ + "[" + std::to_string(i) + "]", false, rule_);
     return f(element, out);
   }
   bool fail(std::string_view message) override;
@@ -141,15 +148,29 @@ class JsonFieldReader final : public FieldReader {
   const ComponentType& type_;
   std::string field_;
   bool direct_;  // the field itself, not an element of a list
+  const FieldRule* rule_;  // what a reference here must be; nullptr: anything
 };
 
 class FileBuild final : public SceneBuild {
  public:
-  FileBuild(World& world, std::string path, std::string name, int build_index)
-      : world_(world), root_path_(std::move(path)), scene_(world.make_scene(std::move(name), build_index)) {}
+  FileBuild(World& world, std::string path, std::string name, int build_index, SceneFileChecks checks)
+      : world_(world),
+        root_path_(std::move(path)),
+        scene_(world.make_scene(std::move(name), build_index)),
+        checks_(checks) {}
 
   bool step(std::size_t budget) override {
     if (finished_) return true;
+    try {
+      return build_step(budget);
+    } catch (const std::bad_alloc&) {
+      // What was read and built so far is let go on the way here; the scene does not start.
+      error_ = (loading_.empty() ? root_path_ : loading_) + ": out of memory while loading the scene";
+      return finish();
+    }
+  }
+
+  bool build_step(std::size_t budget) {
     if (!parsed_) {
       parsed_ = true;
       if (!add_file(root_path_, -1, root_path_, 0)) return finish();
@@ -239,9 +260,15 @@ class FileBuild final : public SceneBuild {
       if (std::filesystem::path(f.path).lexically_normal() == normal)
         return file_error(included_from, "includes '" + path + "' twice or in a loop");
     }
+    loading_ = path;
     std::string text;
-    if (!read_text_file(path, text)) {
-      return file_error(included_from == path ? path : included_from, "cannot read scene file '" + path + "'");
+    switch (read_text_file(path, text, max_content_file_bytes)) {
+      case ReadText::ok: break;
+      case ReadText::unreadable:
+        return file_error(included_from == path ? path : included_from, "cannot read scene file '" + path + "'");
+      case ReadText::too_large:
+        if (error_.empty()) error_ = too_large_error(path, "the scene file");
+        return false;
     }
     json doc;
     if (!parse_json(path, text, doc, error_)) return false;
@@ -267,10 +294,25 @@ class FileBuild final : public SceneBuild {
     const fs::path root = fs::path(root_path_).parent_path().lexically_normal();
     const fs::path target = (fs::path(from).parent_path() / include).lexically_normal();
     const fs::path inside = target.lexically_relative(root.empty() ? fs::path(".") : root);
-    if (inside.empty() || inside == "." || *inside.begin() == ".." || !inside.has_filename())
+    if (inside.empty() || inside == "." || *inside.begin() == ".." || !inside.has_filename() ||
+        !really_inside(root.empty() ? fs::path(".") : root, target))
       return file_error(from, "include '" + include + "' leads outside the scene's folder");
     out = target.string();
     return true;
+  }
+
+  // The text of a path says nothing of the links along it: a link inside the folder may
+  // point anywhere. What is opened is compared by its real path. A file that is not there
+  // passes here and is named as unreadable when it is read.
+  static bool really_inside(const std::filesystem::path& folder, const std::filesystem::path& file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path real_folder = fs::canonical(folder, ec);
+    if (ec) return false;
+    const fs::path real_file = fs::canonical(file, ec);
+    if (ec) return !fs::exists(fs::symlink_status(file, ec));
+    const fs::path inside = real_file.lexically_relative(real_folder);
+    return !inside.empty() && *inside.begin() != ".." && inside != ".";
   }
 
   bool add_entry(const json& o, int parent, std::size_t file, int depth) {
@@ -385,16 +427,26 @@ class FileBuild final : public SceneBuild {
           static_cast<Script*>(p.component)->set_authored_enabled(it.value().get<bool>());
           continue;
         }
-        JsonFieldReader reader(*this, it.value(), p.entry, *p.type, it.key(), true);
+        JsonFieldReader reader(*this, it.value(), p.entry, *p.type, it.key(), true, &f->rule);
         if (!f->read(*p.component, reader)) return;
       }
+      if (p.type->check != nullptr) {
+        if (auto e = p.type->check->run(*p.component)) {
+          fail_at(p.entry, p.type, e->field, e->message);
+          return;
+        }
+      }
     }
-    std::string field;
-    std::string message;
-    for (const Pending& p : pending_) {
-      if (!p.component->check_authored(field, message)) {
-        fail_at(p.entry, p.type, field, message);
-        return;
+    // After every given value has been read, so that a wrong value is reported
+    // before a missing one.
+    if (checks_ == SceneFileChecks::wired) {
+      for (const Pending& p : pending_) {
+        for (const auto& f : p.type->fields) {
+          if (f->is_reference && !f->rule.may_be_empty && !p.value->contains(f->name)) {
+            fail_at(p.entry, p.type, f->name, "left out, but " + p.type->name + " needs an object here");
+            return;
+          }
+        }
       }
     }
     check_unique_names();
@@ -427,6 +479,7 @@ class FileBuild final : public SceneBuild {
   World& world_;
   std::string root_path_;
   std::unique_ptr<Scene> scene_;
+  SceneFileChecks checks_;
   std::deque<File> files_;  // stable: entries point into the documents
   std::vector<Entry> entries_;
   std::vector<SceneObject*> objects_;
@@ -436,6 +489,7 @@ class FileBuild final : public SceneBuild {
   bool parsed_ = false;
   bool finished_ = false;
   std::string error_;
+  std::string loading_;  // the file being read, for an out-of-memory error
 };
 
 bool JsonFieldReader::fail(std::string_view message) { return build_.fail_at(entry_, &type_, field_, message); }
@@ -443,6 +497,7 @@ World& JsonFieldReader::world() { return build_.world(); }
 
 bool JsonFieldReader::read(ObjectHandle& out) {
   if (value_.is_null()) {
+    if (rule_ != nullptr && !rule_->may_be_empty) return fail("null, but " + type_.name + " needs an object here");
     out = {};
     return true;
   }
@@ -450,6 +505,11 @@ bool JsonFieldReader::read(ObjectHandle& out) {
   const std::string& path = value_.get_ref<const std::string&>();
   SceneObject* o = build_.resolve(entry_, path);
   if (o == nullptr) return fail("no object at path '" + path + "'");
+  if (rule_ != nullptr) {
+    for (const FieldRule::Need& need : rule_->needs) {
+      if (!need.carried_by(*o)) return fail("the object '" + o->name() + "' has no " + std::string(need.kind));
+    }
+  }
   out = o->handle();
   if (direct_) build_.note_direct_reference(entry_, type_, field_, *o);
   return true;
@@ -465,7 +525,7 @@ bool JsonFieldReader::read(HandlerCall& out) {
   const std::string& name = value_["handler"].get_ref<const std::string&>();
   auto [type, handler] = build_.world().registry().find_handler(name);
   if (type == nullptr || handler == nullptr) return fail("unknown handler '" + name + "'");
-  JsonFieldReader target(build_, value_["target"], entry_, type_, field_ + ".target", false);
+  JsonFieldReader target(build_, value_["target"], entry_, type_, field_ + ".target", false, nullptr);
   ObjectHandle h;
   if (!target.read(h)) return false;
   if (!h) return fail("a handler needs a target");
@@ -476,7 +536,7 @@ bool JsonFieldReader::read(HandlerCall& out) {
     return fail(handler->takes_int ? "'" + name + "' needs an int \"arg\"" : "'" + name + "' takes no \"arg\"");
   std::int32_t arg = 0;
   if (handler->takes_int) {
-    JsonFieldReader a(build_, value_["arg"], entry_, type_, field_ + ".arg", false);
+    JsonFieldReader a(build_, value_["arg"], entry_, type_, field_ + ".arg", false, nullptr);
     if (!a.read(arg)) return false;
     if (!handler->accepts(arg))
       return fail("'" + name + "' takes an \"arg\" from " + std::to_string(handler->arg_min) + " to " +
@@ -492,13 +552,13 @@ bool JsonFieldReader::read(HandlerCall& out) {
 }  // namespace
 
 std::unique_ptr<SceneBuild> begin_scene_file(World& world, const std::string& path, std::string name,
-                                             int build_index) {
-  return std::make_unique<FileBuild>(world, path, std::move(name), build_index);
+                                             int build_index, SceneFileChecks checks) {
+  return std::make_unique<FileBuild>(world, path, std::move(name), build_index, checks);
 }
 
 std::unique_ptr<Scene> load_scene_file(World& world, const std::string& path, std::string name, int build_index,
-                                       std::string& error) {
-  auto build = begin_scene_file(world, path, std::move(name), build_index);
+                                       std::string& error, SceneFileChecks checks) {
+  auto build = begin_scene_file(world, path, std::move(name), build_index, checks);
   while (!build->step(static_cast<std::size_t>(-1))) {
   }
   error = build->error();

@@ -10,7 +10,8 @@
 // are Euler angles in degrees. Component fields are the component's declared
 // fields by name; a reference names an object by its path from the scene root
 // ("Canvas/winPanel"), or from the component's own object ("./Wheels/front",
-// "../door"); null leaves it empty. An entry {"include": "file.json"} among children
+// "../door"); null leaves it empty where the field is declared optional (see
+// FieldRule: a script's references are needed unless so declared). An entry {"include": "file.json"} among children
 // (or objects) puts the objects of that file there, its path relative to the
 // including file.
 //
@@ -18,6 +19,10 @@
 // value of the wrong type, a reference to no object, and two objects of one name
 // where a once-per-scene class names one of them directly are errors, reported as
 // one line naming the file, the object's path and the field.
+//
+// A scene the game plays (SceneFileChecks::wired) must also give every reference
+// field of its scripts that is not optional; a scene file on its own (a tool's, a
+// test's) may leave fields out, which leaves them empty.
 #include <memory>
 #include <string>
 
@@ -27,13 +32,18 @@ namespace tb {
 
 class World;
 
+enum class SceneFileChecks {
+  given,  ///< what the file gives is checked; fields left out stay empty
+  wired,  ///< also: every reference field a script needs is given
+};
+
 /// Starts building the scene in path under the given name and build index.
 std::unique_ptr<SceneBuild> begin_scene_file(World& world, const std::string& path, std::string name,
-                                             int build_index);
+                                             int build_index, SceneFileChecks checks = SceneFileChecks::given);
 
 /// Builds the whole scene at once (for validation and tests). nullptr on error,
 /// with error set.
 std::unique_ptr<Scene> load_scene_file(World& world, const std::string& path, std::string name, int build_index,
-                                       std::string& error);
+                                       std::string& error, SceneFileChecks checks = SceneFileChecks::given);
 
 }  // namespace tb

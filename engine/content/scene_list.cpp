@@ -1,27 +1,56 @@
 #include "engine/content/scene_list.h"
 
+#include <filesystem>
 
 #include "engine/content/json_file.h"
 #include "engine/content/scene_file.h"
+#include "engine/core/one_line.h"
 
 namespace tb {
+
+namespace {
+
+// The scene file's real path lies inside the content folder's real path: "../" and
+// links that lead out are refused, whatever the path's text looks like.
+bool inside_folder(const std::filesystem::path& folder, const std::filesystem::path& file) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path root = fs::weakly_canonical(folder, ec);
+  if (ec) return false;
+  const fs::path real = fs::weakly_canonical(folder / file, ec);
+  if (ec) return false;
+  const fs::path inside = real.lexically_relative(root);
+  return !inside.empty() && inside != "." && *inside.begin() != "..";
+}
+
+}  // namespace
 
 std::unique_ptr<ContentScenes> ContentScenes::open(const std::string& content_dir, std::string& error) {
   const std::string path = content_dir + "/scenes.json";
   nlohmann::json doc;
   if (!read_json_file(path, "scene list", doc, error)) return nullptr;
-  if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
-    error = path + ": expected {\"scenes\": [{\"name\": ..., \"file\": ...}, ...]}";
+  auto fail = [&](const std::string& message) {
+    error = one_line(path + ": " + message);
     return nullptr;
-  }
+  };
+  if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
+    return fail("expected {\"scenes\": [{\"name\": ..., \"file\": ...}, ...]}");
+  if (doc["scenes"].empty()) return fail("lists no scenes");
   auto list = std::make_unique<ContentScenes>();
   for (const auto& s : doc["scenes"]) {
+    const std::string at = "scene " + std::to_string(list->entries_.size());
     if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("file") ||
-        !s["file"].is_string()) {
-      error = path + ": scene " + std::to_string(list->entries_.size()) + " needs a \"name\" and a \"file\"";
-      return nullptr;
-    }
-    list->entries_.push_back({s["name"].get<std::string>(), content_dir + "/" + s["file"].get<std::string>()});
+        !s["file"].is_string())
+      return fail(at + " needs a \"name\" and a \"file\"");
+    const std::string& name = s["name"].get_ref<const std::string&>();
+    const std::string& file = s["file"].get_ref<const std::string&>();
+    if (name.empty() || name.find('\0') != std::string::npos) return fail(at + ": the name '" + name + "' is not a name");
+    if (list->index_of(name) >= 0) return fail(at + ": the name '" + name + "' is listed twice");
+    if (file.empty() || file.find('\0') != std::string::npos || file.front() == '/')
+      return fail(at + " '" + name + "': the file '" + file + "' is not a relative path");
+    if (!inside_folder(content_dir, file))
+      return fail(at + " '" + name + "': the file '" + file + "' lies outside the content folder");
+    list->entries_.push_back({name, content_dir + "/" + file});
   }
   return list;
 }
@@ -35,7 +64,7 @@ int ContentScenes::index_of(std::string_view name) const {
 
 std::unique_ptr<SceneBuild> ContentScenes::begin(World& world, int index) {
   const Entry& e = entries_[static_cast<std::size_t>(index)];
-  return begin_scene_file(world, e.file, e.name, index);
+  return begin_scene_file(world, e.file, e.name, index, SceneFileChecks::wired);
 }
 
 }  // namespace tb

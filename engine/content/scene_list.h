@@ -23,6 +23,8 @@ class ContentScenes final : public SceneSource {
 
   int index_of(std::string_view name) const override;
   int count() const override { return static_cast<int>(entries_.size()); }
+  /// Builds the scene at index with every reference its scripts need given
+  /// (SceneFileChecks::wired): these are the scenes the game plays.
   std::unique_ptr<SceneBuild> begin(World& world, int index) override;
   const std::vector<Entry>& entries() const { return entries_; }
 

@@ -1,7 +1,6 @@
 #pragma once
 // A component: one piece of behaviour or data attached to a scene object (a script,
 // a widget, a physics body...). It lives exactly as long as its object.
-#include <string>
 #include <string_view>
 
 namespace tb {
@@ -32,16 +31,6 @@ class Component {
   /// Called once after every component of the scene has been made and bound, before
   /// the scene goes live. Facilities resolve what they need from their object here.
   virtual void on_bound() {}
-
- public:
-  /// Called by the scene file loader once every field of the scene is read: false
-  /// with the field and what is wrong with it when the authored values cannot work
-  /// (a vehicle without wheels, a non-finite mass). The scene then does not start.
-  virtual bool check_authored(std::string& field, std::string& message) const {
-    (void)field;
-    (void)message;
-    return true;
-  }
 
  private:
   friend class SceneObject;

@@ -1,8 +1,17 @@
 #include "engine/core/describe.h"
 
+#include <cstdio>
+
+#include "engine/core/script.h"
 #include "engine/core/world.h"
 
 namespace tb {
+
+std::string number(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+  return buf;
+}
 
 const FieldInfo* ComponentType::field(std::string_view n) const {
   for (const auto& f : fields) {
@@ -31,6 +40,15 @@ std::pair<const ComponentType*, const HandlerInfo*> ComponentRegistry::find_hand
   const ComponentType* type = find(qualified.substr(0, dot));
   if (type == nullptr) return {nullptr, nullptr};
   return {type, type->handler(qualified.substr(dot + 1))};
+}
+
+bool HandlerCall::waits_for_start() const {
+  SceneObject* o = target.get();
+  if (o == nullptr || type == nullptr) return false;
+  for (const auto& c : o->components()) {
+    if (type->is(*c)) return Script::awaits_start(*c);
+  }
+  return false;
 }
 
 void HandlerCall::invoke() const {

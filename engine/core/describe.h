@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <climits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -35,6 +36,7 @@
 
 namespace tb {
 
+class Script;
 class World;
 struct ComponentType;
 struct HandlerInfo;
@@ -50,6 +52,23 @@ struct HandlerCall {
   /// Calls the handler on the target's component (journaled as "call"). Nothing
   /// happens when the target is gone.
   void invoke() const;
+  /// True while the component the call reaches is a script that is due to start but
+  /// has not yet (see Script::awaits_start): a tap for it waits for the next frame.
+  bool waits_for_start() const;
+};
+
+/// What the scene loader asks of a reference field (an object, a component on one, or
+/// a list of them). A script trusts its references, so for a script's field a null
+/// reference (or list entry) is an error unless the field is declared optional, and so
+/// is a field left out of a scene the game plays (see SceneFileChecks); any
+/// component's field may name the components its object must carry.
+struct FieldRule {
+  struct Need {
+    std::string_view kind;
+    bool (*carried_by)(const SceneObject&);
+  };
+  bool may_be_empty = false;
+  std::vector<Need> needs;
 };
 
 /// One authored value that a field is being read from. Made by the scene loader;
@@ -101,6 +120,17 @@ struct FieldCodec<std::vector<F>> {
   }
 };
 
+/// An optional value: absent from the file, it stays empty.
+template <class F>
+struct FieldCodec<std::optional<F>> {
+  static bool read(FieldReader& r, std::optional<F>& out) {
+    F v{};
+    if (!FieldCodec<F>::read(r, v)) return false;
+    out = std::move(v);
+    return true;
+  }
+};
+
 /// A reference to a component: the object path, and the object must carry a C.
 template <class C>
 struct FieldCodec<Ref<C>> {
@@ -127,9 +157,24 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   }
 };
 
+/// A number as an error message shows it (up to six significant digits).
+std::string number(float v);
+
+/// True for the field types that hold references: objects, components, lists of them.
+template <class F>
+struct IsReference : std::false_type {};
+template <>
+struct IsReference<ObjectHandle> : std::true_type {};
+template <class C>
+struct IsReference<Ref<C>> : std::true_type {};
+template <class F>
+struct IsReference<std::vector<F>> : IsReference<F> {};
+
 /// A declared field: reads its authored value into a component.
 struct FieldInfo {
   std::string name;
+  bool is_reference = false;
+  FieldRule rule;  ///< for reference fields
   virtual ~FieldInfo() = default;
   virtual bool read(Component& c, FieldReader& r) const = 0;
 };
@@ -148,6 +193,26 @@ struct HandlerInfo {
   virtual void call(Component& c, std::int32_t arg) const = 0;
 };
 
+/// What a whole-component check found wrong: the field to name and why.
+struct FieldError {
+  std::string field;
+  std::string message;
+};
+
+/// A check of a component as a whole, run once all its authored fields are read (for
+/// limits that tie two fields together, or need the objects a reference names).
+struct CheckInfo {
+  virtual ~CheckInfo() = default;
+  virtual std::optional<FieldError> run(const Component& c) const = 0;
+};
+
+/// The authored range of a float field: lo (excluded when lo_open) to hi.
+struct FloatRange {
+  float lo;
+  float hi;
+  bool lo_open = false;
+};
+
 /// Everything the engine knows of one component class.
 struct ComponentType {
   std::string name;
@@ -156,9 +221,33 @@ struct ComponentType {
   bool once_per_scene = false;
   std::vector<std::unique_ptr<FieldInfo>> fields;
   std::vector<std::unique_ptr<HandlerInfo>> handlers;
+  std::unique_ptr<CheckInfo> check;
 
   const FieldInfo* field(std::string_view n) const;
   const HandlerInfo* handler(std::string_view n) const;
+};
+
+/// Returned by Describe::field, to say more of a reference field:
+///   d.field("Player", &GamePlay::Player).needs<VehicleController>().needs<PhysicsBody>();
+///   d.field("girl", &Level1Cutscene::girl).optional();
+class FieldOptions {
+ public:
+  explicit FieldOptions(FieldInfo& field) : field_(field) {}
+  /// The script copes with an empty reference here (or an empty entry of the list):
+  /// the scene may write null or leave the field out.
+  FieldOptions& optional() {
+    field_.rule.may_be_empty = true;
+    return *this;
+  }
+  /// The object named must carry a C: the script reaches C through it.
+  template <class C>
+  FieldOptions& needs() {
+    field_.rule.needs.push_back({C::kind, [](const SceneObject& o) { return o.find<C>() != nullptr; }});
+    return *this;
+  }
+
+ private:
+  FieldInfo& field_;
 };
 
 template <class T>
@@ -167,7 +256,7 @@ class Describe {
   explicit Describe(ComponentType& type) : type_(type) {}
 
   template <class F>
-  void field(std::string_view name, F T::*member) {
+  FieldOptions field(std::string_view name, F T::*member) {
     struct Slot final : FieldInfo {
       F T::*member;
       bool read(Component& c, FieldReader& r) const override {
@@ -177,7 +266,12 @@ class Describe {
     auto s = std::make_unique<Slot>();
     s->name = std::string(name);
     s->member = member;
+    s->is_reference = IsReference<F>::value;
+    // Only scripts trust their references; the engine's components check their own.
+    s->rule.may_be_empty = !std::is_base_of_v<Script, T>;
+    FieldInfo& info = *s;
     type_.fields.push_back(std::move(s));
+    return FieldOptions(info);
   }
 
   /// An int field that only makes sense within [lo, hi] (an index into the scene's own
@@ -205,6 +299,43 @@ class Describe {
     s->lo = lo;
     s->hi = hi;
     type_.fields.push_back(std::move(s));
+  }
+
+  /// A float field that only makes sense within a range (a size, a count of metres):
+  /// any other authored value is an error of the scene file, reported with its place.
+  void field(std::string_view name, float T::*member, FloatRange range) {
+    struct Slot final : FieldInfo {
+      float T::*member;
+      FloatRange range;
+      bool read(Component& c, FieldReader& r) const override {
+        float v = 0.0f;
+        if (!r.read(v)) return false;
+        const bool above = range.lo_open ? v > range.lo : v >= range.lo;
+        if (!above || !(v <= range.hi)) {
+          return r.fail(std::string(range.lo_open ? "must be more than " : "must be from ") + number(range.lo) +
+                        (range.lo_open ? " and at most " : " to ") + number(range.hi) + ", not " + number(v));
+        }
+        static_cast<T&>(c).*member = v;
+        return true;
+      }
+    };
+    auto s = std::make_unique<Slot>();
+    s->name = std::string(name);
+    s->member = member;
+    s->range = range;
+    type_.fields.push_back(std::move(s));
+  }
+
+  /// A check of the whole component once its authored fields are read; an error stops
+  /// the scene as a field's does.
+  void check(std::optional<FieldError> (*fn)(const T&)) {
+    struct Slot final : CheckInfo {
+      std::optional<FieldError> (*fn)(const T&);
+      std::optional<FieldError> run(const Component& c) const override { return fn(static_cast<const T&>(c)); }
+    };
+    auto s = std::make_unique<Slot>();
+    s->fn = fn;
+    type_.check = std::move(s);
   }
 
   void handler(std::string_view name, void (T::*fn)()) {

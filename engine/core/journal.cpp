@@ -1,5 +1,6 @@
 #include "engine/core/journal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -63,14 +64,26 @@ void append_json_number(std::string& out, double value) {
     out += "null";
     return;
   }
-  char buf[40];
-  int n = std::snprintf(buf, sizeof buf, "%.6f", value);
-  // Trim trailing zeros so 0.3 reads 0.3, not 0.300000.
-  while (n > 1 && buf[n - 1] == '0') --n;
-  if (n > 1 && buf[n - 1] == '.') --n;
-  if (n == 2 && buf[0] == '-' && buf[1] == '0') {
-    buf[0] = '0';
-    n = 1;
+  // Up to 6 decimals while the integer part is short; past that, 17 significant digits
+  // in exponent form, which reads back to the same double and fits the buffer whatever
+  // the size (a colour or position blown up by a damaged scene file).
+  constexpr double plain_limit = 1e15;
+  char buf[48];
+  const bool plain = std::fabs(value) < plain_limit;
+  int n = std::snprintf(buf, sizeof buf, plain ? "%.6f" : "%.17g", value);
+  if (n <= 0) {
+    out += "null";
+    return;
+  }
+  n = std::min(n, static_cast<int>(sizeof buf) - 1);
+  if (plain) {
+    // Trim trailing zeros so 0.3 reads 0.3, not 0.300000.
+    while (n > 1 && buf[n - 1] == '0') --n;
+    if (n > 1 && buf[n - 1] == '.') --n;
+    if (n == 2 && buf[0] == '-' && buf[1] == '0') {
+      buf[0] = '0';
+      n = 1;
+    }
   }
   out.append(buf, static_cast<std::size_t>(n));
 }

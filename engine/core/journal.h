@@ -79,7 +79,9 @@ class Journal {
 
 /// Appends s to out as a JSON string literal, quotes included.
 void append_json_string(std::string& out, std::string_view s);
-/// Appends a number the way the journal writes them (shortest of up to 6 decimals).
+/// Appends a number the way the journal writes them: shortest of up to 6 decimals below
+/// 1e15, 17 significant digits with an exponent from there; null when not finite.
+/// Always one valid JSON value.
 void append_json_number(std::string& out, double value);
 
 }  // namespace tb

@@ -20,9 +20,8 @@ void SceneObject::add_component(std::unique_ptr<Component> component) {
   component->owner_ = this;
   components_.push_back(std::move(component));
   if (live_) {
-    world_->begin_live_change();
+    const World::LiveChange change(*world_);
     components_.back()->on_live_changed(true);
-    world_->end_live_change();
   }
 }
 
@@ -30,9 +29,8 @@ void SceneObject::set_shown(bool shown) {
   if (shown_ == shown) return;
   shown_ = shown;
   if (world_->journal().on()) world_->journal().event(shown ? "show" : "hide").obj(*this).path(*this);
-  world_->begin_live_change();
+  const World::LiveChange change(*world_);
   refresh_live();
-  world_->end_live_change();
 }
 
 void SceneObject::refresh_live() {
@@ -72,9 +70,8 @@ void SceneObject::set_parent(SceneObject* new_parent, bool keep_world) {
     set_world_position(wp);
     set_world_rotation(wr);
   }
-  world_->begin_live_change();
+  const World::LiveChange change(*world_);
   refresh_live();
-  world_->end_live_change();
 }
 
 SceneObject* SceneObject::child(std::string_view name) const {

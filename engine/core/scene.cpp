@@ -26,9 +26,8 @@ SceneObject& Scene::add_object(std::string name, SceneObject* parent, bool shown
     o.root_active_ = this == world_.scene() || this == &world_.kept();
   }
   if (o.shown_ && (parent != nullptr ? parent->live() : o.root_active_)) {
-    world_.begin_live_change();
+    const World::LiveChange change(world_);
     o.refresh_live();
-    world_.end_live_change();
   }
   return o;
 }

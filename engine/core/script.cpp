@@ -6,9 +6,14 @@
 
 namespace tb {
 
+bool Script::awaits_start(const Component& c) {
+  const auto* s = dynamic_cast<const Script*>(&c);
+  return s != nullptr && s->active() && !s->started();
+}
+
 Script::~Script() {
   end_sequences();
-  if (in_list_) object().world().scripts_.forget(*this);
+  if (in_list()) object().world().scripts_.forget(*this);
 }
 
 void Script::start(Sequence&& sequence) {
@@ -46,11 +51,11 @@ void Script::on_live_changed(bool now_live) {
     end_sequences();
     return;
   }
-  if (!created_) {
+  if (!created()) {
     w.queue_create(*this);
   } else if (!enabled_) {
     return;
-  } else if (!started_) {
+  } else if (!started()) {
     w.queue_start(*this);
   } else {
     w.scripts_.add(*this);
@@ -64,8 +69,8 @@ void Script::set_enabled(bool enabled) {
   w.journal().event("script").obj(object()).str("type", type_name()).boolean("enabled", enabled);
   if (!enabled) {
     w.scripts_.remove(*this);
-  } else if (live() && created_) {
-    if (started_) {
+  } else if (live() && created()) {
+    if (started()) {
       w.scripts_.add(*this);
     } else {
       w.queue_start(*this);
@@ -74,9 +79,9 @@ void Script::set_enabled(bool enabled) {
 }
 
 void ScriptList::add(Script& s) {
-  s.listed_ = true;
-  if (s.in_list_) return;
-  s.in_list_ = true;
+  const bool stored = s.in_list();
+  s.state_ = Script::State::listed;
+  if (stored) return;
   if (iterating_ > 0) {
     pending_.push_back(&s);
     return;
@@ -88,8 +93,7 @@ void ScriptList::add(Script& s) {
 }
 
 void ScriptList::forget(Script& s) {
-  s.listed_ = false;
-  s.in_list_ = false;
+  s.state_ = Script::State::started;
   auto it = std::find(items_.begin(), items_.end(), &s);
   if (it != items_.end()) *it = nullptr;
   pending_.erase(std::remove(pending_.begin(), pending_.end(), &s), pending_.end());
@@ -101,8 +105,8 @@ void ScriptList::settle() {
   std::size_t out = 0;
   for (Script* s : items_) {
     if (s == nullptr) continue;
-    if (!s->listed_) {
-      s->in_list_ = false;
+    if (s->state_ != Script::State::listed) {
+      s->state_ = Script::State::started;
       continue;
     }
     items_[out++] = s;
@@ -110,10 +114,10 @@ void ScriptList::settle() {
   items_.resize(out);
   if (pending_.empty()) return;
   for (Script* s : pending_) {
-    if (s->listed_) {
+    if (s->state_ == Script::State::listed) {
       items_.push_back(s);
     } else {
-      s->in_list_ = false;
+      s->state_ = Script::State::started;
     }
   }
   pending_.clear();

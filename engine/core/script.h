@@ -48,8 +48,13 @@ class Script : public Component {
   /// Live and switched on: the script gets its calls.
   bool active() const { return enabled_ && live(); }
 
-  bool created() const { return created_; }
-  bool started() const { return started_; }
+  bool created() const { return state_ >= State::created; }
+  bool started() const { return state_ >= State::started; }
+  /// True for a script that is live and switched on but has not had its start call:
+  /// the frame it became live, before the start calls (a scene's first frame, say).
+  /// Its fields set by on_start, and the singletons that register there, are not yet
+  /// there, so taps and handler calls from outside wait for the next frame.
+  static bool awaits_start(const Component& c);
   /// Order in which scripts were created; calls go in this order.
   std::uint64_t creation_order() const { return creation_order_; }
 
@@ -66,14 +71,21 @@ class Script : public Component {
   friend class World;
   friend class SequenceRunner;
   friend class ScriptList;
+  // Where the script is in its life, in order: each state implies the ones before.
+  enum class State : std::uint8_t {
+    made,     // not created yet
+    queued,   // waiting in the world's create queue
+    created,  // on_create done; on_start still to come
+    started,  // on_start done; not in the world's list of running scripts
+    listed,   // in that list, getting its calls
+    leaving,  // still in the list's storage, but gets no further call
+  };
+  bool in_list() const { return state_ == State::listed || state_ == State::leaving; }
+
   Sequence::promise_type* sequences_ = nullptr;  // head of this script's running sequences
   std::uint64_t creation_order_ = 0;
   bool enabled_ = true;
-  bool created_ = false;
-  bool started_ = false;
-  bool queued_for_create_ = false;
-  bool in_list_ = false;   // physically in the world's list of running scripts
-  bool listed_ = false;    // wanted in that list (live and started)
+  State state_ = State::made;
 };
 
 /// The scripts that get frame and physics calls, in creation order. Scripts that
@@ -85,7 +97,9 @@ class ScriptList {
     pending_.reserve(n);
   }
   void add(Script& s);
-  void remove(Script& s) { s.listed_ = false; }
+  void remove(Script& s) {
+    if (s.state_ == Script::State::listed) s.state_ = Script::State::leaving;
+  }
   void forget(Script& s);  // the script is being destroyed
   template <class F>
   void for_each(F&& f) {
@@ -93,7 +107,7 @@ class ScriptList {
     const std::size_t n = items_.size();
     for (std::size_t i = 0; i < n; ++i) {
       Script* s = items_[i];
-      if (s != nullptr && s->listed_) f(*s);
+      if (s != nullptr && s->state_ == Script::State::listed) f(*s);
     }
     if (--iterating_ == 0) settle();
   }

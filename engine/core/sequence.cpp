@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/core/script.h"
+#include "engine/core/time_slack.h"
 
 namespace tb {
 
@@ -44,8 +45,6 @@ void give_back(std::size_t c, void* p) {
   ++fp.free_count[c];
 }
 
-// Lets the wait logic treat 119.9999999 frames' worth of 1/60 s as 2 s.
-constexpr double wait_epsilon = 1e-6;
 
 }  // namespace
 
@@ -158,7 +157,7 @@ void SequenceRunner::resume_due(double now_time, std::uint64_t frame_number) {
   for (std::size_t i = 0; i < n; ++i) {
     Sequence::promise_type* p = list_[i];
     if (p == nullptr || p->ended || p->running) continue;
-    if (p->began_frame >= frame_number || now_time + wait_epsilon < p->resume_at) continue;
+    if (p->began_frame >= frame_number || !time_reached(now_time, p->resume_at)) continue;
     step(*p);
   }
   if (holes_) compact();

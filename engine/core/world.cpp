@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/time_slack.h"
 #include "engine/services/preferences.h"
 
 namespace tb {
@@ -53,6 +54,13 @@ void World::request_quit() {
   journal_.event("quit");
 }
 
+template <class F>
+void World::for_each_system(F&& f) {
+  for (const auto& slot : systems_) {
+    for (FrameSystem* sys : slot) f(*sys);
+  }
+}
+
 // --- Frame ------------------------------------------------------------------
 
 void World::begin_frame(double frame_time) {
@@ -72,18 +80,22 @@ void World::finish_frame() {
   physics_accumulator_ += time_.dt;
   const double step = settings_.physics_step;
   int steps = 0;
-  // The tiny slack keeps 0.02 s frames at one step each despite rounding.
-  while (physics_accumulator_ + 1e-9 >= step && steps < settings_.max_physics_steps_per_frame) {
+  // The slack keeps 0.02 s frames at one step each despite rounding.
+  while (time_reached(physics_accumulator_, step) && steps < settings_.max_physics_steps_per_frame) {
     physics_accumulator_ -= step;
     ++steps;
     scripts_.for_each([](Script& s) { s.on_physics_step(); });
-    for (FrameSystem* sys : systems_) sys->physics_step(step);
+    for (const SystemSlot slot : physics_order) {
+      for (FrameSystem* sys : systems_[static_cast<std::size_t>(slot)]) sys->physics_step(step);
+    }
   }
   if (steps == settings_.max_physics_steps_per_frame) physics_accumulator_ = std::min(physics_accumulator_, step);
 
   scripts_.for_each([](Script& s) { s.on_frame(); });
   sequences_.resume_due(time_.total, time_.frame);
-  for (FrameSystem* sys : systems_) sys->advance(time_.dt);
+  for (const SystemSlot slot : motion_order) {
+    for (FrameSystem* sys : systems_[static_cast<std::size_t>(slot)]) sys->advance(time_.dt);
+  }
   do_pending_load();
 }
 
@@ -92,8 +104,8 @@ void World::run_starts() {
   for (std::size_t i = 0; i < start_queue_.size(); ++i) {
     Script* s = start_queue_[i];
     if (s == nullptr) continue;
-    if (!s->active() || s->started_) continue;  // hidden or off again: starts when back
-    s->started_ = true;
+    if (!s->active() || s->started()) continue;  // hidden or off again: starts when back
+    s->state_ = Script::State::started;
     s->on_start();
     if (s->active()) scripts_.add(*s);
   }
@@ -103,8 +115,8 @@ void World::run_starts() {
 // --- Script lifecycle -------------------------------------------------------
 
 void World::queue_create(Script& s) {
-  if (s.queued_for_create_) return;
-  s.queued_for_create_ = true;
+  if (s.state_ != Script::State::made) return;
+  s.state_ = Script::State::queued;
   create_queue_.push_back(&s);
 }
 
@@ -112,23 +124,27 @@ void World::queue_start(Script& s) {
   if (std::find(start_queue_.begin(), start_queue_.end(), &s) == start_queue_.end()) start_queue_.push_back(&s);
 }
 
-void World::end_live_change() {
-  if (--live_change_depth_ > 0 || flushing_creates_) return;
+World::LiveChange::~LiveChange() {
+  if (--world_.live_change_depth_ > 0) return;
   // Scripts are created only once the whole change has settled, so a create call
-  // that shows or hides things never meets a half-updated tree.
-  flushing_creates_ = true;
-  for (std::size_t i = 0; i < create_queue_.size(); ++i) {
-    Script* s = create_queue_[i];
+  // that shows or hides things never meets a half-updated tree. The flush holds a
+  // change open itself: what the create calls show or hide joins this same pass.
+  ++world_.live_change_depth_;
+  std::vector<Script*>& queue = world_.create_queue_;
+  for (std::size_t i = 0; i < queue.size(); ++i) {
+    Script* s = queue[i];
     if (s == nullptr) continue;
-    s->queued_for_create_ = false;
-    if (s->created_ || !s->live()) continue;
-    s->created_ = true;
-    s->creation_order_ = ++creation_counter_;
+    if (!s->live()) {
+      s->state_ = Script::State::made;  // created when it goes live again
+      continue;
+    }
+    s->state_ = Script::State::created;
+    s->creation_order_ = ++world_.creation_counter_;
     s->on_create();
-    if (s->active()) queue_start(*s);
+    if (s->active()) world_.queue_start(*s);
   }
-  create_queue_.clear();
-  flushing_creates_ = false;
+  queue.clear();
+  --world_.live_change_depth_;
 }
 
 // --- Handlers ---------------------------------------------------------------
@@ -160,6 +176,13 @@ bool World::call_handler(std::string_view qualified, std::optional<std::int32_t>
   call.arg = arg.value_or(0);
   call.invoke();
   return true;
+}
+
+bool World::handler_waits_for_start(std::string_view qualified) const {
+  auto [type, handler] = registry_.find_handler(qualified);
+  if (type == nullptr || handler == nullptr) return false;
+  const Component* c = find_live(type->name);
+  return c != nullptr && Script::awaits_start(*c);
 }
 
 // --- Scenes -----------------------------------------------------------------
@@ -239,14 +262,14 @@ void World::unload(std::unique_ptr<Scene> old) {
     for (const auto& c : o->components()) {
       if (auto* s = dynamic_cast<Script*>(c.get())) {
         s->end_sequences();
-        if (s->in_list_) scripts_.forget(*s);
+        if (s->in_list()) scripts_.forget(*s);
       }
     }
   }
   auto of_old = [&old](Script* s) { return s != nullptr && &s->object().scene() == old.get(); };
   std::replace_if(start_queue_.begin(), start_queue_.end(), of_old, nullptr);
   std::replace_if(create_queue_.begin(), create_queue_.end(), of_old, nullptr);
-  for (FrameSystem* sys : systems_) sys->scene_unloading(*old);
+  for_each_system([&old](FrameSystem& sys) { sys.scene_unloading(*old); });
   old.reset();
 }
 
@@ -265,13 +288,12 @@ void World::activate(std::unique_ptr<Scene> next) {
   start_queue_.reserve(scripts);
   sequences_.make_room(std::max<std::size_t>(min_sequence_room, 2 * scripts));
   Sequence::warm_frame_pool();
-  for (FrameSystem* sys : systems_) sys->scene_loaded(*scene_);
-  begin_live_change();
+  for_each_system([this](FrameSystem& sys) { sys.scene_loaded(*scene_); });
+  const LiveChange change(*this);
   for (SceneObject* root : scene_->roots()) {
     root->root_active_ = true;
     root->refresh_live();
   }
-  end_live_change();
 }
 
 void World::set_prefs(std::unique_ptr<Preferences> prefs) { prefs_ = std::move(prefs); }

@@ -7,10 +7,12 @@
 //      (Between frames, where taps and input lines apply, see begin_frame.)
 //   2. Started: scripts created since the last frame get on_start, in creation order.
 //   3. Physics steps, fixed step accumulated from scaled time: each step calls the
-//      scripts' on_physics_step, then the systems (bodies, vehicles, zone contacts).
+//      scripts' on_physics_step, then the systems in physics_order (frame_order.h):
+//      vehicles push, then bodies move and zone contacts are reported.
 //   4. Per-frame script calls, in creation order.
 //   5. Timed sequences whose wait has ended resume, in the order they started.
-//   6. Systems advance by dt (tweens, paths, animation, particles, directed scenes).
+//   6. Systems advance by dt in motion_order (frame_order.h): tweens, paths, the
+//      follow cameras, effects, audio, directed scenes, then the active camera.
 //   7. End of frame: a requested scene load happens now. The old scene's scripts,
 //      sequences and tweens end; the new scene's objects are made and their scripts
 //      created; objects kept across loads carry over.
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "engine/core/describe.h"
+#include "engine/core/frame_order.h"
 #include "engine/core/journal.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_source.h"
@@ -119,6 +122,9 @@ class World {
   /// False if no scene of that name or index exists.
   bool load_scene(std::string_view name);
   bool load_scene(int build_index);
+  /// The active scene will be replaced at the end of this frame: a load was requested,
+  /// or a background load is built and waits to become active.
+  bool scene_change_due() const { return pending_index_ >= 0 || (async_load_ && async_built_); }
   /// Starts a background load by build index (several frames); nullptr if none.
   std::shared_ptr<SceneLoad> load_scene_async(int build_index);
   /// Makes scene the active one now, replacing the current one. For the game's
@@ -142,6 +148,9 @@ class World {
   /// Calls "Class.Handler" (with arg when it takes an int) on the first live
   /// component of that class; journaled as "call". False when there is none.
   bool call_handler(std::string_view qualified, std::optional<std::int32_t> arg);
+  /// True while call_handler(qualified) would reach a script that has not started
+  /// (Script::awaits_start): the caller holds the call for a later frame.
+  bool handler_waits_for_start(std::string_view qualified) const;
   SequenceRunner& sequences() { return sequences_; }
 
   // --- Services ---------------------------------------------------------------
@@ -149,7 +158,11 @@ class World {
   Preferences& prefs() { return *prefs_; }
   /// Replaces the stored-preferences service (the app opens the player's store).
   void set_prefs(std::unique_ptr<Preferences> prefs);
-  void add_system(FrameSystem& system) { systems_.push_back(&system); }
+  /// The system runs in its slot of the frame's order (frame_order.h); systems of one
+  /// slot run in the order they were added.
+  void add_system(FrameSystem& system, SystemSlot slot) {
+    systems_[static_cast<std::size_t>(slot)].push_back(&system);
+  }
   template <class T>
   T& add_service(std::unique_ptr<T> service) {
     T& ref = *service;
@@ -168,8 +181,18 @@ class World {
   friend class SceneObject;
   friend class Scene;
   friend class Script;
-  void begin_live_change() { ++live_change_depth_; }
-  void end_live_change();
+  // Held while objects go live or stop being live; the outermost one, as it ends,
+  // creates the scripts that went live during the change.
+  class LiveChange {
+   public:
+    explicit LiveChange(World& world) : world_(world) { ++world_.live_change_depth_; }
+    ~LiveChange();
+    LiveChange(const LiveChange&) = delete;
+    LiveChange& operator=(const LiveChange&) = delete;
+
+   private:
+    World& world_;
+  };
   void queue_create(Script& s);
   void queue_start(Script& s);
   void run_starts();
@@ -184,7 +207,9 @@ class World {
   ComponentRegistry registry_;
   SequenceRunner sequences_;
   std::unique_ptr<Preferences> prefs_;
-  std::vector<FrameSystem*> systems_;
+  template <class F>
+  void for_each_system(F&& f);
+  std::vector<FrameSystem*> systems_[system_slots];
   std::vector<std::pair<const std::type_info*, std::unique_ptr<Service>>> services_;
 
   std::unique_ptr<Scene> kept_;
@@ -201,7 +226,6 @@ class World {
   std::vector<Script*> create_queue_;
   std::vector<Script*> start_queue_;
   int live_change_depth_ = 0;
-  bool flushing_creates_ = false;
   std::uint64_t creation_counter_ = 0;
 };
 

@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/time_slack.h"
 #include "engine/directed/directed_system.h"
 
 namespace tb {
 
 namespace {
-// The same slack as a timed sequence's wait, so a signal at 2 s and a wait(2)
-// started together land on the same frame.
-constexpr double time_epsilon = 1e-6;
-
 // Bounds the playing list before any scene goes live. Twice the count: a scene that
 // a signal restarts during a pass holds two slots until the pass ends.
 std::size_t directed_existing = 0;
@@ -110,13 +107,15 @@ void DirectedScene::advance(const GameTime& time) {
   advanced_frame_ = time.frame;
   const double end = duration();
   const double elapsed = std::max(0.0, time.total - start_total_);
-  const bool at_end = elapsed + time_epsilon >= end;
+  // The same slack as a timed sequence's wait: a signal at 2 s and a wait(2) started
+  // together land on the same frame.
+  const bool at_end = time_reached(elapsed, end);
   pose(at_end ? end : elapsed);
 
   const std::uint32_t play = play_;
   while (next_signal_ < signals_.size()) {
     const DirectedSignal& s = signals_[next_signal_];
-    if (s.time > elapsed + time_epsilon || s.time > end + time_epsilon) break;
+    if (!time_reached(elapsed, s.time) || !time_reached(end, s.time)) break;
     ++next_signal_;
     const HandlerCall call = s.call;
     call.invoke();
@@ -127,6 +126,12 @@ void DirectedScene::advance(const GameTime& time) {
   playing_ = false;
   world().journal().event("directed").obj(object()).str("state", "end");
   if (DirectedSystem* s = world().find_service<DirectedSystem>()) s->leave(*this);
+  for (const ObjectHandle& o : hide_at_end_) {
+    if (SceneObject* obj = o.get()) obj->hide();
+  }
+  for (const ObjectHandle& o : show_at_end_) {
+    if (SceneObject* obj = o.get()) obj->show();
+  }
 }
 
 }  // namespace tb

@@ -15,7 +15,9 @@
 // order, on the first frame at or after its time. At the duration the tracks take
 // their final pose, the scene ends ("state": "end") and nothing moves any more until
 // it is shown again. Hiding it cuts the play short where it is; signals past the
-// duration never fire. Scenes play in a world set up with install_directed.
+// duration never fire. At its end (not when cut short) it hides the objects of
+// "hideAtEnd" and then shows those of "showAtEnd": its own camera gives way to the
+// game's while its object, and whatever scripts it carries, stay as they are. Scenes play in a world set up with install_directed.
 #include <cstdint>
 #include <vector>
 
@@ -47,11 +49,14 @@ class DirectedScene final : public Component {
  public:
   TB_COMPONENT(DirectedScene)
   /// Authored fields: "duration" (seconds, default 0: ends on its first frame),
-  /// "tracks" (list of tracks, see track.h), "signals" (list of [time, handler]).
+  /// "tracks" (list of tracks, see track.h), "signals" (list of [time, handler]),
+  /// "hideAtEnd" and "showAtEnd" (objects switched when a play reaches its end).
   static void describe(Describe<DirectedScene>& d) {
     d.field("duration", &DirectedScene::duration_);
     d.field("tracks", &DirectedScene::tracks_);
     d.field("signals", &DirectedScene::signals_);
+    d.field("hideAtEnd", &DirectedScene::hide_at_end_);
+    d.field("showAtEnd", &DirectedScene::show_at_end_);
   }
 
   DirectedScene();
@@ -86,6 +91,8 @@ class DirectedScene final : public Component {
   double duration_ = 0.0;
   std::vector<DirectedTrack> tracks_;
   std::vector<DirectedSignal> signals_;
+  std::vector<ObjectHandle> hide_at_end_;
+  std::vector<ObjectHandle> show_at_end_;
   bool playing_ = false;
   double start_total_ = 0.0;  // the world's total game time when this play began
   double shown_time_ = 0.0;

@@ -41,7 +41,7 @@ void DirectedSystem::advance(double) {
 DirectedSystem& directed_scenes_of(World& world) {
   if (DirectedSystem* s = world.find_service<DirectedSystem>()) return *s;
   DirectedSystem& s = world.add_service(std::make_unique<DirectedSystem>(world));
-  world.add_system(s);
+  world.add_system(s, SystemSlot::directed);
   return s;
 }
 

@@ -17,8 +17,10 @@ void register_motion(ComponentRegistry& registry) {
 }
 
 void install_motion(World& world) {
-  if (Tweens::of(world) == nullptr) world.add_system(world.add_service(std::make_unique<Tweens>()));
-  if (PathFollowers::of(world) == nullptr) world.add_system(world.add_service(std::make_unique<PathFollowers>()));
+  if (Tweens::of(world) == nullptr) world.add_system(world.add_service(std::make_unique<Tweens>()), SystemSlot::tweens);
+  if (PathFollowers::of(world) == nullptr) {
+    world.add_system(world.add_service(std::make_unique<PathFollowers>()), SystemSlot::paths);
+  }
 }
 
 }  // namespace tb

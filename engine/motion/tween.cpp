@@ -5,14 +5,13 @@
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "engine/core/time_slack.h"
 #include "engine/ui/rect.h"
 
 namespace tb {
 
 namespace {
 
-// As for waits: six frames of 1/60 s end a 0.1 s tween despite rounding.
-constexpr double end_epsilon = 1e-6;
 
 // The turn from `from` to `to` degrees the short way round, in [-180, 180).
 float shortest_turn(float from, float to) {
@@ -145,7 +144,7 @@ void Tweens::advance(double dt) {
       continue;
     }
     t.elapsed += dt;
-    if (t.elapsed + end_epsilon >= t.duration) {
+    if (time_reached(t.elapsed, t.duration)) {  // six frames of 1/60 s end a 0.1 s tween
       apply_final(t, *object);
       remove_at(i);
       continue;

@@ -17,6 +17,11 @@ void PhysicsBody::describe(Describe<PhysicsBody>& d) {
   d.field("useGravity", &PhysicsBody::use_gravity_);
   d.field("interpolation", &PhysicsBody::interpolation_);
   d.field("constraints", &PhysicsBody::constraints_);
+  d.check([](const PhysicsBody& c) -> std::optional<FieldError> {
+    FieldError e;
+    if (c.check_authored(e.field, e.message)) return std::nullopt;
+    return e;
+  });
 }
 
 void PhysicsBody::set_drag(float drag) {

@@ -61,8 +61,6 @@ class PhysicsBody final : public Component {
   /// True when something held the body up in the last physics step (the ground or
   /// another collider under it).
   bool grounded() const { return grounded_; }
-  /// Fails (field, message) on a mass not above 0 or a non-finite number; called by the loader.
-  bool check_authored(std::string& field, std::string& message) const override;
 
   /// A force (newtons, world space) acting at a world point through the next physics
   /// step only; forces add up until that step. Vehicles' wheels push their bodies so.
@@ -79,6 +77,9 @@ class PhysicsBody final : public Component {
  private:
   friend class PhysicsSystem;
   friend struct BodyLinks;
+  // What the loader refuses: the field and why (see describe).
+  bool check_authored(std::string& field, std::string& message) const;
+
   float mass_ = 1.0f;
   float drag_ = 0.0f;
   float angular_drag_ = 0.05f;

@@ -2,7 +2,12 @@
 
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+
+#include <algorithm>
 #include <vector>
+
+#include "engine/physics/terrain.h"
 
 namespace tb {
 
@@ -62,9 +67,9 @@ BulletWorld::BulletWorld() {
   // Each island solved on its own, not gathered into batches in lists that grow.
   dynamics_->getSolverInfo().m_minimumSolverBatchSize = 1;
 
-  ground_shape_ = std::make_unique<btStaticPlaneShape>(btVector3(0.0f, 1.0f, 0.0f), 0.0f);
+  plane_ = std::make_unique<btStaticPlaneShape>(btVector3(0.0f, 1.0f, 0.0f), 0.0f);
   ground_ = std::make_unique<btCollisionObject>();
-  ground_->setCollisionShape(ground_shape_.get());
+  ground_->setCollisionShape(plane_.get());
   // Bullet multiplies the two frictions of a contact: the ground's is a plain 1, so a
   // body's material decides how it grips the ground.
   ground_->setFriction(1.0f);
@@ -83,6 +88,37 @@ BulletWorld::~BulletWorld() {
       dynamics_->removeCollisionObject(o);
     }
   }
+}
+
+void BulletWorld::use_terrain(const Terrain* terrain) {
+  dynamics_->removeCollisionObject(ground_.get());
+  terrain_ = terrain;
+  terrain_generation_ = terrain != nullptr ? terrain->generation() : 0;
+  btTransform at = btTransform::getIdentity();
+  if (terrain == nullptr || terrain->columns() < 2 || terrain->rows() < 2) {
+    terrain_ = nullptr;
+    ground_->setCollisionShape(plane_.get());
+    ground_shape_.reset();
+  } else {
+    const std::span<const float> h = terrain->heights();
+    const auto [lo, hi] = std::minmax_element(h.begin(), h.end());
+    const float cell = terrain->cell_size();
+    auto field = std::make_unique<btHeightfieldTerrainShape>(terrain->columns(), terrain->rows(), h.data(), *lo, *hi, 1,
+                                                             false);
+    field->setLocalScaling(btVector3(cell, 1.0f, cell));
+    // Bullet centres the field on the middle of its samples and of its height range.
+    const Vec3 o = terrain->origin();
+    const float width = cell * static_cast<float>(terrain->columns() - 1);
+    const float length = cell * static_cast<float>(terrain->rows() - 1);
+    at.setOrigin(btVector3(o.x + 0.5f * width, 0.5f * (*lo + *hi), o.z + 0.5f * length));
+    edge_lo_ = Vec2(o.x, o.z);
+    edge_hi_ = Vec2(o.x + width, o.z + length);
+    ground_->setCollisionShape(field.get());
+    ground_shape_ = std::move(field);
+  }
+  ground_->setWorldTransform(at);
+  dynamics_->addCollisionObject(ground_.get(), ground_group,
+                                btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter ^ ground_group);
 }
 
 void BulletWorld::size_for(int objects) {

@@ -15,6 +15,7 @@
 namespace tb {
 
 class BulletWorld;
+class Terrain;
 class Collider;
 class Joint;
 class PhysicsBody;
@@ -157,6 +158,16 @@ class BulletWorld {
   btCollisionObject& ground() { return *ground_; }
   /// Sizes the pair cache and the manifold list for this many objects at once.
   void size_for(int objects);
+  /// The ground becomes the terrain's heightfield (nullptr: the flat plane at height 0).
+  /// The terrain's heights must outlive its use here.
+  void use_terrain(const Terrain* terrain);
+  /// The terrain the ground is made of now, and the generation of its heights.
+  const Terrain* terrain() const { return terrain_; }
+  std::uint32_t terrain_generation() const { return terrain_generation_; }
+  /// True when x, z lies over the ground (always without a terrain), metres.
+  bool over_ground(float x, float z) const {
+    return terrain_ == nullptr || (x >= edge_lo_.x && x <= edge_hi_.x && z >= edge_lo_.y && z <= edge_hi_.y);
+  }
 
  private:
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -166,7 +177,12 @@ class BulletWorld {
   std::unique_ptr<SizedSolver> solver_;
   std::unique_ptr<SizedDynamicsWorld> dynamics_;
   std::unique_ptr<btCollisionShape> ground_shape_;
+  std::unique_ptr<btCollisionShape> plane_;
   std::unique_ptr<btCollisionObject> ground_;
+  const Terrain* terrain_ = nullptr;
+  std::uint32_t terrain_generation_ = 0;
+  Vec2 edge_lo_{0.0f};
+  Vec2 edge_hi_{0.0f};
 };
 
 /// Bullet's transform of a rigid pose.

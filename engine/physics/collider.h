@@ -36,12 +36,13 @@ class Collider final : public Component {
   void set_material(std::string name);
   /// The tag of the collider's object (zones compare it exactly).
   const std::string& tag() const;
-  /// Fails (field, message) on a non-finite or negative size or radius; called by the loader.
-  bool check_authored(std::string& field, std::string& message) const override;
 
  private:
   friend class PhysicsSystem;
   friend struct BodyLinks;
+  // What the loader refuses: the field and why (see describe).
+  bool check_authored(std::string& field, std::string& message) const;
+
   friend class ZoneContacts;
   ColliderShape shape_ = ColliderShape::box;
   Vec3 size_{1.0f};

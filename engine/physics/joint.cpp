@@ -15,6 +15,11 @@ void Joint::describe(Describe<Joint>& d) {
   d.field("bodyB", &Joint::body_b_);
   d.field("anchorA", &Joint::anchor_a_);
   d.field("anchorB", &Joint::anchor_b_);
+  d.check([](const Joint& c) -> std::optional<FieldError> {
+    FieldError e;
+    if (c.check_authored(e.field, e.message)) return std::nullopt;
+    return e;
+  });
 }
 
 bool Joint::check_authored(std::string& field, std::string& message) const {

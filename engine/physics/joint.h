@@ -28,8 +28,6 @@ class Joint final : public Component {
   const Vec3& anchor_b() const { return anchor_b_; }
   /// True while the joint holds the two bodies (as of the last physics step).
   bool holding() const;
-  /// Fails (field, message) on a body that is missing or carries no PhysicsBody, a non-finite anchor; called by the loader.
-  bool check_authored(std::string& field, std::string& message) const override;
 
  protected:
   void on_live_changed(bool now_live) override;
@@ -37,6 +35,9 @@ class Joint final : public Component {
  private:
   friend class PhysicsSystem;
   friend struct BodyLinks;
+  // What the loader refuses: the field and why (see describe).
+  bool check_authored(std::string& field, std::string& message) const;
+
   ObjectHandle body_a_;
   ObjectHandle body_b_;
   Vec3 anchor_a_{0.0f};

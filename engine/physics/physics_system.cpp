@@ -7,6 +7,7 @@
 
 #include "engine/physics/bullet_world.h"
 #include "engine/physics/joint.h"
+#include "engine/physics/terrain.h"
 
 namespace tb {
 
@@ -101,6 +102,11 @@ PhysicsSystem::~PhysicsSystem() {
 
 void PhysicsSystem::physics_step(double step) {
   const auto h = static_cast<float>(step);
+  // The live level's ground, from the step after its heights are made.
+  const Terrain* terrain = live_terrain(world_);
+  if (terrain != bullet_->terrain() || (terrain != nullptr && terrain->generation() != bullet_->terrain_generation())) {
+    bullet_->use_terrain(terrain);
+  }
   // Moving bodies calls no script, so the lists cannot change under these loops.
   for (StaticLink* s : statics_) BodyLinks::follow_static(*bullet_, *s);
   for (PhysicsBody* b : bodies_) push(*b->link_, h);
@@ -173,7 +179,8 @@ void PhysicsSystem::pull(BodyLink& link) {
     return;
   }
   btRigidBody& rigid = *link.rigid;
-  if (!BodyLinks::sound(link)) {
+  const btVector3& at = rigid.getWorldTransform().getOrigin();
+  if (!BodyLinks::sound(link) || !bullet_->over_ground(at.x(), at.z())) {
     BodyLinks::put_back(link);
     world_.journal().event("out_of_world").obj(o);
   }
@@ -266,6 +273,8 @@ void PhysicsSystem::scene_unloading(Scene& scene) {
     if (&statics_[i]->collider->object().scene() == &scene) remove(*statics_[i]->collider);
   }
   drop_links(&scene);
+  // The ground's heights go with their scene.
+  if (bullet_->terrain() != nullptr && &bullet_->terrain()->object().scene() == &scene) bullet_->use_terrain(nullptr);
 }
 
 void PhysicsSystem::scene_loaded(Scene& scene) {

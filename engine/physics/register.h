@@ -1,12 +1,12 @@
 #pragma once
-// The physics facility's part of the engine: physics bodies and colliders as scene
-// components, and the system that moves the bodies and reports zone contacts.
+// The physics facility's part of the engine: physics bodies, colliders, routes and the
+// ground as scene components, and the system that moves the bodies and reports zone contacts.
 namespace tb {
 
 class ComponentRegistry;
 class World;
 
-/// Registers PhysicsBody and Collider for scene files.
+/// Registers PhysicsBody, Collider, Route and Terrain for scene files.
 void register_physics(ComponentRegistry& registry);
 
 /// Adds the physics system to the world (as a service and a frame system). Call once,

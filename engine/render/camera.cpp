@@ -82,7 +82,7 @@ void CameraSystem::advance(double) {
 CameraSystem& cameras_of(World& world) {
   if (CameraSystem* s = world.find_service<CameraSystem>()) return *s;
   CameraSystem& s = world.add_service(std::make_unique<CameraSystem>(world.journal()));
-  world.add_system(s);
+  world.add_system(s, SystemSlot::cameras);
   return s;
 }
 

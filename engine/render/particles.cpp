@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/time_slack.h"
 #include "engine/render/effects_system.h"
 
 namespace tb {
@@ -11,10 +12,8 @@ namespace {
 
 float not_negative(float v) { return v > 0.0f ? v : 0.0f; }  // NaN counts as 0 too
 
-// Slack for summed frame times: 1 s of 1/60 s frames at 10 a second owes 10, and
-// a particle of 0.5 s ends on the 30th frame.
+// Slack for summed emission: 1 s of 1/60 s frames at 10 a second owes 10 particles.
 constexpr double emit_slack = 1e-6;
-constexpr float age_slack = 1e-5f;
 
 }  // namespace
 
@@ -91,7 +90,8 @@ void ParticleSystem::advance(double dt) {
   const std::size_t capacity = buffer_.size();
   for (std::size_t i = 0; i < count_; ++i) buffer_[(head_ + i) % capacity].age += static_cast<float>(played);
   // Every particle lives as long as the others, so the oldest always end first.
-  while (count_ > 0 && buffer_[head_].age + age_slack >= lifetime_) {
+  // A particle of 0.5 s ends on the 30th frame.
+  while (count_ > 0 && time_reached(static_cast<double>(buffer_[head_].age), static_cast<double>(lifetime_))) {
     head_ = (head_ + 1) % capacity;
     --count_;
   }

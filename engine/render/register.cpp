@@ -34,9 +34,11 @@ void register_effects(ComponentRegistry& registry) {
 
 void install_effects(World& world) {
   if (world.find_service<EffectsSystem>() == nullptr) {
-    world.add_system(world.add_service(std::make_unique<EffectsSystem>()));
+    world.add_system(world.add_service(std::make_unique<EffectsSystem>()), SystemSlot::effects);
   }
-  if (world.find_service<Sky>() == nullptr) world.add_system(world.add_service(std::make_unique<Sky>(world)));
+  if (world.find_service<Sky>() == nullptr) {
+    world.add_system(world.add_service(std::make_unique<Sky>(world)), SystemSlot::sky);
+  }
   install_audio(world);
 }
 

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/core/time_slack.h"
 #include "engine/render/effects_system.h"
 
 namespace tb {
 
 namespace {
 
-// Slack for summed frame times: a point of 0.5 s ends on the 30th frame at 60 fps.
-constexpr float age_slack = 1e-5f;
 
 }  // namespace
 
@@ -73,7 +72,8 @@ float TrailRenderer::fade(const TrailPoint& p) const {
 void TrailRenderer::advance(double dt) {
   const std::size_t capacity = points_.size();
   for (std::size_t i = 0; i < count_; ++i) points_[(head_ + i) % capacity].age += static_cast<float>(dt);
-  while (count_ > 0 && points_[head_].age + age_slack >= time_) {
+  // A point of 0.5 s ends on the 30th frame at 60 fps.
+  while (count_ > 0 && time_reached(static_cast<double>(points_[head_].age), static_cast<double>(time_))) {
     head_ = (head_ + 1) % capacity;
     --count_;
   }

@@ -44,27 +44,51 @@ const char* absolute_env(const char* name) {
   return value != nullptr && value[0] == '/' ? value : nullptr;
 }
 
+// For the callers that must get a store whatever the file is.
+std::unique_ptr<PrefsStore> or_in_memory(std::unique_ptr<PrefsStore> store, const std::string& refusal,
+                                         const PrefsWarning& warn) {
+  if (store) return store;
+  if (warn) warn("prefs: " + refusal + "; this run keeps the preferences in memory only");
+  return make_memory_prefs_store();
+}
+
 }  // namespace
 
 std::unique_ptr<PrefsStore> make_memory_prefs_store() { return std::make_unique<MemoryPrefsStore>(); }
 
-std::unique_ptr<PrefsStore> open_prefs_store(const std::string& path, const PrefsWarning& warn) {
+std::unique_ptr<PrefsStore> open_prefs_store(const std::string& path, const PrefsWarning& warn, PrefsAccess access,
+                                             std::string& refusal) {
   if (path == ":memory:") return make_memory_prefs_store();
 #if defined(TRAILBOUND_NATIVE) && TRAILBOUND_NATIVE
-  return open_sqlite_prefs_store(path, warn);
+  return open_sqlite_prefs_store(path, warn, access, refusal);
 #else
   // The browser build has no file store; its own storage is handled elsewhere.
   (void)warn;
+  (void)access;
+  (void)refusal;
   return make_memory_prefs_store();
 #endif
 }
 
-std::unique_ptr<PrefsStore> open_default_prefs_store(const PrefsWarning& warn) {
+std::unique_ptr<PrefsStore> open_prefs_store(const std::string& path, const PrefsWarning& warn) {
+  std::string refusal;
+  std::unique_ptr<PrefsStore> store = open_prefs_store(path, warn, PrefsAccess::play, refusal);
+  return or_in_memory(std::move(store), refusal, warn);
+}
+
+std::unique_ptr<PrefsStore> open_default_prefs_store(const PrefsWarning& warn, PrefsAccess access,
+                                                     std::string& refusal) {
   const std::string path = default_prefs_path();
   if (path == ":memory:" && warn) {
     warn("prefs: neither $XDG_DATA_HOME nor $HOME names a folder for the preferences; this run keeps them in memory only");
   }
-  return open_prefs_store(path, warn);
+  return open_prefs_store(path, warn, access, refusal);
+}
+
+std::unique_ptr<PrefsStore> open_default_prefs_store(const PrefsWarning& warn) {
+  std::string refusal;
+  std::unique_ptr<PrefsStore> store = open_default_prefs_store(warn, PrefsAccess::play, refusal);
+  return or_in_memory(std::move(store), refusal, warn);
 }
 
 std::string default_prefs_path() {

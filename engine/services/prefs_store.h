@@ -42,14 +42,33 @@ class PrefsStore {
 /// A store that keeps nothing past the run. Writes always succeed.
 std::unique_ptr<PrefsStore> make_memory_prefs_store();
 
-/// Opens the store at path. ":memory:" gives a memory store. Otherwise a SQLite file
-/// (its folder is created if missing). A file that is not a readable store is moved aside
-/// under a timestamped name next to it (e.g. prefs.sqlite.corrupt-20261223-142501, plus its
-/// -wal/-shm companions if any), one warning names both paths, and a fresh store is made:
-/// never deleted, never overwritten. If the folder cannot be written, a warning is given and
-/// a memory store is returned (holding whatever could still be read), so the game runs on.
-/// A store that another process keeps locked is waited for a few seconds, never moved aside.
-/// In the browser build there is no file store: every path gives a memory store.
+/// How a store is opened: `play` reads and writes (the game, `prefs set`, `prefs reset`);
+/// `look` only reads (`prefs list`, `prefs get`): it creates no folder or file, and leaves
+/// what it finds exactly as it was.
+enum class PrefsAccess { play, look };
+
+/// Opens the store at path. ":memory:" gives a memory store. Otherwise a SQLite file.
+///
+/// play: the folder is created if missing. A file that is not a readable store is moved
+/// aside under a timestamped name next to it (e.g. prefs.sqlite.corrupt-20261223-142501,
+/// plus its -wal/-shm companions if any), one warning names both paths, and a fresh store
+/// is made: never deleted, never overwritten. A store that can be read but not written (a
+/// read-only file or folder, a full disk) gives one warning and a memory store holding what
+/// it read, so the game runs on. A store that another process keeps locked is waited for a
+/// few seconds, never moved aside.
+///
+/// look: a missing file reads as an empty store; a file that is not a readable store is
+/// refused.
+///
+/// Either way an SQLite database that holds anything besides the store's own table is
+/// another program's: it is refused, never opened for writing. A refusal returns nullptr
+/// with refusal set to one line naming the file. In the browser build there is no file
+/// store: every path gives a memory store.
+std::unique_ptr<PrefsStore> open_prefs_store(const std::string& path, const PrefsWarning& warn, PrefsAccess access,
+                                             std::string& refusal);
+
+/// open_prefs_store for play that never refuses: a refusal becomes one warning and a
+/// memory store.
 std::unique_ptr<PrefsStore> open_prefs_store(const std::string& path, const PrefsWarning& warn);
 
 /// $XDG_DATA_HOME/trailbound/prefs.sqlite, else $HOME/.local/share/trailbound/prefs.sqlite.
@@ -60,6 +79,8 @@ std::string default_prefs_path();
 /// open_prefs_store at default_prefs_path(). When the environment gives no folder for
 /// it, one warning says so and the store is a memory store: a player's progress is
 /// never dropped without a word.
+std::unique_ptr<PrefsStore> open_default_prefs_store(const PrefsWarning& warn, PrefsAccess access,
+                                                     std::string& refusal);
 std::unique_ptr<PrefsStore> open_default_prefs_store(const PrefsWarning& warn);
 
 }  // namespace tb

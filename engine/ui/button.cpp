@@ -27,6 +27,13 @@ TapResult Button::tap() {
   return result;
 }
 
+bool Button::waits_for_start() const {
+  for (const HandlerCall& call : on_tap_) {
+    if (call.waits_for_start()) return true;
+  }
+  return false;
+}
+
 Button* find_button(World& world, std::string_view target) {
   Button* fallback = nullptr;
   for (Scene* scene : {world.scene(), &world.kept()}) {

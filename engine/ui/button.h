@@ -27,6 +27,9 @@ class Button final : public Component {
   /// A player's tap: journaled ("tap"), then the bound handlers run if the button
   /// is live and enabled.
   TapResult tap();
+  /// True while a handler bound to this button would reach a script that has not
+  /// started yet (HandlerCall::waits_for_start): the tap is held for a later frame.
+  bool waits_for_start() const;
   const std::vector<HandlerCall>& handlers() const { return on_tap_; }
   void add_handler(const HandlerCall& call) { on_tap_.push_back(call); }
 

@@ -24,7 +24,7 @@ void register_vehicle(ComponentRegistry& registry) {
 void install_vehicle(World& world) {
   if (vehicle_system_of(world) != nullptr) return;
   VehicleSystem& system = world.add_service(std::make_unique<VehicleSystem>());
-  world.add_system(system);
+  world.add_system(system, SystemSlot::vehicles);
   // Made now, so that no frame has to make it.
   drive_input_of(world);
 }

@@ -64,6 +64,11 @@ void VehicleController::describe(Describe<VehicleController>& d) {
   d.field("maxTurnRate", &VehicleController::max_turn_rate_);
   d.field("cornering", &VehicleController::cornering_);
   d.field("wheelbase", &VehicleController::wheelbase_);
+  d.check([](const VehicleController& c) -> std::optional<FieldError> {
+    FieldError e;
+    if (c.check_authored(e.field, e.message)) return std::nullopt;
+    return e;
+  });
 }
 
 void VehicleController::set_engine_running(bool running) {

@@ -69,8 +69,6 @@ class VehicleController final : public Component {
   const std::vector<Ref<VehicleWheel>>& wheels() const { return wheels_; }
   /// Grip averaged over the wheels; full grip without any.
   Grip grip() const;
-  /// Fails (field, message) on no wheels below it, a wheel outside its body's colliders, a non-finite tuning value; called by the loader.
-  bool check_authored(std::string& field, std::string& message) const override;
 
  protected:
   void on_bound() override;
@@ -78,6 +76,9 @@ class VehicleController final : public Component {
 
  private:
   friend class VehicleSystem;
+  // What the loader refuses: the field and why (see describe).
+  bool check_authored(std::string& field, std::string& message) const;
+
   void physics_step(float step);
   void drive_wheels(PhysicsBody& body, float step);
   void resolve();

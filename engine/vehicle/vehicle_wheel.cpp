@@ -18,6 +18,11 @@ void VehicleWheel::describe(Describe<VehicleWheel>& d) {
   d.field("suspensionTravel", &VehicleWheel::travel_);
   d.field("suspensionStiffness", &VehicleWheel::stiffness_);
   d.field("suspensionDamping", &VehicleWheel::damping_);
+  d.check([](const VehicleWheel& c) -> std::optional<FieldError> {
+    FieldError e;
+    if (c.check_authored(e.field, e.message)) return std::nullopt;
+    return e;
+  });
 }
 
 bool VehicleWheel::check_authored(std::string& field, std::string& message) const {

@@ -52,8 +52,6 @@ class VehicleWheel final : public Component {
   /// Where the wheel's centre sits on its vehicle at rest, in the vehicle object's
   /// frame (found when the vehicle binds its wheels), metres.
   const Vec3& mount() const { return mount_; }
-  /// Fails (field, message) on a radius not above 0, a negative or non-finite suspension value or slip; called by the loader.
-  bool check_authored(std::string& field, std::string& message) const override;
 
   /// How far the wheel has rolled about its axle, degrees in [0, 360); grows while
   /// the vehicle goes forward, and runs ahead of the ground speed while a wheel
@@ -66,6 +64,9 @@ class VehicleWheel final : public Component {
 
  private:
   friend class VehicleController;
+  // What the loader refuses: the field and why (see describe).
+  bool check_authored(std::string& field, std::string& message) const;
+
   // One physics step: the wheel's rim moves by rim_speed (m/s) for step seconds.
   void roll(float rim_speed, float steer_degrees, float step);
   void journal_grip();

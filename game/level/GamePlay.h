@@ -145,61 +145,86 @@ class GamePlay : public tb::Script {
   using Anim = tb::Ref<tb::AnimationController>;
 
   // --- Level start and every frame -------------------------------------------
+  // Testing: start at levelNumber instead of the level the selection chose.
   bool isTesting = false;
   std::int32_t levelNumber = 0;
+  // The ten levels: their groups, start markers and objective texts, and the text
+  // the objective is written to.
   Objs Levels;          ///< object group of each level, authored hidden
   Objs PlayerPosition;  ///< start marker of each level
   std::vector<std::string> levelsInfo;  ///< objective text of each level
   tb::Ref<tb::Text> changeTxt;
+  // The jeep and what rides on it from the start: the seated passengers, the boxes.
   Obj Player;  ///< the player's jeep (VehicleController and physics body)
   Obj sitMen;
   Obj Mangoboxes;
+  // The weather of the third and fourth levels: their skies and the rain effect.
   tb::SkyMaterial dustSkyboxMaterial;
   tb::SkyMaterial RainSkyboxMaterial;
   Obj rain;
+  // The win panel's buttons, hidden or slid into place for the level.
   Obj nextButton;
   tb::Ref<tb::UiRect> restart;
   tb::Ref<tb::UiRect> home;
+  // The eighth level's ambulances, held until their story moves them.
   Obj ambulence1;
   Obj ambulence2;
+  // Every music source, switched each frame by the stored "Music" setting.
   Objs allMusics;
 
   // --- In-level menus -------------------------------------------------------
+  // The pause panel, the advertising panel before it, and the sounds pausing swaps.
   Obj pausepanel, Adspanel, menuSound, rainSound, windSounds;
 
   // --- Level completion and closing scenes ------------------------------------
+  // The win panel, the fade, the drive camera and controls the closing hides, the
+  // closing cameras and the level-up effects.
   Obj winPanel, fadder, DriveCam, DriveControls, cam1, cam2, lastcam, LevelUpEffect1, LevelUpEffect2;
+  // The first level's closing: the passengers getting off at home.
   Obj animatedMen1, Targetpos2;
   Anim man3, man4;
+  // Where the jeep is put for the closing scenes of the sixth to tenth levels.
   Obj dropPos, target7_end, targetpos8, targetPos9, targetPos10;
+  // The passengers who get off and walk away in those closing scenes, by level.
   Anim dumper_last_1, dumper_last_2, last_3, last_4, last_5;
   Anim last7_1, last7_2, last7_3, last7_4;
   Anim doctor_last_1, doctor_last_2, doctor_last_3;
   Anim mechanic;
+  // The ninth level's unloading scene and the passengers shown at the drop.
   Obj alcohals2, cutscene9_2, dropasseng;
 
   // --- Cutscene skipping ----------------------------------------------------
+  // What each level's skip shows, and the root of each level's opening.
   Objs Skip1, Skip2, Skip3, Skip4, Skip5, Skip6, Skip7, Skip8, Skip9, Skip10;
   Obj Cutscen1st, Cutscen2st, Cutscen3rd, Cutscen4th, Cutscen5th, Cutscen6th, Cutscen7th, Cutscen8th, Cutscen9th,
       Cutscen10th;
+  // The first level's girl and the second level's boxes, set going or shown by a skip.
   Anim girl;
   Obj jeepbox;
+  // The tenth level's state after its mid-level scene, which its skip sets.
   Obj mechanicHolder, driver, mechanic_shop, checkpoint10, FLdoor;
 
   // --- Drive controls -------------------------------------------------------
+  // The 4x4 panel, its low-range button and the two lesson panels of the fourth level.
   Obj mudpanel, handlow, Instructions4x4, Instructions4x4End;
 
   // --- Story sequences ------------------------------------------------------
+  // Third level: the woodcutter.
   Anim woodman;
+  // Fourth level: towing the stuck jeep.
   Obj cam4, chain, attachPoint, AttachInst, objects, checkpoint;
+  // Sixth level: the bus stuck in the mud and its passengers changing to the jeep.
   Objs mudBus;
   Obj bus, targtPos1, busdoor, chekpoint6_2, timeline6_2, backSit_6_jeep, backSit_6_bus, dumpersit_6_bus,
       dumpersit_6_jeep;
   Anim girl1, girl2, man1, man1_1, woodDroper, wood, leftdoor;
+  // Seventh level: the train cars; eighth level: the plane's parts.
   Obj trainleft_1, trainleft_2;
   Objs PlanChild;
+  // Eighth level: the doctors picked up while the forest burns.
   Obj Cam8, docterPickPoss, Jeep_doctor, pick_doctor, object_2_8, firedTree, unfiredTree;
   Anim doctor1, doctor2, doctor3, rightDoor, FRdoor;
+  // Tenth level: the broken-down jeep and the mechanic's scene.
   Obj jeep10, pickMechanic, CutScene10_2;
 
   // --- Set by the controller itself -----------------------------------------

@@ -1,4 +1,9 @@
+#include "engine/motion/path_follower.h"
+#include "engine/physics/body.h"
+#include "engine/vehicle/ai_driver.h"
+#include "engine/vehicle/vehicle_camera.h"
 #include "game/level/GamePlay.h"
+#include "game/vehicle/ColorChanger.h"
 
 namespace game {
 
@@ -11,7 +16,7 @@ void GamePlay::describe(tb::Describe<GamePlay>& d) {
   d.field("PlayerPosition", &GamePlay::PlayerPosition);
   d.field("levelsInfo", &GamePlay::levelsInfo);
   d.field("changeTxt", &GamePlay::changeTxt);
-  d.field("Player", &GamePlay::Player);
+  d.field("Player", &GamePlay::Player).needs<tb::VehicleController>().needs<tb::PhysicsBody>();
   d.field("sitMen", &GamePlay::sitMen);
   d.field("Mangoboxes", &GamePlay::Mangoboxes);
   d.field("dustSkyboxMaterial", &GamePlay::dustSkyboxMaterial);
@@ -20,8 +25,8 @@ void GamePlay::describe(tb::Describe<GamePlay>& d) {
   d.field("nextButton", &GamePlay::nextButton);
   d.field("restart", &GamePlay::restart);
   d.field("home", &GamePlay::home);
-  d.field("ambulence1", &GamePlay::ambulence1);
-  d.field("ambulence2", &GamePlay::ambulence2);
+  d.field("ambulence1", &GamePlay::ambulence1).needs<tb::VehicleController>().needs<tb::AiDriver>().needs<tb::PhysicsBody>();
+  d.field("ambulence2", &GamePlay::ambulence2).needs<tb::VehicleController>().needs<tb::AiDriver>().needs<tb::PhysicsBody>();
   d.field("allMusics", &GamePlay::allMusics);
   d.field("pausepanel", &GamePlay::pausepanel);
   d.field("Adspanel", &GamePlay::Adspanel);
@@ -30,7 +35,7 @@ void GamePlay::describe(tb::Describe<GamePlay>& d) {
   d.field("windSounds", &GamePlay::windSounds);
   d.field("winPanel", &GamePlay::winPanel);
   d.field("fadder", &GamePlay::fadder);
-  d.field("DriveCam", &GamePlay::DriveCam);
+  d.field("DriveCam", &GamePlay::DriveCam).needs<tb::VehicleCamera>();
   d.field("DriveControls", &GamePlay::DriveControls);
   d.field("cam1", &GamePlay::cam1);
   d.field("cam2", &GamePlay::cam2);
@@ -46,19 +51,19 @@ void GamePlay::describe(tb::Describe<GamePlay>& d) {
   d.field("targetpos8", &GamePlay::targetpos8);
   d.field("targetPos9", &GamePlay::targetPos9);
   d.field("targetPos10", &GamePlay::targetPos10);
-  d.field("dumper_last_1", &GamePlay::dumper_last_1);
-  d.field("dumper_last_2", &GamePlay::dumper_last_2);
-  d.field("last_3", &GamePlay::last_3);
-  d.field("last_4", &GamePlay::last_4);
-  d.field("last_5", &GamePlay::last_5);
-  d.field("last7_1", &GamePlay::last7_1);
-  d.field("last7_2", &GamePlay::last7_2);
-  d.field("last7_3", &GamePlay::last7_3);
-  d.field("last7_4", &GamePlay::last7_4);
+  d.field("dumper_last_1", &GamePlay::dumper_last_1).needs<tb::PathFollower>();
+  d.field("dumper_last_2", &GamePlay::dumper_last_2).needs<tb::PathFollower>();
+  d.field("last_3", &GamePlay::last_3).needs<tb::PathFollower>();
+  d.field("last_4", &GamePlay::last_4).needs<tb::PathFollower>();
+  d.field("last_5", &GamePlay::last_5).needs<tb::PathFollower>();
+  d.field("last7_1", &GamePlay::last7_1).needs<tb::PathFollower>();
+  d.field("last7_2", &GamePlay::last7_2).needs<tb::PathFollower>();
+  d.field("last7_3", &GamePlay::last7_3).needs<tb::PathFollower>();
+  d.field("last7_4", &GamePlay::last7_4).needs<tb::PathFollower>();
   d.field("doctor_last_1", &GamePlay::doctor_last_1);
   d.field("doctor_last_2", &GamePlay::doctor_last_2);
   d.field("doctor_last_3", &GamePlay::doctor_last_3);
-  d.field("mechanic", &GamePlay::mechanic);
+  d.field("mechanic", &GamePlay::mechanic).needs<tb::PathFollower>();
   d.field("alcohals2", &GamePlay::alcohals2);
   d.field("cutscene9_2", &GamePlay::cutscene9_2);
   d.field("dropasseng", &GamePlay::dropasseng);
@@ -82,7 +87,7 @@ void GamePlay::describe(tb::Describe<GamePlay>& d) {
   d.field("Cutscen8th", &GamePlay::Cutscen8th);
   d.field("Cutscen9th", &GamePlay::Cutscen9th);
   d.field("Cutscen10th", &GamePlay::Cutscen10th);
-  d.field("girl", &GamePlay::girl);
+  d.field("girl", &GamePlay::girl).needs<tb::PathFollower>();
   d.field("jeepbox", &GamePlay::jeepbox);
   d.field("mechanicHolder", &GamePlay::mechanicHolder);
   d.field("driver", &GamePlay::driver);
@@ -100,21 +105,21 @@ void GamePlay::describe(tb::Describe<GamePlay>& d) {
   d.field("AttachInst", &GamePlay::AttachInst);
   d.field("objects", &GamePlay::objects);
   d.field("checkpoint", &GamePlay::checkpoint);
-  d.field("mudBus", &GamePlay::mudBus);
-  d.field("bus", &GamePlay::bus);
+  d.field("mudBus", &GamePlay::mudBus).needs<ColorChanger>();
+  d.field("bus", &GamePlay::bus).needs<tb::VehicleController>().needs<tb::PhysicsBody>();
   d.field("targtPos1", &GamePlay::targtPos1);
-  d.field("busdoor", &GamePlay::busdoor);
+  d.field("busdoor", &GamePlay::busdoor).needs<tb::AnimationController>();
   d.field("chekpoint6_2", &GamePlay::chekpoint6_2);
   d.field("timeline6_2", &GamePlay::timeline6_2);
   d.field("backSit_6_jeep", &GamePlay::backSit_6_jeep);
   d.field("backSit_6_bus", &GamePlay::backSit_6_bus);
   d.field("dumpersit_6_bus", &GamePlay::dumpersit_6_bus);
   d.field("dumpersit_6_jeep", &GamePlay::dumpersit_6_jeep);
-  d.field("girl1", &GamePlay::girl1);
-  d.field("girl2", &GamePlay::girl2);
-  d.field("man1", &GamePlay::man1);
-  d.field("man1_1", &GamePlay::man1_1);
-  d.field("woodDroper", &GamePlay::woodDroper);
+  d.field("girl1", &GamePlay::girl1).needs<tb::PathFollower>();
+  d.field("girl2", &GamePlay::girl2).needs<tb::PathFollower>();
+  d.field("man1", &GamePlay::man1).needs<tb::PathFollower>();
+  d.field("man1_1", &GamePlay::man1_1).needs<tb::PathFollower>();
+  d.field("woodDroper", &GamePlay::woodDroper).needs<tb::PathFollower>();
   d.field("wood", &GamePlay::wood);
   d.field("leftdoor", &GamePlay::leftdoor);
   d.field("trainleft_1", &GamePlay::trainleft_1);
@@ -127,12 +132,12 @@ void GamePlay::describe(tb::Describe<GamePlay>& d) {
   d.field("object_2_8", &GamePlay::object_2_8);
   d.field("firedTree", &GamePlay::firedTree);
   d.field("unfiredTree", &GamePlay::unfiredTree);
-  d.field("doctor1", &GamePlay::doctor1);
-  d.field("doctor2", &GamePlay::doctor2);
-  d.field("doctor3", &GamePlay::doctor3);
+  d.field("doctor1", &GamePlay::doctor1).needs<tb::PathFollower>();
+  d.field("doctor2", &GamePlay::doctor2).needs<tb::PathFollower>();
+  d.field("doctor3", &GamePlay::doctor3).needs<tb::PathFollower>();
   d.field("rightDoor", &GamePlay::rightDoor);
   d.field("FRdoor", &GamePlay::FRdoor);
-  d.field("jeep10", &GamePlay::jeep10);
+  d.field("jeep10", &GamePlay::jeep10).needs<tb::VehicleController>().needs<tb::AiDriver>().needs<tb::PhysicsBody>();
   d.field("pickMechanic", &GamePlay::pickMechanic);
   d.field("CutScene10_2", &GamePlay::CutScene10_2);
 

@@ -74,9 +74,9 @@ void GamePlay::Next() {
   tb::AdService& ads = tb::ads_of(world());
   ads.hide_rect_banner();
   ads.show_banner_top_right();
-  // The unlock was stored at the finish, and the last level of each mode hides
-  // this button, so the index needs no check here.
-  ++LevelSlection::LevelNo;
+  // The unlock was stored at the finish. The tenth level hides this button; called
+  // there anyway, it plays the tenth level again: there is no level past it.
+  if (LevelSlection::LevelNo < LevelSlection::last_level) ++LevelSlection::LevelNo;
   world().load_scene("SampleScene");
 }
 

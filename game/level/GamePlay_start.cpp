@@ -57,8 +57,13 @@ void GamePlay::on_start() {
   if (tb::VehicleController* v = tb::find_first_vehicle(world())) vehicle = v->object().ref<tb::VehicleController>();
   player_vehicle()->set_engine_running(false);
 
+  // An index no per-level list holds (only a damaged scene or a stray write could
+  // give one) plays no level rather than read past the lists.
   const std::int32_t level = LevelSlection::LevelNo;
-  switch (level) {
+  const auto at = static_cast<std::size_t>(level);
+  const bool known = level >= LevelSlection::first_level && level <= LevelSlection::last_level &&
+                     at < Levels.size() && at < PlayerPosition.size() && at < levelsInfo.size();
+  switch (known ? level : -1) {
     case 0:
       Player->hide();
       place_jeep(level);
@@ -120,8 +125,10 @@ void GamePlay::on_start() {
     default:
       break;
   }
-  Levels[static_cast<std::size_t>(level)]->show();
-  PlayerPosition[static_cast<std::size_t>(level)]->show();
+  if (known) {
+    Levels[at]->show();
+    PlayerPosition[at]->show();
+  }
   tb::ads_of(world()).hide_rect_banner();
 }
 

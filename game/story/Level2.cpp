@@ -6,7 +6,7 @@ namespace game {
 
 void Level2::describe(tb::Describe<Level2>& d) {
   d.once_per_scene();
-  d.field("men3", &Level2::men3);
+  d.field("men3", &Level2::men3).needs<tb::PathFollower>();
   d.field("menbox", &Level2::menbox);
   d.field("jeepBox", &Level2::jeepBox);
 }

@@ -7,7 +7,7 @@ namespace game {
 void Level4::describe(tb::Describe<Level4>& d) {
   d.once_per_scene();
   d.field("mudEffect", &Level4::mudEffect);
-  d.field("tyres", &Level4::tyres);
+  d.field("tyres", &Level4::tyres).needs<RotateTransform>();
 }
 
 void Level4::on_start() { start(Cutscene()); }

@@ -11,7 +11,7 @@ constexpr float stroll_speed = 1.0f;
 
 void Level5::describe(tb::Describe<Level5>& d) {
   d.once_per_scene();
-  d.field("driver", &Level5::driver);
+  d.field("driver", &Level5::driver).needs<tb::PathFollower>();
   d.field("man1st", &Level5::man1st);
   d.field("man2nd", &Level5::man2nd);
 }

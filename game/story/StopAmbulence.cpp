@@ -8,7 +8,7 @@ namespace game {
 
 void StopAmbulence::describe(tb::Describe<StopAmbulence>& d) {
   d.field("ambulenceBackDoor", &StopAmbulence::ambulenceBackDoor);
-  d.field("ambulence_Doctor", &StopAmbulence::ambulence_Doctor);
+  d.field("ambulence_Doctor", &StopAmbulence::ambulence_Doctor).needs<tb::PathFollower>();
 }
 
 void StopAmbulence::on_zone_enter(tb::Collider& other) {

@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/core/time_slack.h"
 #include "engine/core/world.h"
 
 namespace game {
 
 namespace {
-
-// Summed frame times carry rounding: 180 frames of 1/60 s must finish a 3 s blend.
-constexpr double end_slack = 1e-9;
 
 // Written as a weighted sum rather than from + (to - from) * p, so that p 1 gives
 // exactly the end colour and p 0 exactly the start colour.
@@ -37,7 +35,9 @@ void ColorChanger::on_frame() {
   if (!isChanging && !isReverting) return;
   const double dt = world().time().dt;
   t += duration > 0.0f ? dt / static_cast<double>(duration) : 1.0;
-  const bool reached = t + end_slack >= 1.0;
+  // t is the share of the duration: 180 frames of 1/60 s finish a 3 s blend.
+  const auto seconds = static_cast<double>(duration);
+  const bool reached = duration <= 0.0f || tb::time_reached(t * seconds, seconds);
   const float p = reached ? 1.0f : static_cast<float>(std::clamp(t, 0.0, 1.0));
   tb::Material* m = material.get();
   if (isChanging) {

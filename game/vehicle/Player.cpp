@@ -52,14 +52,14 @@ void Player::describe(tb::Describe<Player>& d) {
   d.field("attachTrigger", &Player::attachTrigger);
   d.field("butt4x4", &Player::butt4x4);
   d.field("tyremarks", &Player::tyremarks);
-  d.field("waterEffect", &Player::waterEffect);
+  d.field("waterEffect", &Player::waterEffect).optional();
   d.field("mudEffect", &Player::mudEffect);
   d.field("watereffect", &Player::watereffect);
   d.field("mudeffect", &Player::mudeffect);
   d.field("stoneEffect", &Player::stoneEffect);
-  d.field("tyreSlip", &Player::tyreSlip);
-  d.field("mudtexturesObject", &Player::mudtexturesObject);
-  d.field("Tyremudtextures", &Player::Tyremudtextures);
+  d.field("tyreSlip", &Player::tyreSlip).optional();
+  d.field("mudtexturesObject", &Player::mudtexturesObject).optional();
+  d.field("Tyremudtextures", &Player::Tyremudtextures).optional();
   d.field("high", &Player::high);
   d.field("high1", &Player::high1);
   d.field("low", &Player::low);

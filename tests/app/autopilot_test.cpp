@@ -116,8 +116,13 @@ TEST_P(AutopilotLevel, PlaysToTheWinPanelAndReportsWhatTheJournalSaw) {
   }
   EXPECT_EQ(skip_taps, expected_skips);
 
-  // Hands off while the opening plays, whether it is watched or skipped.
-  const double opening_end = journal.of("hide", opening_roots[level]).front()["t"];
+  // Hands off while the opening plays, whether it is watched or skipped. The first
+  // level's watched opening ends by hiding its camera and skip button, not its root.
+  std::vector<json> ends = journal.of("hide", opening_roots[level]);
+  for (const json& e : journal.of("hide", "SkipButton" + std::to_string(level + 1))) ends.push_back(e);
+  ASSERT_FALSE(ends.empty());
+  double opening_end = ends.front()["t"];
+  for (const json& e : ends) opening_end = std::min(opening_end, e["t"].get<double>());
   const std::vector<json> drives = journal.of("drive");
   ASSERT_FALSE(drives.empty());
   EXPECT_GT(static_cast<double>(drives.front()["t"]), opening_end);

@@ -213,8 +213,14 @@ struct StoryEvent {
 TEST_F(Campaign, EachLevelsStoryHappensInTheOrderOfItsSequences) {
   ASSERT_EQ(result.code, 0) << result.err;
   const std::vector<std::vector<StoryEvent>> stories = {
-      // The passengers walk off in the opening; the closing shows them at home.
-      {{"path", "Girl1"}, {"hide", "Cutscen1st"}, {"hide", "Finish1"}, {"show", "animatedMen1"}, {"show", "winPanel"}},
+      // The passengers walk off in the opening, whose script sees the girl off after its
+      // camera has given way; the closing shows them at home.
+      {{"path", "Girl1"},
+       {"hide", "openingCam1"},
+       {"hide", "girl"},
+       {"hide", "Finish1"},
+       {"show", "animatedMen1"},
+       {"show", "winPanel"}},
       // The boxes are loaded on the jeep before the drive.
       {{"hide", "menbox"}, {"show", "jeepBox"}, {"hide", "Cutscen2st"}, {"hide", "Finish1"}, {"show", "winPanel"}},
       // The woodcutter's trees fall one after another.
@@ -247,7 +253,8 @@ TEST_F(Campaign, EachLevelsStoryHappensInTheOrderOfItsSequences) {
        {"directed", "timeline6_2"},
        {"animator", "busdoor"},
        {"show", "backSit_6_jeep"},
-       {"hide", "timeline6_2"},
+       {"hide", "cam6_2"},
+       {"show", "chekpoint6_2"},
        {"hide", "Finish1"},
        {"path", "dumper_last_1"},
        {"show", "winPanel"}},
@@ -337,9 +344,11 @@ TEST(CampaignCommand, ABadFlagGivesOneLineAndExitCode2) {
       {{"--bogus"}, "unknown argument '--bogus'"},
       {{"--level", "3"}, "unknown argument '--level'"},
       {{"--prefs"}, "--prefs needs a value"},
-      {{"--prefs", ""}, "--prefs needs a path"},
+      {{"--prefs", ""}, "--prefs must not be empty"},
       {{"--trace"}, "--trace needs a value"},
-      {{"--trace", ""}, "--trace needs a file or -"},
+      {{"--trace", ""}, "--trace must not be empty"},
+      {{"--trace="}, "--trace must not be empty"},
+      {{"--realtime=no"}, "--realtime takes no value"},
       {{"--realtime", "--realtime"}, "--realtime given twice"},
       {{"--skip-cutscenes", "--skip-cutscenes"}, "--skip-cutscenes given twice"},
       {{"--trace", dir / "no/such/folder/trace.jsonl", "--prefs", ":memory:"}, "cannot write trace file"},

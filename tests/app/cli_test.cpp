@@ -13,36 +13,25 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "tests/support/command_run.h"
+#include "tests/support/env_override.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-struct Result {
-  int code;
-  std::string out;
-  std::string err;
-};
+using Result = test::CommandResult;
+using test::run_process;
 
-Result run(const app::Args& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int code = app::main_command(args, out, err);
-  return {code, out.str(), err.str()};
-}
+Result run(const app::Args& args) { return test::run_command(args); }
 
-// The real executable, for what must hold across processes.
-Result run_process(const std::string& args, const test::TempDir& dir) {
-  const char* exe = std::getenv("TRAILBOUND_EXE");
-  if (exe == nullptr) exe = TRAILBOUND_TEST_EXE;
-  const std::string cmd = std::string(exe) + " " + args + " >" + (dir / "out") + " 2>" + (dir / "err");
-  const int status = std::system(cmd.c_str());
-  auto slurp = [](const std::string& p) {
-    std::ifstream in(p);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  };
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir / "out"), slurp(dir / "err")};
+// A scene list with the three scenes the game needs: the splash scene (the first)
+// from splash_file, the other two small stand-ins unless given.
+std::string game_scene_list(const test::TempDir& dir, const std::string& splash_file,
+                            const std::string& menu_file = "stand-in.json") {
+  dir.write("stand-in.json", R"({"name": "stand-in"})");
+  return dir.write("scenes.json", R"({"scenes": [{"name": "Splash", "file": ")" + splash_file +
+                                      R"("}, {"name": "MainMenu", "file": ")" + menu_file +
+                                      R"("}, {"name": "SampleScene", "file": "stand-in.json"}]})");
 }
 
 TEST(CommandLine, BadArgumentsGiveOneLineAndExitCode2) {
@@ -57,7 +46,7 @@ TEST(CommandLine, BadArgumentsGiveOneLineAndExitCode2) {
       {{"run", "--fast"}, "trailbound run: unknown argument '--fast' (see trailbound run --help)\n"},
       {{"run", "--scene", "Nowhere", "--prefs", ":memory:"}, "trailbound run: no scene called 'Nowhere'\n"},
       {{"run", "--input", "/nonexistent/in.txt"}, "trailbound run: cannot read input file '/nonexistent/in.txt'\n"},
-      {{"run", "--input", "/"}, "trailbound run: cannot read input file '/'\n"},
+      {{"run", "--input", "/"}, "trailbound run: cannot read input file '/': not a plain file\n"},
       {{"prefs"}, "trailbound prefs: needs list, get, set or reset\n"},
       {{"prefs", "get"}, "trailbound prefs: get needs KEY\n"},
       {{"prefs", "set", "Level3", "yes"}, "trailbound prefs: INT must be an integer from -2147483648 to 2147483647, not 'yes'\n"},
@@ -92,6 +81,22 @@ TEST(CommandLine, BadArgumentsGiveOneLineAndExitCode2) {
       {{"prefs", "reset", "Level3"}, "trailbound prefs: reset takes no more arguments\n"},
       {{"prefs", "list", "--prefs"}, "trailbound prefs: --prefs needs a value\n"},
       {{"prefs", "list", "--prefs", "a", "--prefs", "b"}, "trailbound prefs: --prefs given twice\n"},
+      // An empty value (an unset variable in a script) never stands for a default.
+      {{"run", "--prefs", ""}, "trailbound run: --prefs must not be empty\n"},
+      {{"run", "--trace", ""}, "trailbound run: --trace must not be empty\n"},
+      {{"run", "--input", ""}, "trailbound run: --input must not be empty\n"},
+      {{"run", "--content", ""}, "trailbound run: --content must not be empty\n"},
+      {{"run", "--scene", ""}, "trailbound run: --scene must not be empty\n"},
+      {{"run", "--prefs="}, "trailbound run: --prefs must not be empty\n"},
+      {{"prefs", "reset", "--prefs", ""}, "trailbound prefs: --prefs must not be empty\n"},
+      {{"bench", "--content", ""}, "trailbound bench: --content must not be empty\n"},
+      // Joined with '=', a value is checked as it is after a space.
+      {{"run", "--level=12"}, "trailbound run: --level must be an integer from 0 to 9, not '12'\n"},
+      {{"run", "--until=1", "--until", "2"}, "trailbound run: --until given twice\n"},
+      {{"run", "--level", "1", "--autopilot=yes"}, "trailbound run: --autopilot takes no value\n"},
+      {{"run", "--fast=1"}, "trailbound run: unknown argument '--fast' (see trailbound run --help)\n"},
+      {{"prefs", "list", "--prefs=a", "--prefs=b"}, "trailbound prefs: --prefs given twice\n"},
+      {{"run", "--input", "/dev/zero"}, "trailbound run: cannot read input file '/dev/zero': not a plain file\n"},
   };
   for (const auto& [args, expected] : cases) {
     std::string line;
@@ -114,7 +119,7 @@ TEST(CommandLine, HelpOnEveryCommand) {
 
 TEST(CommandLine, ASceneWithAReferenceToNoObjectStopsBeforeAnythingRuns) {
   test::TempDir dir;
-  dir.write("scenes.json", R"({"scenes": [{"name": "Splash", "file": "s.json"}]})");
+  game_scene_list(dir, "s.json");
   dir.write("audio/clips.json", R"({"clips": []})");
   const std::string file = dir.write("s.json", R"({"name": "menu", "components": [{"type": "Button",
       "onTap": [{"target": "menu/gone", "handler": "LevelSlection.Level", "arg": 1}]}]})");
@@ -126,7 +131,7 @@ TEST(CommandLine, ASceneWithAReferenceToNoObjectStopsBeforeAnythingRuns) {
 
 TEST(CommandLine, ALevelButtonBoundOutsideTheTenLevelsStopsBeforeAnythingRuns) {
   test::TempDir dir;
-  dir.write("scenes.json", R"({"scenes": [{"name": "MainMenu", "file": "m.json"}]})");
+  game_scene_list(dir, "stand-in.json", "m.json");
   dir.write("audio/clips.json", R"({"clips": []})");
   const std::string file = dir.write("m.json", R"({"objects": [
       {"name": "LevelSlection", "components": [{"type": "LevelSlection"}]},
@@ -139,10 +144,10 @@ TEST(CommandLine, ALevelButtonBoundOutsideTheTenLevelsStopsBeforeAnythingRuns) {
   EXPECT_EQ(r.out, "");
 }
 
-// A content folder of one scene, "Splash", with the given scene file text.
+// A content folder whose splash scene has the given scene file text.
 struct Content {
   explicit Content(const std::string& scene) {
-    dir.write("scenes.json", R"({"scenes": [{"name": "Splash", "file": "s.json"}]})");
+    game_scene_list(dir, "s.json");
     dir.write("audio/clips.json", R"({"clips": []})");
     if (!scene.empty()) dir.write("s.json", scene);
   }
@@ -177,6 +182,12 @@ TEST(CommandLine, BadContentStopsTheRunWithOneLineNamingFileAndPlace) {
        "/s.json: object 'GameManager' component GamePlay field 'levelNumber': must be from 0 to 9, not 10"},
       {"level number below 0", [&](const test::TempDir& d) { d.write("s.json", scene_with_level + "-1}]}"); },
        "/s.json: object 'GameManager' component GamePlay field 'levelNumber': must be from 0 to 9, not -1"},
+      {"terrain cell size of 0",
+       [](const test::TempDir& d) {
+         d.write("s.json", R"({"name": "Level1", "components": [{"type": "Terrain", "cellSize": 0, "route": "Level1/Route"}],
+             "children": [{"name": "Route", "components": [{"type": "Route"}]}]})");
+       },
+       "/s.json: object 'Level1' component Terrain field 'cellSize': must be more than 0 and at most 64, not 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -186,6 +197,53 @@ TEST(CommandLine, BadContentStopsTheRunWithOneLineNamingFileAndPlace) {
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.err.rfind(content.dir.path() + c.expected, 0), 0u) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST(CommandLine, ASceneListWithoutTheGamesScenesOrLeadingOutsideStopsTheRun) {
+  struct Case {
+    const char* name;
+    std::string list;
+    std::string expected;  // after the content folder's path
+  };
+  const std::string menu = R"({"name": "MainMenu", "file": "s.json"})";
+  const std::string level = R"({"name": "SampleScene", "file": "s.json"})";
+  const std::string splash = R"({"name": "Splash", "file": "s.json"})";
+  auto list = [](const std::string& entries) { return R"({"scenes": [)" + entries + "]}"; };
+  const Case cases[] = {
+      {"no scenes", list(""), "/scenes.json: lists no scenes"},
+      {"the splash scene only", list(splash), "/scenes.json: the scene list has no scene \"MainMenu\""},
+      {"no gameplay scene", list(splash + "," + menu), "/scenes.json: the scene list has no scene \"SampleScene\""},
+      {"no splash scene", list(menu + "," + level), "/scenes.json: the first scene is the splash scene, not \"MainMenu\""},
+      {"a file above the folder", list(R"({"name": "Splash", "file": "../outside.json"},)" + menu + "," + level),
+       "/scenes.json: scene 0 'Splash': the file '../outside.json' lies outside the content folder"},
+      {"a file far above", list(R"({"name": "Splash", "file": "../../x"},)" + menu + "," + level),
+       "/scenes.json: scene 0 'Splash': the file '../../x' lies outside the content folder"},
+      {"a link out of the folder", list(R"({"name": "Splash", "file": "link.json"},)" + menu + "," + level),
+       "/scenes.json: scene 0 'Splash': the file 'link.json' lies outside the content folder"},
+      {"an absolute file", list(R"({"name": "Splash", "file": "/etc/passwd"},)" + menu + "," + level),
+       "/scenes.json: scene 0 'Splash': the file '/etc/passwd' is not a relative path"},
+      {"a NUL in a name", list(R"({"name": "Main\u0000Menu", "file": "s.json"},)" + splash + "," + menu + "," + level),
+       "/scenes.json: scene 0: the name 'Main\\x00Menu' is not a name"},
+      {"a NUL in a file", list(R"({"name": "Splash", "file": "s.json\u0000.txt"},)" + menu + "," + level),
+       "/scenes.json: scene 0 'Splash': the file 's.json\\x00.txt' is not a relative path"},
+      {"a name twice", list(splash + "," + menu + "," + menu + "," + level),
+       "/scenes.json: scene 2: the name 'MainMenu' is listed twice"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The content folder inside another, with a scene file beside it.
+    test::TempDir outer;
+    const std::string outside = outer.write("outside.json", R"({"name": "outside"})");
+    outer.write("content/s.json", R"({"name": "menu"})");
+    outer.write("content/audio/clips.json", R"({"clips": []})");
+    outer.write("content/scenes.json", c.list);
+    const std::string folder = outer / "content";
+    std::filesystem::create_symlink(outside, folder + "/link.json");
+    const Result r = run({"run", "--content", folder, "--prefs", ":memory:", "--trace", "-"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, folder + c.expected + "\n");
     EXPECT_EQ(r.out, "");
   }
 }
@@ -228,23 +286,9 @@ TEST(CommandLine, AnUnwritablePrefsFolderWarnsOnceAndTheRunKeepsItsValuesInMemor
 }
 
 TEST(CommandLine, WithoutAFolderForThePrefsTheWarningSaysSoAndSetFails) {
-  struct Saved {
-    std::optional<std::string> xdg, home;
-    static std::optional<std::string> get(const char* n) {
-      const char* v = std::getenv(n);
-      return v != nullptr ? std::optional<std::string>(v) : std::nullopt;
-    }
-    static void put(const char* n, const std::optional<std::string>& v) {
-      if (v) ::setenv(n, v->c_str(), 1); else ::unsetenv(n);
-    }
-    Saved() : xdg(get("XDG_DATA_HOME")), home(get("HOME")) {}
-    ~Saved() {
-      put("XDG_DATA_HOME", xdg);
-      put("HOME", home);
-    }
-  } saved;
-  ::unsetenv("XDG_DATA_HOME");
-  ::unsetenv("HOME");
+  test::EnvOverride env;
+  env.set("XDG_DATA_HOME", nullptr);
+  env.set("HOME", nullptr);
   const std::string warning =
       "warning: prefs: neither $XDG_DATA_HOME nor $HOME names a folder for the preferences; this run keeps them in "
       "memory only\n";

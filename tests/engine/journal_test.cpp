@@ -1,4 +1,6 @@
 // What the journal records, and that it records only real changes.
+#include <limits>
+
 #include "tests/support/world_fixture.h"
 
 namespace {
@@ -61,3 +63,43 @@ TEST_F(JournalEvents, NothingIsWrittenWithoutASink) {
 }
 
 }  // namespace
+
+TEST(JournalNumbers, EveryNumberIsValidJsonWhateverItsSize) {
+  struct Case {
+    double value;
+    const char* expected;  // nullptr: any text that reads back as the value
+  };
+  const double denormal = std::numeric_limits<double>::denorm_min();
+  const Case cases[] = {
+      {0.3, "0.3"},
+      {-2.5, "-2.5"},
+      {0.0, "0"},
+      {-0.0000001, "0"},  // rounds to zero: never "-0"
+      {denormal, "0"},
+      {-denormal, "0"},
+      {1e14, "100000000000000"},
+      {1e15, nullptr},
+      {1e35, nullptr},  // a colour a damaged scene file blew up
+      {-1e38, nullptr},
+      {static_cast<double>(std::numeric_limits<float>::max()), nullptr},
+      {std::numeric_limits<double>::max(), nullptr},
+      {-std::numeric_limits<double>::max(), nullptr},
+      {std::numeric_limits<double>::infinity(), "null"},
+      {-std::numeric_limits<double>::infinity(), "null"},
+      {std::numeric_limits<double>::quiet_NaN(), "null"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    std::string out = "[";
+    tb::append_json_number(out, c.value);
+    out += "]";
+    const nlohmann::json parsed = nlohmann::json::parse(out);  // throws on bad JSON
+    ASSERT_EQ(parsed.size(), 1u);
+    if (c.expected != nullptr) {
+      EXPECT_EQ(out, std::string("[") + c.expected + "]");
+    } else {
+      EXPECT_EQ(parsed[0].get<double>(), c.value) << out;
+      EXPECT_LE(out.size(), 26u) << out;
+    }
+  }
+}

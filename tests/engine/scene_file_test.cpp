@@ -1,7 +1,11 @@
 // Scene files: what a good file binds, and the one line a bad file gives.
 #include "engine/content/scene_file.h"
 
+#include <filesystem>
+
+#include "engine/content/json_file.h"
 #include "engine/ui/button.h"
+#include "tests/support/allocations.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/world_fixture.h"
 
@@ -20,10 +24,10 @@ class Controller : public tb::Script {
     d.field("offset", &Controller::offset);
     d.field("anchor", &Controller::anchor);
     d.field("tint", &Controller::tint);
-    d.field("winPanel", &Controller::winPanel);
+    d.field("winPanel", &Controller::winPanel).optional();
     d.field("Levels", &Controller::Levels);
     d.field("levelsInfo", &Controller::levelsInfo);
-    d.field("nextButton", &Controller::nextButton);
+    d.field("nextButton", &Controller::nextButton).optional();
     d.handler("Go", &Controller::Go);
     d.handler("Pick", &Controller::Pick);
   }
@@ -45,12 +49,21 @@ class Controller : public tb::Script {
   std::int32_t picked = -1;
 };
 
-// A script that may repeat: its references need no unique names.
+// A script that may repeat: its references need no unique names. The marker must be
+// there and carry a button; the stops may be null.
 class Gate : public tb::Script {
  public:
   TB_COMPONENT(Gate)
-  static void describe(tb::Describe<Gate>& d) { d.field("marker", &Gate::marker); }
+  static void describe(tb::Describe<Gate>& d) {
+    d.field("marker", &Gate::marker);
+    d.field("lights", &Gate::lights).needs<tb::Button>();
+    d.field("stops", &Gate::stops).optional();
+    d.field("bell", &Gate::bell);
+  }
   tb::ObjectHandle marker;
+  std::vector<tb::ObjectHandle> lights;
+  std::vector<tb::ObjectHandle> stops;
+  tb::Ref<tb::Button> bell;
 };
 
 struct SceneFiles : test::WorldFixture {
@@ -197,6 +210,18 @@ TEST_F(SceneFiles, ABadFileIsOneLineNamingFileObjectAndField) {
       {"include of itself by another name", R"({"name": "a", "children": [{"include": "./sub/../bad.json"}]})",
        ": includes '"},
       {"objects nested too deep", nested(64), ": objects nest deeper than 64 levels"},
+      // A script trusts its references: null only where it is declared optional, and
+      // an object only with the components the field needs.
+      {"null reference", R"({"name": "g", "components": [{"type": "Gate", "marker": null}]})",
+       ": object 'g' component Gate field 'marker': null, but Gate needs an object here"},
+      {"null list entry", R"({"name": "g", "components": [{"type": "Gate", "lights": ["g", null]}]})",
+       ": object 'g' component Gate field 'lights[0]': the object 'g' has no Button"},
+      {"null entry after a good one", R"({"name": "g", "components": [{"type": "Button"}, {"type": "Gate", "lights": ["g", null]}]})",
+       ": object 'g' component Gate field 'lights[1]': null, but Gate needs an object here"},
+      {"null component reference", R"({"name": "g", "components": [{"type": "Gate", "bell": null}]})",
+       ": object 'g' component Gate field 'bell': null, but Gate needs an object here"},
+      {"object of the wrong kind", R"({"name": "g", "components": [{"type": "Gate", "bell": "g"}]})",
+       ": object 'g' component Gate field 'bell': the object 'g' has no Button"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -220,9 +245,44 @@ TEST_F(SceneFiles, IncludesMayClimbBackWithinTheScenesFolderAndNestDeeply) {
   EXPECT_NE(s->find_named("leaf"), nullptr);
 }
 
+// The folder check goes by where a path really leads: a link inside the folder may point
+// anywhere, and a file read through it could be quoted back in the error.
+TEST_F(SceneFiles, AnIncludeThroughALinkIsJudgedByWhereTheLinkLeads) {
+  test::TempDir outside;
+  const std::string secret = outside.write("secret.json", R"({"name": "secret"})");
+  dir.write("parts/inside.json", R"({"name": "inside"})");
+  std::filesystem::create_symlink(secret, dir / "leak.json");
+  std::filesystem::create_directory_symlink(outside.path(), dir / "out");
+  std::filesystem::create_symlink("parts/inside.json", dir / "alias.json");
+  std::filesystem::create_directory_symlink(dir / "parts", dir / "also_parts");
+  const struct {
+    const char* include;
+    bool allowed;
+  } cases[] = {
+      {"leak.json", false},
+      {"out/secret.json", false},
+      {"alias.json", true},
+      {"also_parts/inside.json", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.include);
+    const std::string path = dir.write("root.json", std::string(R"({"name": "a", "children": [{"include": ")") +
+                                                        c.include + R"("}]})");
+    std::string error;
+    const auto scene = load("root.json", error);
+    if (c.allowed) {
+      ASSERT_TRUE(scene) << error;
+      EXPECT_NE(scene->find_path("a/inside"), nullptr);
+    } else {
+      EXPECT_FALSE(scene);
+      EXPECT_EQ(error, path + ": include '" + c.include + "' leads outside the scene's folder");
+    }
+  }
+}
+
 TEST_F(SceneFiles, RepeatingScriptsMayNameObjectsThatShareANameAndNullIsEmpty) {
   dir.write("ok.json", R"({"objects": [
-    {"name": "g1", "components": [{"type": "Gate", "marker": "A/m", "enabled": false}]},
+    {"name": "g1", "components": [{"type": "Gate", "marker": "A/m", "stops": [null, "A/m"], "enabled": false}]},
     {"name": "Game", "components": [{"type": "Controller", "winPanel": null, "nextButton": null}]},
     {"name": "A", "children": [{"name": "m"}]}, {"name": "B", "children": [{"name": "m"}]}]})");
   std::string error;
@@ -232,6 +292,38 @@ TEST_F(SceneFiles, RepeatingScriptsMayNameObjectsThatShareANameAndNullIsEmpty) {
   EXPECT_FALSE(s->find_named("Game")->find<Controller>()->nextButton);
   EXPECT_FALSE(s->find_named("g1")->find<Gate>()->enabled());
   EXPECT_TRUE(s->find_named("Game")->find<Controller>()->enabled());
+}
+
+}  // namespace
+
+namespace {
+
+struct SceneFileLimits : SceneFiles {};
+
+TEST_F(SceneFileLimits, AFileOverTheSizeLimitIsRefusedUnreadNamingItself) {
+  const std::string big(tb::max_content_file_bytes + 1, ' ');
+  const std::string part = dir.write("levels/big.json", "{\"name\": \"big\"}" + big);
+  const std::string root = dir.write("root.json", R"({"name": "a", "children": [{"include": "levels/big.json"}]})");
+  std::string error;
+  EXPECT_FALSE(load("root.json", error));
+  EXPECT_EQ(error, part + ": the scene file is larger than 16 MB");
+  dir.write("root.json", "{\"name\": \"root\"}" + big);
+  EXPECT_FALSE(load("root.json", error));
+  EXPECT_EQ(error, root + ": the scene file is larger than 16 MB");
+}
+
+TEST_F(SceneFileLimits, RunningOutOfMemoryWhileLoadingIsOneLineNamingTheFile) {
+  // A string of 2 MB in a sub-file; allocations of 1 MB or more fail.
+  const std::string part = dir.write("levels/long.json", R"({"name": "long", "tag": ")" + std::string(2u << 20, 'x') + "\"}");
+  dir.write("root.json", R"({"name": "a", "children": [{"include": "levels/long.json"}]})");
+  std::string error;
+  std::unique_ptr<tb::Scene> scene;
+  {
+    test::FailLargeAllocations fail(1u << 20);
+    scene = load("root.json", error);
+  }
+  EXPECT_FALSE(scene);
+  EXPECT_EQ(error, part + ": out of memory while loading the scene");
 }
 
 }  // namespace

@@ -10,8 +10,10 @@ namespace {
 std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
 std::atomic<long> releases{0};
+std::atomic<std::size_t> failing_from{static_cast<std::size_t>(-1)};
 
 void* allocate(std::size_t n) noexcept {
+  if (n >= failing_from.load(std::memory_order_relaxed)) return nullptr;
   if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
   return std::malloc(n == 0 ? 1 : n);
 }
@@ -38,6 +40,9 @@ CountAllocations::CountAllocations() {
 CountAllocations::~CountAllocations() { counting = false; }
 long CountAllocations::count() const { return allocations.load(); }
 long CountAllocations::live() const { return allocations.load() - releases.load(); }
+
+FailLargeAllocations::FailLargeAllocations(std::size_t bytes) { failing_from = bytes; }
+FailLargeAllocations::~FailLargeAllocations() { failing_from = static_cast<std::size_t>(-1); }
 
 }  // namespace test
 

@@ -9,7 +9,7 @@ export class DriveControls {
   constructor(root, onInput) {
     this.root = root;
     this.onInput = onInput;
-    this.layout = null;
+    this.layout = undefined;  // none chosen yet: the first show() sets every control
     this.touch = { gas: false, brake: false, left: false, right: false, wheel: 0 };
     this.keys = new Set();
     this.last = '';
@@ -23,6 +23,8 @@ export class DriveControls {
     const wheel = this.wheel = document.createElement('div');
     wheel.className = 'wheel';
     wheel.dataset.control = 'wheel';
+    wheel.setAttribute('role', 'button');
+    wheel.setAttribute('aria-label', 'Steering wheel');
     this.root.appendChild(wheel);
     let dragging = null;
     wheel.addEventListener('pointerdown', (e) => {
@@ -48,11 +50,13 @@ export class DriveControls {
     wheel.addEventListener('pointercancel', letGo);
 
     this.pads = {};
-    const pad = (name, cls, text) => {
+    const pad = (name, cls, text, label) => {
       const el = document.createElement('div');
       el.className = cls;
       el.dataset.control = name;
       el.textContent = text;
+      el.setAttribute('role', 'button');
+      el.setAttribute('aria-label', label);
       const on = (v) => (e) => { e.preventDefault(); this.touch[el.dataset.role] = v; this.update(); };
       el.addEventListener('pointerdown', (e) => { el.setPointerCapture(e.pointerId); on(true)(e); });
       el.addEventListener('pointerup', on(false));
@@ -61,31 +65,56 @@ export class DriveControls {
       this.pads[name] = el;
       return el;
     };
-    pad('gas', 'pedal', 'GAS').dataset.role = 'gas';
-    pad('brake', 'pedal', 'BRAKE').dataset.role = 'brake';
-    pad('left', 'tbtn', '◀').dataset.role = 'left';
-    pad('right', 'tbtn', '▶').dataset.role = 'right';
-    pad('gas2', 'tbtn', '▲').dataset.role = 'gas';
-    pad('brake2', 'tbtn', '▼').dataset.role = 'brake';
+    pad('gas', 'pedal', 'GAS', 'Gas').dataset.role = 'gas';
+    pad('brake', 'pedal', 'BRAKE', 'Brake').dataset.role = 'brake';
+    pad('left', 'tbtn', '◀', 'Steer left').dataset.role = 'left';
+    pad('right', 'tbtn', '▶', 'Steer right').dataset.role = 'right';
+    pad('gas2', 'tbtn', '▲', 'Gas').dataset.role = 'gas';
+    pad('brake2', 'tbtn', '▼', 'Brake').dataset.role = 'brake';
+    this.speedo = document.createElement('div');
+    this.speedo.className = 'speedo';
+    this.speedo.dataset.hud = 'speed';
+    this.root.appendChild(this.speedo);
+    this.shownSpeed = -1;
     this.layoutElements();
     window.addEventListener('resize', () => this.layoutElements());
   }
 
-  // Thumb zones: steering bottom left, pedals bottom right, sized to the short side.
+  // Thumb zones: steering bottom left, pedals bottom right, sized to the short side and
+  // never under a finger's 44 px.
   layoutElements() {
     const w = this.root.clientWidth || window.innerWidth, h = this.root.clientHeight || window.innerHeight;
     const u = Math.min(w, h);
-    const set = (el, x, y, sw, sh) => Object.assign(el.style, { left: `${x}px`, top: `${y}px`, width: `${sw}px`, height: `${sh}px` });
-    const ws = Math.round(u * 0.34), m = Math.round(u * 0.04);
+    const boxes = this.boxes = [];
+    const set = (el, x, y, sw, sh) => {
+      Object.assign(el.style, { left: `${x}px`, top: `${y}px`, width: `${sw}px`, height: `${sh}px` });
+      if (!el.hidden) boxes.push({ l: x, t: y, r: x + sw, b: y + sh });
+    };
+    const m = Math.max(8, Math.round(u * 0.03));
+    const ws = Math.max(110, Math.round(u * 0.34));
     set(this.wheel, m, h - ws - m, ws, ws);
-    const pw = Math.round(u * 0.11), ph = Math.round(u * 0.2);
+    const pw = Math.max(60, Math.round(u * 0.13)), ph = Math.max(88, Math.round(u * 0.24));
     set(this.pads.gas, w - pw - m, h - ph - m, pw, ph);
-    set(this.pads.brake, w - 2 * pw - 2 * m, h - ph * 0.7 - m, pw, ph * 0.7);
-    const b = Math.round(u * 0.16);
+    const bh = Math.round(ph * 0.7);
+    set(this.pads.brake, w - 2 * pw - 2 * m, h - bh - m, pw, bh);
+    const b = Math.max(56, Math.round(u * 0.16));
     set(this.pads.left, m, h - b - m, b, b);
     set(this.pads.right, 2 * m + b, h - b - m, b, b);
     set(this.pads.gas2, w - b - m, h - b - m, b, b);
     set(this.pads.brake2, w - 2 * b - 2 * m, h - b - m, b, b);
+    // The speedometer sits above the pedals, where the eye already is.
+    const sw = Math.max(76, Math.round(u * 0.2));
+    set(this.speedo, w - sw - m, h - (this.layout === 'wheel' ? ph : b) - 2 * m - 40, sw, 40);
+    if (this.root.hidden) boxes.length = 0;
+    this.version = (this.version || 0) + 1;
+  }
+
+  /** The jeep's speed on the dial, in whole km/h; written only when it changes. */
+  speed(kmh) {
+    const v = Math.round(Math.abs(kmh));
+    if (v === this.shownSpeed) return;
+    this.shownSpeed = v;
+    this.speedo.textContent = `${v} km/h`;
   }
 
   angleAt(e) {

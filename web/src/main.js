@@ -5,6 +5,7 @@ import { WorldView } from './world_view.js';
 import { Widgets, AdsView } from './ui.js';
 import { DriveControls } from './controls.js';
 import { Sound } from './sound.js';
+import { keepForOffline } from './offline.js';
 
 const boot = document.getElementById('boot');
 
@@ -31,7 +32,7 @@ async function start() {
   }
   if (!ok) return fail(`Trailbound cannot start: ${game.error()}`);
 
-  const world = new WorldView(document.getElementById('stage'));
+  const world = new WorldView(document.getElementById('stage'), game);
   const widgets = new Widgets(document.getElementById('widgets'), (path) => game.tap(path));
   const ads = new AdsView(document.getElementById('ads'));
   const controls = new DriveControls(document.getElementById('drive'), (t, s, b) => game.drive(t, s, b));
@@ -48,6 +49,7 @@ async function start() {
     inputHook: null,
     game,
     sound,
+    world,
     tap: (path) => game.tap(path),
     objectPosition: (path) => JSON.parse(game.objectPosition(path)),
     memory: () => ({ wasm: Module.HEAP8.buffer.byteLength, js: performance.memory ? performance.memory.usedJSHeapSize : 0 }),
@@ -55,6 +57,8 @@ async function start() {
   window.trailbound = hooks;
 
   const decoder = new TextDecoder();
+  const obstacles = [];  // what the widgets keep clear of: the driving controls, the banners
+  let seenControls = -1, seenAds = -1;
   let last = performance.now();
   const frame = (now) => {
     const dt = Math.min(Math.max((now - last) / 1000, 0), 0.1);
@@ -70,12 +74,27 @@ async function start() {
     if (err) return fail(`Trailbound stopped: ${err}`);
     const view = JSON.parse(text);
     hooks.view = view;
-    world.draw(view, dt);
-    widgets.draw(view);
-    controls.show(view.layout);
+    world.draw(view, dt, hooks.frameMs.length ? hooks.frameMs[hooks.frameMs.length - 1] : 0);
+    // The driving controls are the player's only while the player drives: not during an
+    // opening (the engine is off), nor behind the pause or win panel.
+    let modal = false;
+    for (const p of view.panels) if (p.top) modal = true;
+    controls.show(view.jeep && view.jeep.engine && !modal ? view.layout : null);
+    if (view.jeep) controls.speed(view.jeep.speed);
     ads.draw(view.ads);
+    if (controls.version !== seenControls || ads.version !== seenAds) {
+      seenControls = controls.version; seenAds = ads.version;
+      obstacles.length = 0;
+      obstacles.push(...controls.boxes, ...ads.boxes);
+    }
+    widgets.draw(view, obstacles);
     sound.update(view);
     hooks.frames += 1;
+    if (hooks.frames === 1) {
+      hooks.firstFrameMs = performance.now();
+      // Once the game runs, what it loaded is kept for playing offline.
+      hooks.offline = keepForOffline();
+    }
     hooks.frameMs.push(performance.now() - now);
     if (hooks.frameMs.length > 600) hooks.frameMs.shift();
     requestAnimationFrame(frame);

@@ -11,6 +11,8 @@ const geo = {
   cone: new THREE.ConeGeometry(0.5, 1, 8),
   plane: new THREE.PlaneGeometry(1, 1).rotateX(-Math.PI / 2),
   ring: new THREE.RingGeometry(0.8, 1.1, 24).rotateX(-Math.PI / 2),
+  rock: new THREE.DodecahedronGeometry(0.5, 0),
+  roof: new THREE.ConeGeometry(0.72, 1, 4).rotateY(Math.PI / 4),
 };
 const fixed = {
   dark: new THREE.MeshLambertMaterial({ color: 0x222222 }),
@@ -19,6 +21,11 @@ const fixed = {
   white: new THREE.MeshLambertMaterial({ color: 0xf4f4f4 }),
   red: new THREE.MeshLambertMaterial({ color: 0xc62828 }),
   trunk: new THREE.MeshLambertMaterial({ color: 0x6b4226 }),
+  trousers: new THREE.MeshLambertMaterial({ color: 0x34495e }),
+  hair: new THREE.MeshLambertMaterial({ color: 0x2b1d12 }),
+  thatch: new THREE.MeshLambertMaterial({ color: 0xc8a65a }),
+  lamp: new THREE.MeshLambertMaterial({ color: 0xfff3c4, emissive: 0x886f2a }),
+  rear: new THREE.MeshLambertMaterial({ color: 0xb71c1c, emissive: 0x400000 }),
   leaves: new THREE.MeshLambertMaterial({ color: 0x2e7d32 }),
   check: checkerMaterial(),
 };
@@ -45,29 +52,53 @@ function part(group, geometry, material, [x, y, z], [sx, sy, sz], rot) {
   return m;
 }
 
+// A person: legs, a body in the scene's colour, arms, a head with hair. The limbs hang from
+// pivots (userData.limbs) so that a walk can swing them.
 function person(g, paint, x = 0, z = 0) {
-  part(g, geo.cyl, paint, [x, 0.55, z], [0.45, 1.1, 0.35]);
-  part(g, geo.sphere, fixed.skin, [x, 1.3, z], [0.32, 0.32, 0.32]);
-  part(g, geo.box, fixed.dark, [x - 0.1, 0.1, z], [0.12, 0.2, 0.2]);
-  part(g, geo.box, fixed.dark, [x + 0.1, 0.1, z], [0.12, 0.2, 0.2]);
+  const limbs = g.userData.limbs || (g.userData.limbs = []);
+  const limb = (lx, ly, len, w, mat) => {
+    const pivot = new THREE.Group();
+    pivot.position.set(x + lx, ly, z);
+    part(pivot, geo.box, mat, [0, -len / 2, 0], [w, len, w]);
+    g.add(pivot);
+    limbs.push(pivot);
+  };
+  limb(-0.11, 0.8, 0.8, 0.16, fixed.trousers);
+  limb(0.11, 0.8, 0.8, 0.16, fixed.trousers);
+  part(g, geo.box, paint, [x, 1.12, z], [0.46, 0.66, 0.28]);
+  limb(-0.3, 1.42, 0.62, 0.12, paint);
+  limb(0.3, 1.42, 0.62, 0.12, paint);
+  part(g, geo.sphere, fixed.skin, [x, 1.62, z], [0.28, 0.3, 0.28]);
+  part(g, geo.sphere, fixed.hair, [x, 1.7, z - 0.03], [0.29, 0.18, 0.29]);
 }
 
 // Each builder adds its parts to g, painting with paint; sized by the authored scale
 // (and for ground shapes by the zone's size).
 const builders = {
+  // The jeep: body tub, bonnet, windscreen, the cabin's seats, a roll bar over them, head and
+  // rear lamps, bumpers and the spare wheel on the tailgate.
   jeep(g, p) {
     part(g, geo.box, p, [0, 0, 0], [1.8, 0.7, 3.6]);
     part(g, geo.box, p, [0, 0.45, 1.2], [1.7, 0.25, 1.1]);
     part(g, geo.box, fixed.glass, [0, 0.7, 0.5], [1.6, 0.5, 0.08], [-0.3, 0, 0]);
+    for (const x of [-0.45, 0.45]) part(g, geo.box, fixed.dark, [x, 0.5, -0.1], [0.6, 0.35, 0.6]);
+    for (const x of [-0.82, 0.82]) part(g, geo.box, fixed.dark, [x, 0.85, -0.7], [0.08, 0.9, 0.08]);
+    part(g, geo.box, fixed.dark, [0, 1.28, -0.7], [1.72, 0.08, 0.08]);
+    for (const x of [-0.6, 0.6]) part(g, geo.cyl, fixed.lamp, [x, 0.2, 1.81], [0.26, 0.06, 0.26], [Math.PI / 2, 0, 0]);
+    for (const x of [-0.75, 0.75]) part(g, geo.box, fixed.rear, [x, 0.15, -1.81], [0.18, 0.12, 0.04]);
     part(g, geo.box, fixed.dark, [0, -0.15, 1.85], [1.9, 0.25, 0.15]);
-    part(g, geo.cyl, fixed.dark, [0, 0.2, -1.9], [0.7, 0.25, 0.7], [Math.PI / 2, 0, 0]);
+    part(g, geo.box, fixed.dark, [0, -0.2, -1.85], [1.9, 0.2, 0.12]);
+    part(g, geo.cyl, fixed.dark, [0, 0.25, -1.95], [0.75, 0.28, 0.75], [Math.PI / 2, 0, 0]);
+    part(g, geo.cyl, fixed.white, [0, 0.25, -2.1], [0.3, 0.02, 0.3], [Math.PI / 2, 0, 0]);
   },
   jeep_roof(g, p) { part(g, geo.box, p, [0, 0, 0], [1.7, 0.12, 2.0]); },
   wheel(g, p) { part(g, geo.cyl, p, [0, 0, 0], [0.8, 0.35, 0.8], [0, 0, Math.PI / 2]);
     part(g, geo.box, fixed.white, [0, 0, 0], [0.37, 0.12, 0.5]); },
   door(g, p) { part(g, geo.box, p, [0, 0, -0.4], [0.08, 0.8, 0.8]); },
   person(g, p) { person(g, p); },
-  passengers(g, p) { person(g, p, -0.45, 0); person(g, p, 0.45, 0); },
+  // Seated: thighs forward, forearms resting.
+  passengers(g, p) { person(g, p, -0.45, 0); person(g, p, 0.45, 0); g.userData.seated = true;
+    g.userData.limbs.forEach((l, i) => { l.rotation.x = i % 4 < 2 ? -1.45 : -0.5; }); },
   boxes(g, p) { part(g, geo.box, p, [0, 0.3, 0], [0.6, 0.6, 0.6]); part(g, geo.box, p, [0.65, 0.3, 0.1], [0.6, 0.6, 0.6]);
     part(g, geo.box, p, [0.3, 0.9, 0], [0.6, 0.6, 0.6]); },
   crates(g, p) { for (let i = 0; i < 4; ++i) part(g, geo.box, p, [(i % 2) * 0.9, 0.4 + Math.floor(i / 2) * 0.8, 0], [0.8, 0.8, 0.8]); },
@@ -86,7 +117,18 @@ const builders = {
     for (const [x, z] of [[-1, 1.9], [1, 1.9], [-1, -1.6], [1, -1.6]]) part(g, geo.cyl, fixed.dark, [x, 0.45, z], [0.9, 0.3, 0.9], [0, 0, Math.PI / 2]); },
   bus(g, p) { part(g, geo.box, p, [0, 1.7, 0], [2.5, 2.8, 9]); part(g, geo.box, fixed.glass, [0, 2.3, 0], [2.55, 0.8, 8]);
     for (const [x, z] of [[-1.2, 3], [1.2, 3], [-1.2, -3], [1.2, -3]]) part(g, geo.cyl, fixed.dark, [x, 0.5, z], [1, 0.35, 1], [0, 0, Math.PI / 2]); },
-  tree(g, p) { part(g, geo.cyl, fixed.trunk, [0, 2, 0], [0.5, 4, 0.5]); part(g, geo.cone, p, [0, 5, 0], [3, 4, 3]); },
+  tree(g, p) { part(g, geo.cyl, fixed.trunk, [0, 2, 0], [0.5, 4, 0.5]); part(g, geo.cone, p, [0, 5, 0], [3, 4, 3]);
+    part(g, geo.cone, p, [0, 7, 0], [2.2, 3, 2.2]); },
+  // Scenery beside the track, sized by what the jeep bumps into.
+  rock(g, p, size) { const [x, y, z] = size || [2.2, 1.4, 1.8];
+    part(g, geo.rock, p, [0, y * 0.4, 0], [x, y * 1.1, z], [0.3, 0.7, 0.1]); },
+  fence(g, p, size) { const w = size ? size[0] : 6, h = size ? size[1] : 1.2, n = Math.max(2, Math.round(w / 1.5) + 1);
+    for (let i = 0; i < n; ++i) part(g, geo.box, p, [-w / 2 + (i * w) / (n - 1), h / 2, 0], [0.14, h, 0.14]);
+    for (const y of [h * 0.45, h * 0.85]) part(g, geo.box, p, [0, y, 0], [w, 0.1, 0.06]); },
+  hut(g, p, size) { const [w, h, d] = size || [5, 3.5, 4];
+    part(g, geo.box, p, [0, h * 0.3, 0], [w, h * 0.6, d]);
+    part(g, geo.roof, fixed.thatch, [0, h * 0.6 + h * 0.2, 0], [w * 1.05, h * 0.4, d * 1.05]);
+    part(g, geo.box, fixed.dark, [0, h * 0.22, d / 2 + 0.01], [w * 0.2, h * 0.44, 0.02]); },
   plane(g, p) { part(g, geo.cyl, p, [0, 1.5, 0], [1.6, 8, 1.6], [Math.PI / 2, 0, 0]); part(g, geo.box, p, [0, 1.6, 0.5], [12, 0.2, 1.8]); },
   plane_part(g, p) { part(g, geo.box, p, [0, 0.3, 0], [2, 0.4, 1]); },
   chain(g, p) { for (let i = 0; i < 8; ++i) part(g, geo.ring, p, [0, 0.3, i * 0.3], [0.12, 1, 0.12], [Math.PI / 2 * (i % 2), 0, 0]); },

@@ -3,6 +3,8 @@
 // while the game's audio is paused. The browser allows sound only after a tap, so the
 // context starts on the first one; voices already sounding then join in.
 
+import { EngineSound } from './engine_sound.js';
+
 const NOTE = (n) => 440 * Math.pow(2, (n - 69) / 12);
 
 export class Sound {
@@ -19,6 +21,7 @@ export class Sound {
         this.master.gain.value = 0.5;
         this.master.connect(this.ctx.destination);
         this.noiseBuffer = this.makeNoise();
+        this.engine = new EngineSound(this.ctx, this.master, this.noiseBuffer);
       }
       if (this.ctx.state === 'suspended' && !this.paused) this.ctx.resume();
     };
@@ -36,7 +39,11 @@ export class Sound {
       if (this.paused) this.ctx.suspend(); else this.ctx.resume();
     }
     if (this.paused) return;
-    const now = new Set();
+    let onStone = false;
+    for (const p of view.particles) if (p.n > 0 && /stone/i.test(p.name)) onStone = true;
+    this.engine.update(view.jeep, onStone, view.load);
+    const now = this.now || (this.now = new Set());
+    now.clear();
     for (const s of view.sounds) {
       now.add(s.key);
       if (!this.voices.has(s.key)) this.voices.set(s.key, this.play(s.clip, s.loop));
@@ -122,19 +129,10 @@ export class Sound {
         stops.push(() => o.stop());
         break;
       }
-      case 'engine_idle': case 'engine_drive': {
-        const o = this.ctx.createOscillator();
-        o.type = 'sawtooth';
-        o.frequency.value = clip === 'engine_idle' ? 45 : 80;
-        const f = this.ctx.createBiquadFilter();
-        f.type = 'lowpass'; f.frequency.value = 400;
-        const g = this.ctx.createGain();
-        g.gain.value = 0.08;
-        o.connect(f).connect(g).connect(dest);
-        o.start();
-        stops.push(() => o.stop());
+      // The running engine is one continuous voice of its own (engine_sound.js), following
+      // the jeep's speed and throttle; these clips add nothing to it.
+      case 'engine_idle': case 'engine_drive':
         break;
-      }
       case 'checkpoint':
         this.tone(dest, 'sine', NOTE(84), t, 0.5); this.tone(dest, 'sine', NOTE(88), t + 0.12, 0.8);
         break;

@@ -7,8 +7,11 @@
 // centre to the top and bottom edges, and across as far as the screen's short side
 // allows: in landscape the driving controls get the free strips beside the layout, in
 // portrait the layout spreads over the height so that stacked buttons do not overlap.
+import { declutter, nearestFree } from './declutter.js';
+
 const HALF = 540;
-const EDGE = 44;  // px kept free at the edges so that large buttons stay on screen
+const EDGE = 44;
+const BANNER_AT = [0, 300];  // where a message without a place of its own shows  // px kept free at the edges so that large buttons stay on screen
 
 /** A readable label from an object name: "EngineSatrtButton" -> "Engine Satrt",
  *  "Button4x4Low" -> "4x4 Low" (an x between digits stays with them). */
@@ -36,9 +39,13 @@ export class Widgets {
     const kx = Math.min(w, h) / 2 / HALF, ky = h / 2 / HALF;
     const x = Math.min(Math.max(w / 2 + xy[0] * kx, EDGE), w - EDGE);
     const y = Math.min(Math.max(h / 2 - xy[1] * ky, EDGE), h - EDGE);
-    el.style.left = `${x}px`;
-    el.style.top = `${y}px`;
-    return [x, y];
+    // Where the last layout pass moved it to keep it clear of its neighbours.
+    el.bx = x; el.by = y;
+    const ax = x + (el.dx || 0), ay = y + (el.dy || 0);
+    const left = `${ax}px`, top = `${ay}px`;
+    if (el.style.left !== left) el.style.left = left;
+    if (el.style.top !== top) el.style.top = top;
+    return [ax, ay];
   }
 
   make(u) {
@@ -47,6 +54,7 @@ export class Widgets {
       el = document.createElement('button');
       el.className = 'w w-button';
       el.textContent = labelOf(u.name);
+      el.setAttribute('aria-label', el.textContent);
       el.addEventListener('click', (e) => { e.stopPropagation(); this.onTap(el.dataset.path); });
     } else if (u.value !== undefined) {
       el = document.createElement('div');
@@ -68,26 +76,52 @@ export class Widgets {
     return el;
   }
 
-  draw(view) {
+  /** Writes a button's caption: "1\nRiver" shows the number large over the name. */
+  caption(el, text) {
+    if (el.dataset.text === text) return;
+    el.dataset.text = text;
+    if (el.tagName === 'BUTTON' && !el.classList.contains('lock')) el.setAttribute('aria-label', text.replace('\n', ' '));
+    const nl = text.indexOf('\n');
+    if (nl < 0 || el.tagName !== 'BUTTON') { el.textContent = text; return; }
+    el.textContent = '';
+    const big = document.createElement('b'), small = document.createElement('small');
+    big.textContent = text.substring(0, nl);
+    small.textContent = text.substring(nl + 1);
+    el.append(big, small);
+    el.classList.add('two-line');
+  }
+
+  draw(view, obstacles) {
     // Buttons grow with the reference screen's height, so stacked ones keep apart.
     const unit = `${(this.root.clientHeight / 2 / HALF).toFixed(3)}px`;
-    if (unit !== this.unit) { this.unit = unit; this.root.style.setProperty('--unit', unit); }
+    if (unit !== this.unit) {
+      this.unit = unit;
+      this.root.style.setProperty('--unit', unit);
+      // Across, a reference unit reaches as far as the short side allows.
+      this.root.style.setProperty('--ux', `${(Math.min(this.root.clientWidth, this.root.clientHeight) / 2 / HALF).toFixed(3)}px`);
+    }
     if (view.load !== this.load) {
       for (const el of this.els.values()) el.remove();
       for (const el of this.panels.values()) el.remove();
       this.els.clear(); this.panels.clear();
       this.load = view.load;
+      this.sig = 0;
     }
-    const seen = new Set();
-    const bounds = new Map();  // panel id -> [x0, y0, x1, y1]
-    const order = new Map();   // panel id -> stacking order of its first widget
+    const seen = this.seen || (this.seen = new Set());
+    seen.clear();
+    // A screen-covering panel (pause, win) is what the player looks at: the level's own
+    // messages wait under it.
+    let modal = false;
+    for (const p of view.panels) if (p.top) modal = true;
     // Widgets stack in scene order, later ones on top, as the game's own canvas draws
     // them: the fade covers the screen, a lock covers its level's button.
-    const R = this.root.getBoundingClientRect();
     let k = 0;
     // Banners go over the screen-filling backdrops the scene opens with, under the
     // driving controls (z 2) and every other widget.
     let adsZ = 1, leading = true;
+    // What the layout depends on; the crowded screen is sorted out again when it changes.
+    let sig = (this.root.clientWidth * 7919 + this.root.clientHeight) | 0;
+    for (const o of obstacles) sig = (sig * 31 + Math.round(o.l + o.t * 3 + o.r * 5 + o.b * 7)) | 0;
     for (const u of view.ui) {
       seen.add(u.id);
       const z = String(2 * ++k + 1);
@@ -95,45 +129,124 @@ export class Widgets {
       if (leading && overlay) adsZ = 2 * k + 2; else leading = false;
       let el = this.els.get(u.id);
       if (!el) { el = this.make(u); this.els.set(u.id, el); }
-      el.hidden = false;
+      const banner = !u.hasRect && u.color === undefined;
+      el.hidden = banner && modal;
       if (el.style.zIndex !== z) el.style.zIndex = z;
-      if (u.color !== undefined && !u.hasRect) {
-        el.style.background = css(u.color);
-        el.style.pointerEvents = u.color[3] > 0.05 ? 'auto' : 'none';
+      if (overlay) {
+        const bg = css(u.color);
+        if (el.dataset.bg !== bg) {
+          el.dataset.bg = bg;
+          el.style.background = bg;
+          el.style.pointerEvents = u.color[3] > 0.05 ? 'auto' : 'none';
+        }
         continue;
       }
-      const [x, y] = this.place(el, u.hasRect ? u.xy : [0, 120]);
+      // Messages without a place of their own show high on the screen, clear of the jeep.
+      this.place(el, u.hasRect ? u.xy : BANNER_AT);
       const sx = (u.s ? u.s[0] : 1).toFixed(3), sy = (u.s ? u.s[1] : 1).toFixed(3);
       if (el.dataset.sx !== sx || el.dataset.sy !== sy) {
         el.dataset.sx = sx; el.dataset.sy = sy;
         el.style.setProperty('--sx', sx); el.style.setProperty('--sy', sy);
       }
       if (u.button !== undefined) el.disabled = !u.button;
-      if (u.text !== undefined && el.textContent !== u.text) el.textContent = u.text;
+      if (u.text !== undefined) this.caption(el, u.text);
       if (u.color !== undefined) {
         const bg = css(u.color);
         if (el.dataset.bg !== bg) {
           el.dataset.bg = bg;
-          el.style.background = bg;
+          el.style.backgroundColor = bg;
           // Dark writing on a light colour, light on a dark one.
           const lum = 0.3 * u.color[0] + 0.59 * u.color[1] + 0.11 * u.color[2];
           el.style.color = lum > 0.55 ? '#1b1b1b' : '#fff';
           el.classList.add('painted');
         }
       }
-      if (u.value !== undefined) el.firstChild.style.width = `${Math.round(u.value * 100)}%`;
-      if (u.panel) {
-        if (!order.has(u.panel)) order.set(u.panel, 2 * k);
-        const r = el.getBoundingClientRect();
-        const b = bounds.get(u.panel) || [Infinity, Infinity, -Infinity, -Infinity];
-        bounds.set(u.panel, [Math.min(b[0], r.left - R.left), Math.min(b[1], r.top - R.top),
-          Math.max(b[2], r.right - R.left), Math.max(b[3], r.bottom - R.top)]);
+      // A painted card that answers nothing is a lock: it shows as one.
+      const lock = u.button === false && u.color !== undefined;
+      if (lock !== el.classList.contains('lock')) {
+        el.classList.toggle('lock', lock);
+        el.setAttribute('aria-label', lock ? 'Locked' : el.textContent.replace('\n', ' '));
       }
+      if (u.value !== undefined) el.firstChild.style.width = `${Math.round(u.value * 100)}%`;
+      sig = (sig * 31 + k) | 0;
+      sig = (sig * 31 + Math.round(Number(sx) * 100 + Number(sy) * 1000)) | 0;
+      sig = (sig * 31 + (el.hidden ? 1 : 2) + (u.text ? u.text.length * 3 : 0)) | 0;
     }
     for (const [id, el] of this.els) if (!seen.has(id)) el.hidden = true;
     if (this.ads && this.ads.style.zIndex !== String(adsZ)) this.ads.style.zIndex = String(adsZ);
+    if (sig !== this.sig) { this.sig = sig; this.arrange(view, obstacles); }
+    this.drawPanels(view);
+  }
 
-    // A backdrop behind each shown panel's widgets, so a menu reads as one card.
+  // The crowded places sorted out: widgets at one place (a lock over its level) move
+  // together, buttons and texts give way, plain shapes stay and are given way to.
+  arrange(view, obstacles) {
+    const R = this.root.getBoundingClientRect();
+    const groups = new Map();  // place -> {l, t, r, b, els}
+    const fixed = obstacles.slice();
+    for (const u of view.ui) {
+      const el = this.els.get(u.id);
+      if (!el || el.hidden || (u.color !== undefined && !u.hasRect)) continue;
+      const movable = u.button !== undefined || (u.text && u.color === undefined);
+      if (!movable && u.color === undefined) continue;  // an empty text
+      const r = el.getBoundingClientRect();
+      const dx = el.dx || 0, dy = el.dy || 0;
+      const box = { l: r.left - R.left - dx, t: r.top - R.top - dy, r: r.right - R.left - dx, b: r.bottom - R.top - dy };
+      if (!movable) { if (r.width > 0) fixed.push({ l: box.l + dx, t: box.t + dy, r: box.r + dx, b: box.b + dy }); continue; }
+      const key = u.hasRect ? `${u.panel}:${Math.round(u.xy[0])}:${Math.round(u.xy[1])}` : u.id;
+      const g = groups.get(key);
+      if (!g) { groups.set(key, { ...box, els: [el], panel: u.panel }); continue; }
+      g.l = Math.min(g.l, box.l); g.t = Math.min(g.t, box.t); g.r = Math.max(g.r, box.r); g.b = Math.max(g.b, box.b);
+      g.els.push(el);
+    }
+    const boxes = [...groups.values()];
+    const W = this.root.clientWidth, H = this.root.clientHeight;
+    // A panel first moves as one card out from under the banners, then its widgets sort
+    // themselves out.
+    const cards = new Map();
+    for (const g of boxes) {
+      if (!g.panel) continue;
+      const c = cards.get(g.panel) || { l: Infinity, t: Infinity, r: -Infinity, b: -Infinity, of: [] };
+      c.l = Math.min(c.l, g.l); c.t = Math.min(c.t, g.t); c.r = Math.max(c.r, g.r); c.b = Math.max(c.b, g.b);
+      c.l0 = c.l; c.t0 = c.t;
+      c.of.push(g);
+      cards.set(g.panel, c);
+    }
+    const cardList = [...cards.values()];
+    for (const c of cardList) {
+      c.dx = 0; c.dy = 0;
+      nearestFree(c, fixed, W, H);
+      c.dx = c.l - c.l0; c.dy = c.t - c.t0;
+      for (const g of c.of) { g.l += c.dx; g.r += c.dx; g.t += c.dy; g.b += c.dy; }
+    }
+    declutter(boxes, fixed, W, H);
+    for (const c of cardList) for (const g of c.of) { g.dx += c.dx; g.dy += c.dy; }
+    for (const g of boxes) {
+      for (const el of g.els) {
+        el.dx = g.dx; el.dy = g.dy;
+        el.style.left = `${el.bx + g.dx}px`;
+        el.style.top = `${el.by + g.dy}px`;
+      }
+    }
+  }
+
+  // A backdrop behind each shown panel's widgets, so a menu reads as one card.
+  drawPanels(view) {
+    const R = this.root.getBoundingClientRect();
+    const bounds = new Map();  // panel id -> [x0, y0, x1, y1]
+    const order = new Map();   // panel id -> stacking order of its first widget
+    let k = 0;
+    for (const u of view.ui) {
+      ++k;
+      if (!u.panel) continue;
+      const el = this.els.get(u.id);
+      if (!el || el.hidden) continue;
+      if (!order.has(u.panel)) order.set(u.panel, 2 * k);
+      const r = el.getBoundingClientRect();
+      const b = bounds.get(u.panel) || [Infinity, Infinity, -Infinity, -Infinity];
+      bounds.set(u.panel, [Math.min(b[0], r.left - R.left), Math.min(b[1], r.top - R.top),
+        Math.max(b[2], r.right - R.left), Math.max(b[3], r.bottom - R.top)]);
+    }
     const shownPanels = new Set();
     for (const p of view.panels) {
       const b = bounds.get(p.id);
@@ -150,13 +263,17 @@ export class Widgets {
       el.hidden = false;
       const z = String(order.get(p.id));
       if (el.style.zIndex !== z) el.style.zIndex = z;
-      const pad = 18;
-      el.style.left = `${b[0] - pad}px`; el.style.top = `${b[1] - pad}px`;
-      el.style.width = `${b[2] - b[0] + 2 * pad}px`; el.style.height = `${b[3] - b[1] + 2 * pad}px`;
+      // The card reaches a little past its widgets, never past the screen's edges.
+      const pad = 12, W = this.root.clientWidth, H = this.root.clientHeight;
+      const l = Math.max(b[0] - pad, 0), t = Math.max(b[1] - pad, 0), r = Math.min(b[2] + pad, W), btm = Math.min(b[3] + pad, H);
+      el.style.left = `${l}px`; el.style.top = `${t}px`;
+      el.style.width = `${r - l}px`; el.style.height = `${btm - t}px`;
     }
     for (const [id, el] of this.panels) if (!shownPanels.has(id)) el.hidden = true;
   }
 }
+
+const KEYS = ['topRight', 'topLeft', 'rect'];
 
 /** House-ad placeholders for the three banner places and the interstitial. */
 export class AdsView {
@@ -178,7 +295,24 @@ export class AdsView {
   }
 
   draw(ads) {
-    for (const key of ['topRight', 'topLeft', 'rect']) this.banners[key].hidden = !ads[key];
+    let changed = this.boxes === undefined || this.w !== window.innerWidth || this.h !== window.innerHeight;
+    for (const key of KEYS) {
+      if (this.banners[key].hidden === !ads[key]) continue;
+      this.banners[key].hidden = !ads[key];
+      changed = true;
+    }
+    // Where the shown banners lie, for the widgets to keep clear of: read only on a change.
+    if (changed) {
+      this.w = window.innerWidth; this.h = window.innerHeight;
+      this.boxes = [];
+      const R = this.root.getBoundingClientRect();
+      for (const key of KEYS) {
+        if (this.banners[key].hidden) continue;
+        const r = this.banners[key].getBoundingClientRect();
+        this.boxes.push({ l: r.left - R.left, t: r.top - R.top, r: r.right - R.left, b: r.bottom - R.top });
+      }
+      this.version = (this.version || 0) + 1;
+    }
     if (this.seen === null) this.seen = ads.interstitials;
     if (ads.interstitials > this.seen) {
       this.seen = ads.interstitials;

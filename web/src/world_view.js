@@ -4,6 +4,12 @@
 // group mirrored in z, and the camera is mirrored the same way.
 import * as THREE from 'three';
 import { makeModel } from './meshes.js';
+import { TerrainView } from './terrain.js';
+import { RenderQuality } from './quality.js';
+import { Dust } from './dust.js';
+
+// Drawn only within the quality's scenery range of the camera.
+const SCENERY = new Set(['tree', 'rock', 'fence', 'hut']);
 
 const SKIES = {
   default: { sky: 0x8ec9f0, fog: 0xb9dcef, light: 1.0 },
@@ -20,9 +26,9 @@ const MAX_PARTICLES = 256;
 const MAX_TRAIL = 512;
 
 export class WorldView {
-  constructor(container) {
+  constructor(container, game) {
+    this.game = game;
     this.renderer = new THREE.WebGLRenderer({ antialias: false, powerPreference: 'high-performance' });
-    this.renderer.setPixelRatio(Math.min(window.devicePixelRatio || 1, 2));
     container.appendChild(this.renderer.domElement);
     this.scene = new THREE.Scene();
     this.camera = new THREE.PerspectiveCamera(60, 1, 0.1, 900);
@@ -41,12 +47,16 @@ export class WorldView {
     this.ground.scale.set(1200, 1, 1200);
     this.world.add(this.ground);
 
+    this.terrain = new TerrainView(this.world);
+    this.quality = new RenderQuality(this.renderer);
+    this.dust = new Dust(this.world, puff());
     this.models = new Map();     // id -> { group, mesh, size }
     this.particles = new Map();  // id -> Points
     this.trails = new Map();     // id -> LineSegments
     this.rain = this.makeRain();
     this.scene.add(this.rain);
     this.load = -1;
+    this.measure = null;  // {draw: [], reference: []} while a test measures drawing
     this.skyName = '';
     this.clock = 0;
     this.resize();
@@ -67,15 +77,49 @@ export class WorldView {
     this.models.clear(); this.particles.clear(); this.trails.clear();
   }
 
-  draw(view, dt) {
+  draw(view, dt, workMs = 0) {
     this.clock += dt;
+    this.quality.update(view.quality === undefined ? 2 : view.quality, workMs);
     if (view.load !== this.load) { this.clear(); this.load = view.load; }
     this.drawSky(view.sky);
-    this.drawModels(view.objs);
+    this.terrain.update(view.terrain || 0, this.game, dt);
+    // The level's own ground replaces the plain one and the flat zone patches on it.
+    this.ground.visible = !this.terrain.present;
+    this.dt = dt;
+    this.drawModels(view.objs, view.camera);
     this.drawParticles(view.particles);
+    this.dust.update(view.jeep, view.jeep ? this.terrain.surfaceAt(view.jeep.p[0], view.jeep.p[2]) : -1, dt);
     this.drawTrails(view.trails);
     this.drawCamera(view.camera);
+    if (this.measure) this.measured();
+    else this.renderer.render(this.scene, this.camera);
+  }
+
+  // For the budget test only: the cost of drawing a frame until its pixels are done (a
+  // one-pixel read back waits for them), beside that of the same ground drawn alone.
+  measured() {
+    const m = this.measure, gl = this.renderer.getContext(), px = m.px || (m.px = new Uint8Array(4));
+    if (this.terrain.mesh && m.gen !== this.terrain.gen) {
+      m.gen = this.terrain.gen;
+      m.scene = new THREE.Scene();
+      m.scene.background = this.scene.background;
+      m.scene.fog = this.scene.fog;
+      m.scene.add(this.hemi.clone(), this.sun.clone());
+      const mirrored = new THREE.Group();
+      mirrored.scale.z = -1;
+      mirrored.add(new THREE.Mesh(this.terrain.mesh.geometry, this.terrain.mesh.material));
+      m.scene.add(mirrored);
+    }
+    if (m.scene) {
+      const t0 = performance.now();
+      this.renderer.render(m.scene, this.camera);
+      gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, px);
+      m.reference.push(performance.now() - t0);
+    }
+    const t0 = performance.now();
     this.renderer.render(this.scene, this.camera);
+    gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, px);
+    m.draw.push(performance.now() - t0);
   }
 
   drawSky(name) {
@@ -88,7 +132,7 @@ export class WorldView {
     this.rain.visible = name === 'rain';
   }
 
-  drawModels(objs) {
+  drawModels(objs, cam) {
     const seen = new Set();
     for (const o of objs) {
       seen.add(o.id);
@@ -102,13 +146,30 @@ export class WorldView {
         this.models.set(o.id, m);
         this.world.add(group);
       }
-      m.group.visible = true;
+      m.group.visible = !(this.terrain.present && o.mesh.startsWith('ground_'));
+      if (SCENERY.has(o.mesh) && cam) {
+        const dx = o.p[0] - cam.p[0], dz = o.p[2] - cam.p[2];
+        if (dx * dx + dz * dz > this.quality.sceneryRange * this.quality.sceneryRange) m.group.visible = false;
+      }
+      // People stride while they move and stand still when they stop.
+      const limbs = m.model.userData.limbs;
+      if (limbs && !m.model.userData.seated && this.dt > 0) {
+        const moved = Math.hypot(o.p[0] - m.group.position.x, o.p[2] - m.group.position.z) / this.dt;
+        const walking = moved > 0.3 && moved < 12;
+        m.phase = (m.phase || 0) + (walking ? this.dt * Math.min(moved, 3) * 4 : 0);
+        const swing = walking ? Math.sin(m.phase) * 0.6 : 0;
+        for (let i = 0; i < limbs.length; ++i) limbs[i].rotation.x = (i % 4 === 0 || i % 4 === 3 ? swing : -swing);
+      }
       m.group.position.set(o.p[0], o.p[1], o.p[2]);
       m.group.quaternion.set(o.q[0], o.q[1], o.q[2], o.q[3]);
       // Ground shapes take their size from the zone; the rest from the authored scale.
       if (o.size && (o.mesh.startsWith('ground_') || o.mesh === 'finish')) m.group.scale.set(1, 1, 1);
       else m.group.scale.set(o.s[0], o.s[1], o.s[2]);
-      if (o.spin !== undefined) m.model.rotation.x = THREE.MathUtils.degToRad(o.spin);
+      // A wheel turns about its axle with its spin and about the upright with its steer.
+      if (o.spin !== undefined) {
+        m.model.rotation.order = 'YXZ';
+        m.model.rotation.set(THREE.MathUtils.degToRad(o.spin), THREE.MathUtils.degToRad(o.steer || 0), 0);
+      }
       const key = o.c.join() + o.e.join();
       if (key !== m.color) {
         m.color = key;
@@ -130,7 +191,9 @@ export class WorldView {
         const look = PARTICLE_LOOK.find(([re]) => re.test(ps.name)) || [null, 0xffffff, 0.2];
         const g = new THREE.BufferGeometry();
         g.setAttribute('position', new THREE.BufferAttribute(new Float32Array(MAX_PARTICLES * 3), 3));
-        pts = new THREE.Points(g, new THREE.PointsMaterial({ color: look[1], size: look[2] }));
+        // Soft round puffs, not squares: a radial fade, drawn without hiding what is behind.
+        pts = new THREE.Points(g, new THREE.PointsMaterial({ color: look[1], size: look[2], map: puff(), transparent: true,
+          depthWrite: false, alphaTest: 0.02 }));
         pts.frustumCulled = false;
         pts.userData.seed = hash(ps.id);
         this.particles.set(ps.id, pts);
@@ -186,7 +249,9 @@ export class WorldView {
 
   drawCamera(cam) {
     if (!cam) return;
-    this.camera.position.set(cam.p[0], cam.p[1], -cam.p[2]);
+    // Never inside the ground, whatever the camera's path.
+    const floor = this.terrain.heightAt(cam.p[0], cam.p[2]) + 0.8;
+    this.camera.position.set(cam.p[0], Math.max(cam.p[1], floor), -cam.p[2]);
     // The plain ground reaches to the horizon wherever the level lies.
     this.ground.position.set(cam.p[0], 0, cam.p[2]);
     this.camera.quaternion.set(-cam.q[0], -cam.q[1], cam.q[2], cam.q[3]);
@@ -215,6 +280,22 @@ export class WorldView {
     l.visible = false;
     return l;
   }
+}
+
+let puffTexture = null;
+function puff() {
+  if (puffTexture) return puffTexture;
+  const c = document.createElement('canvas');
+  c.width = c.height = 32;
+  const g = c.getContext('2d');
+  const grad = g.createRadialGradient(16, 16, 0, 16, 16, 16);
+  grad.addColorStop(0, 'rgba(255,255,255,1)');
+  grad.addColorStop(0.5, 'rgba(255,255,255,0.55)');
+  grad.addColorStop(1, 'rgba(255,255,255,0)');
+  g.fillStyle = grad;
+  g.fillRect(0, 0, 32, 32);
+  puffTexture = new THREE.CanvasTexture(c);
+  return puffTexture;
 }
 
 function rand(x) {

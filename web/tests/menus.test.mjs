@@ -112,6 +112,9 @@ test('the settings: the music switch plays the menu music, the controls switch p
   await page.goto(`${b.base}?level=1`);
   await page.waitForFunction(() => window.trailbound && window.trailbound.frames > 2);
   await until(page, (v) => v.layout === 'buttons' && v.sounds.some((x) => x.clip === 'level_music'));
+  // The driving controls are the player's once the engine runs.
+  assert.equal(await visible(page, '[data-control="left"]'), 0, 'the controls show before the player drives');
+  await startDriving(page);
   assert.equal(await visible(page, '[data-control="left"]'), 1);
   assert.equal(await visible(page, '[data-control="wheel"]'), 0);
   assert.deepEqual(page.errors, []);

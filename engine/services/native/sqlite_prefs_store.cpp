@@ -1,14 +1,9 @@
 #include "engine/services/native/sqlite_prefs_store.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <stdio.h>
-#include <sys/stat.h>
 
-#include <cerrno>
-#include <cstdio>
+#include <cctype>
 #include <cstdint>
-#include <ctime>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -19,6 +14,7 @@
 #include <utility>
 
 #include "engine/core/one_line.h"
+#include "engine/services/native/store_files.h"
 #include "engine/services/prefs_cache.h"
 
 namespace tb {
@@ -73,57 +69,6 @@ int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, n
 std::string column_string(sqlite3_stmt* stmt, int column) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
   return text == nullptr ? std::string() : std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
-}
-
-bool exists(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0;
-}
-
-// Renames `from` to `to` only if nothing is at `to`: a copy is never replaced. 0 or errno.
-int rename_no_replace(const std::string& from, const std::string& to) {
-#ifdef RENAME_NOREPLACE
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
-  // The file system can't do it atomically; the check below is the next best.
-#endif
-  if (exists(to)) return EEXIST;
-  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
-
-constexpr const char* companions[] = {"-wal", "-shm", "-journal"};
-
-// Renames a damaged store and its companions to path.corrupt-<local time>[-n]. The
-// companions go too: left behind, SQLite would replay or drop them against the fresh file.
-bool move_aside(const std::string& path, std::string& aside, std::string& why) {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  char stamp[32] = "unknown-time";
-  if (::localtime_r(&now, &local) != nullptr) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  const std::string base = path + ".corrupt-" + stamp;
-
-  for (int n = 1; n < 100; ++n) {
-    const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
-    bool taken = exists(name);
-    for (const char* suffix : companions) taken = taken || exists(name + suffix);
-    if (taken) continue;
-    if (const int err = rename_no_replace(path, name); err != 0) {
-      if (err == EEXIST) continue;  // another process took the name in between
-      why = std::generic_category().message(err);
-      return false;
-    }
-    aside = name;
-    for (const char* suffix : companions) {
-      const int err = rename_no_replace(path + suffix, name + suffix);
-      if (err != 0 && err != ENOENT) {
-        why = "moved it to " + name + " but not its " + suffix + " file: " + std::generic_category().message(err);
-        return false;
-      }
-    }
-    return true;
-  }
-  why = "every name for the copy is taken";
-  return false;
 }
 
 class SqlitePrefsStore final : public PrefsStore {
@@ -226,13 +171,27 @@ class SqlitePrefsStore final : public PrefsStore {
 // Reads and checks what the file holds, before anything is written to it, so a damaged
 // file is moved aside exactly as it was found. Returns an SQLite code; SQLITE_CORRUPT with
 // `problem` set when the file is a database but not a store we can read.
-int load(sqlite3* db, Cache& cache, std::string& problem) {
+int load(sqlite3* db, Cache& cache, std::string& problem, bool& foreign) {
   Stmt stmt;
+  // A table of any other name (or an index, view or trigger of one) was made by another
+  // program: its database is none of ours to check, move or repair.
+  int rc = prepare(db, "SELECT type, name FROM sqlite_master WHERE lower(tbl_name) <> 'prefs' ORDER BY name LIMIT 1",
+                   stmt);
+  if (rc != SQLITE_OK) return rc;
+  rc = sqlite3_step(stmt.get());
+  if (rc == SQLITE_ROW) {
+    foreign = true;
+    problem = one_line("an SQLite database of another program (it holds the " + column_string(stmt.get(), 0) + " '" +
+                       column_string(stmt.get(), 1) + "'), not the game's preferences; left as it was");
+    return SQLITE_CORRUPT;
+  }
+  if (rc != SQLITE_DONE) return rc;
+
   // The full check, not the quick one: only it compares the key index with the rows.
   // A key missing from the index would let a write add a second row under that key
   // instead of replacing it, and the next start would read the old value back. The
   // store is a few pages, so the full check costs nothing worth saving.
-  int rc = prepare(db, "PRAGMA integrity_check(1)", stmt);
+  rc = prepare(db, "PRAGMA integrity_check(1)", stmt);
   if (rc != SQLITE_OK) return rc;
   rc = sqlite3_step(stmt.get());
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) return rc;
@@ -327,9 +286,60 @@ int make_durable(sqlite3* db, Stmt& upsert, Stmt& delete_all) {
 struct Attempt {
   std::unique_ptr<PrefsStore> store;  // set when the file is ready for use
   bool corrupt = false;
+  bool foreign = false;  // another program's database
   std::string reason;
   Cache loaded;  // what could be read before a failure that was not corruption
 };
+
+// The file's settings that no database of ours gets a say in: no triggers, no
+// functions called from the schema, no schema edits.
+void distrust_schema(sqlite3* db) {
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, busy_timeout_ms);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, static_cast<int*>(nullptr));
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, static_cast<int*>(nullptr));
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, static_cast<int*>(nullptr));
+}
+
+// A path as an SQLite file: URI. Bytes with a meaning there are escaped; an absolute path
+// gets the empty authority, so "//x" is not read as a host.
+std::string uri_of(const std::string& path) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string uri = path.front() == '/' ? "file://" : "file:";
+  for (const char c : path) {
+    const auto b = static_cast<unsigned char>(c);
+    if (std::isalnum(b) != 0 || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+      uri.push_back(c);
+    } else {
+      uri += {'%', hex[b >> 4], hex[b & 15]};
+    }
+  }
+  return uri;
+}
+
+// Reads what the file holds without writing a byte. SQLite's read-only mode still makes
+// a -wal and -shm beside a WAL store (or a file whose damaged header says WAL), and cannot
+// open one at all in a folder it may not write to; a store at rest is read as immutable
+// instead, which touches nothing. A store in the middle of a write (its -wal or -journal
+// there already) is read through them, with SQLite's locks.
+Attempt read_only(const std::string& path) {
+  Attempt out;
+  const std::string uri = uri_of(path) + (store_at_rest(path) ? "?mode=ro&immutable=1" : "?mode=ro");
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+  Db db(raw);
+  std::string problem;
+  if (rc == SQLITE_OK) {
+    distrust_schema(db.get());
+    rc = load(db.get(), out.loaded, problem, out.foreign);
+  }
+  if (rc != SQLITE_OK) {
+    out.corrupt = is_corruption(rc);
+    out.reason = problem.empty() ? error_text(db.get(), rc) : problem;
+    out.loaded.clear();
+  }
+  return out;
+}
 
 Attempt attempt(const std::string& path, const PrefsWarning& warn) {
   Attempt out;
@@ -340,20 +350,15 @@ Attempt attempt(const std::string& path, const PrefsWarning& warn) {
   Stmt delete_all;
   std::string problem;
   if (rc == SQLITE_OK) {
-    sqlite3_extended_result_codes(db.get(), 1);
-    sqlite3_busy_timeout(db.get(), busy_timeout_ms);
-    // The file may come from anywhere: its schema gets no say in what a write does
-    // (no triggers, no functions called from the schema, no schema edits).
-    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, static_cast<int*>(nullptr));
-    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, static_cast<int*>(nullptr));
-    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, static_cast<int*>(nullptr));
+    // The file may come from anywhere: its schema gets no say in what a write does.
+    distrust_schema(db.get());
     // SQLite quietly opens a write-protected file read-only; every save would then fail.
     if (sqlite3_db_readonly(db.get(), "main") == 1) {
       rc = SQLITE_READONLY;
       problem = "the file is read-only";
     }
   }
-  if (rc == SQLITE_OK) rc = load(db.get(), out.loaded, problem);
+  if (rc == SQLITE_OK) rc = load(db.get(), out.loaded, problem, out.foreign);
   if (rc == SQLITE_OK) rc = make_durable(db.get(), upsert, delete_all);
   if (rc == SQLITE_OK) {
     out.store = std::make_unique<SqlitePrefsStore>(path, std::move(db), std::move(upsert), std::move(delete_all),
@@ -370,19 +375,44 @@ Attempt attempt(const std::string& path, const PrefsWarning& warn) {
 
 }  // namespace
 
-std::unique_ptr<PrefsStore> open_sqlite_prefs_store(const std::string& path, const PrefsWarning& warn) {
+std::unique_ptr<PrefsStore> open_sqlite_prefs_store(const std::string& path, const PrefsWarning& warn,
+                                                    PrefsAccess access, std::string& refusal) {
   const auto say = [&](const std::string& line) {
     if (warn) warn(one_line(line));
+  };
+  const auto holding = [](const Cache& values) {
+    std::unique_ptr<PrefsStore> store = make_memory_prefs_store();
+    for (const auto& [key, value] : values) store->write(key, value);
+    return store;
   };
   const auto in_memory = [&](const std::string& why, const Cache& kept) {
     say("prefs: cannot keep preferences in " + (path.empty() ? std::string("a file") : path) + " (" + why +
         "); this run keeps them in memory only");
-    std::unique_ptr<PrefsStore> store = make_memory_prefs_store();
-    for (const auto& [key, value] : kept) store->write(key, value);
-    return store;
+    return holding(kept);
+  };
+  const auto refuse = [&](const std::string& why) {
+    refusal = one_line(path + ": " + why);
+    return std::unique_ptr<PrefsStore>();
   };
 
   if (path.empty()) return in_memory("no path given", {});
+  // What is there is read first, without writing: another program's database is left
+  // alone, and a store that cannot be written still gives what it holds.
+  const bool there = anything_at(path);
+  Attempt found;
+  if (there) {
+    found = read_only(path);
+    if (found.foreign) return refuse(found.reason);
+  }
+  if (access == PrefsAccess::look) {
+    if (!there) return make_memory_prefs_store();
+    if (!found.reason.empty()) {
+      return refuse("not a readable preferences store (" + found.reason +
+                    (found.corrupt ? "); the game moves it aside when it next opens it" : ")"));
+    }
+    return holding(found.loaded);
+  }
+
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   if (!folder.empty()) {
     std::error_code ec;
@@ -392,7 +422,8 @@ std::unique_ptr<PrefsStore> open_sqlite_prefs_store(const std::string& path, con
 
   Attempt first = attempt(path, warn);
   if (first.store) return std::move(first.store);
-  if (!first.corrupt) return in_memory(first.reason, first.loaded);
+  if (first.foreign) return refuse(first.reason);
+  if (!first.corrupt) return in_memory(first.reason, found.reason.empty() ? found.loaded : first.loaded);
 
   std::string aside;
   std::string why;

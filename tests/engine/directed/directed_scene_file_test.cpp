@@ -54,6 +54,38 @@ TEST(DirectedSceneFiles, ACutsceneFromAFilePlaysMovesAndSignals) {
   EXPECT_NEAR(mechanic->local_position().z, 4.5f, 1e-4f);  // left where the cut stopped it
 }
 
+// At its end a scene hides its camera and shows what it leaves behind; it stays shown
+// itself. Cut short by a hide, it switches nothing.
+TEST(DirectedSceneFiles, AtItsEndASceneSwitchesItsListsAndStaysShown) {
+  constexpr const char* file = R"({"objects": [
+    {"name": "DriveCam", "components": [{"type": "Camera", "depth": 0}]},
+    {"name": "sign", "shown": false},
+    {"name": "Opening", "components": [{"type": "DirectedScene", "duration": 1,
+       "hideAtEnd": ["./Cam"], "showAtEnd": ["sign"]}],
+     "children": [{"name": "Cam", "components": [{"type": "Camera", "depth": 10}]}]}]})";
+  for (const bool cut_short : {false, true}) {
+    SCOPED_TRACE(cut_short);
+    Stage stage;
+    test::TempDir dir;
+    std::string error;
+    auto scene = tb::load_scene_file(stage.world, dir.write("opening.json", file), "Opening", 0, error);
+    ASSERT_TRUE(scene) << error;
+    tb::Scene& s = *scene;
+    stage.world.activate(std::move(scene));
+    stage.to_frame(59);
+    EXPECT_EQ(tb::active_camera(stage.world)->object().name(), "Cam");
+    if (cut_short) s.find_path("Opening")->hide();
+    stage.to_frame(61);
+    EXPECT_EQ(s.find_path("Opening")->shown(), !cut_short);
+    EXPECT_EQ(s.find_path("Opening/Cam")->shown(), cut_short);
+    EXPECT_EQ(s.find_path("sign")->shown(), !cut_short);
+    EXPECT_EQ(tb::active_camera(stage.world)->object().name(), "DriveCam");
+    if (!cut_short) {
+      EXPECT_EQ(stage.frames_of("hide", "Cam"), (std::vector<std::uint64_t>{60}));
+    }
+  }
+}
+
 TEST(DirectedSceneFiles, ABadCutsceneIsAnErrorNamingTheField) {
   struct Case {
     const char* name;

@@ -30,6 +30,7 @@
 
 #include "engine/services/prefs_store.h"
 #include "tests/support/allocations.h"
+#include "tests/support/env_override.h"
 
 namespace {
 
@@ -473,27 +474,168 @@ TEST(SqlitePrefsStore, FailedWriteIsKeptWarnedOnceAndSavedLater) {
   EXPECT_EQ(tb::open_prefs_store(path, {})->entries(), (Entries{{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}}));
 }
 
-// Sets environment variables for one test and puts them back afterwards.
-class EnvOverride {
- public:
-  void set(const char* name, const char* value) {
-    if (saved_.find(name) == saved_.end()) {
-      const char* old = std::getenv(name);
-      saved_.emplace(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
-    }
-    if (value != nullptr) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~EnvOverride() {
-    for (const auto& [name, value] : saved_) set(name.c_str(), value ? value->c_str() : nullptr);
-  }
+// Every file of folder with its bytes: what a look at a store must leave as it was.
+std::map<std::string, std::string> snapshot(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder)) files[entry.path().filename().string()] = slurp(entry.path());
+  return files;
+}
 
- private:
-  std::map<std::string, std::optional<std::string>> saved_;
-};
+TEST(SqlitePrefsStore, AnotherProgramsDatabaseIsRefusedAndLeftAsItWas) {
+  const struct {
+    const char* name;
+    const char* sql;
+  } cases[] = {
+      {"a table of its own", "CREATE TABLE notes(id INTEGER PRIMARY KEY, t TEXT); INSERT INTO notes(t) VALUES('x')"},
+      {"in WAL mode", "PRAGMA journal_mode=WAL; CREATE TABLE notes(t TEXT); INSERT INTO notes VALUES('x')"},
+      {"a prefs table beside its own tables",
+       "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL); INSERT INTO prefs VALUES('Level3', 1);"
+       "CREATE TABLE users(name TEXT)"},
+      {"a view of its own", "CREATE VIEW versions AS SELECT 1 AS v"},
+  };
+  for (const auto& c : cases) {
+    for (const tb::PrefsAccess access : {tb::PrefsAccess::play, tb::PrefsAccess::look}) {
+      SCOPED_TRACE(std::string(c.name) + (access == tb::PrefsAccess::play ? ", play" : ", look"));
+      TempFolder dir;
+      const std::string path = dir / "app.db";
+      run_sql(path, c.sql);
+      const auto before = snapshot(dir.path());
+      Warnings w;
+      std::string refusal;
+      EXPECT_EQ(tb::open_prefs_store(path, w.sink(), access, refusal), nullptr);
+      EXPECT_EQ(refusal.rfind(path + ": an SQLite database of another program (it holds the ", 0), 0u) << refusal;
+      EXPECT_EQ(refusal.find('\n'), std::string::npos);
+      EXPECT_EQ(w.lines, std::vector<std::string>{});
+      EXPECT_EQ(snapshot(dir.path()), before);
+      // The callers that need a store get one in memory, with the refusal as its warning.
+      const auto store = tb::open_prefs_store(path, w.sink());
+      EXPECT_EQ(store->location(), ":memory:");
+      ASSERT_EQ(w.lines.size(), 1u);
+      EXPECT_NE(w.lines[0].find(refusal), std::string::npos) << w.lines[0];
+      EXPECT_EQ(snapshot(dir.path()), before);
+    }
+  }
+}
+
+TEST(SqlitePrefsStore, ALookReadsWhatIsThereAndWritesNothing) {
+  TempFolder dir;
+  Warnings w;
+  std::string refusal;
+  {
+    SCOPED_TRACE("no store yet");
+    const auto store = tb::open_prefs_store(dir / "not/made/prefs.sqlite", w.sink(), tb::PrefsAccess::look, refusal);
+    ASSERT_NE(store, nullptr) << refusal;
+    EXPECT_EQ(store->entries(), Entries{});
+    EXPECT_FALSE(fs::exists(dir / "not"));
+  }
+  const std::string path = dir / "prefs.sqlite";
+  {
+    const auto writer = tb::open_prefs_store(path, {});
+    writer->write("Level3", 1);
+    writer->write("Music", 1);
+  }
+  {
+    SCOPED_TRACE("a store at rest");
+    const auto before = snapshot(dir.path());
+    ASSERT_EQ(before.size(), 1u);  // the -wal went with the last writer
+    const auto store = tb::open_prefs_store(path, w.sink(), tb::PrefsAccess::look, refusal);
+    ASSERT_NE(store, nullptr) << refusal;
+    EXPECT_EQ(store->entries(), (Entries{{"Level3", 1}, {"Music", 1}}));
+    EXPECT_EQ(snapshot(dir.path()), before);
+  }
+  {
+    SCOPED_TRACE("a store a running game holds open");
+    const auto game = tb::open_prefs_store(path, {});
+    ASSERT_TRUE(game->write("Level4", 1));  // in the -wal only, for now
+    const auto store = tb::open_prefs_store(path, w.sink(), tb::PrefsAccess::look, refusal);
+    ASSERT_NE(store, nullptr) << refusal;
+    EXPECT_EQ(store->read("Level4"), 1);
+  }
+  // Cut short, with a header whose read version still says WAL: SQLite's read-only mode
+  // would make a -wal and -shm for it (found by the fuzzer).
+  std::string cut = slurp(path).substr(0, 53);
+  cut[18] = 1;
+  for (const std::string& damaged : {std::string("progress of a crashed phone"), cut}) {
+    SCOPED_TRACE("a damaged store");
+    spit(path, damaged);
+    const auto before = snapshot(dir.path());
+    EXPECT_EQ(tb::open_prefs_store(path, w.sink(), tb::PrefsAccess::look, refusal), nullptr);
+    EXPECT_EQ(refusal.rfind(path + ": not a readable preferences store (", 0), 0u) << refusal;
+    EXPECT_EQ(snapshot(dir.path()), before);  // moved aside only by a run that plays
+  }
+  EXPECT_EQ(w.lines, std::vector<std::string>{});
+}
+
+// A store the process may read but not write: a read-only file, a read-only folder, a
+// disk that is full at the open. Played from a child, as a user the permissions stop
+// (root passes them all), or with its file size limit at 0.
+TEST(SqlitePrefsStore, AStoreThatCanBeReadButNotWrittenGivesWhatItHolds) {
+  constexpr std::int32_t skipped = -7;
+  const struct {
+    const char* name;
+    fs::perms folder;
+    fs::perms file;
+    bool full_disk;
+  } cases[] = {
+      {"read-only file", fs::perms::all, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, false},
+      {"read-only folder", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec,
+       fs::perms::all, false},
+      {"full disk at open", fs::perms::owner_all, fs::perms::owner_read | fs::perms::owner_write, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    const std::string path = dir / "prefs.sqlite";
+    {
+      const auto writer = tb::open_prefs_store(path, {});
+      writer->write("Level3", 1);
+      writer->write("Controls", 1);
+    }
+    const std::string stored = slurp(path);
+    fs::permissions(path, c.file);
+    fs::permissions(dir.path(), c.folder);
+    pid_t pid = 0;
+    const int from_child = spawn(pid, [&](int out) {
+      if (c.full_disk) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit none{0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &none);
+      } else if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+        ::_exit(4);
+      }
+      if (!c.full_disk && ::access(path.c_str(), W_OK) == 0 && ::access(dir.path().c_str(), W_OK) == 0) {
+        send(out, skipped);
+        return;
+      }
+      Warnings w;
+      std::string refusal;
+      const auto look = tb::open_prefs_store(path, w.sink(), tb::PrefsAccess::look, refusal);
+      send(out, look != nullptr && look->entries() == Entries{{"Controls", 1}, {"Level3", 1}});
+      const auto store = tb::open_prefs_store(path, w.sink());
+      send(out, store->read("Level3"));
+      send(out, store->read("Controls"));
+      send(out, store->write("Level4", 1));
+      send(out, store->write("Level5", 1));
+      send(out, store->read("Level4"));
+      send(out, static_cast<std::int32_t>(w.lines.size()));
+    });
+    const std::vector<std::int32_t> got = receive_all(from_child);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    fs::permissions(dir.path(), fs::perms::owner_all);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    if (got.size() == 1 && got[0] == skipped) continue;  // nothing here stops this user writing
+    ASSERT_EQ(got.size(), 7u);
+    EXPECT_EQ(got[0], 1) << "what a look read";
+    EXPECT_EQ(got[1], 1) << "Level3 as the game reads it";
+    EXPECT_EQ(got[2], 1) << "Controls as the game reads it";
+    EXPECT_EQ(got[5], 1) << "a new value, read back";
+    EXPECT_EQ(got[6], 1) << "warnings: one, for the open or the first write";
+    EXPECT_EQ(slurp(path), stored);
+  }
+}
 
 TEST(SqlitePrefsStore, DefaultPathFollowsXdgThenHome) {
   const struct {
@@ -508,7 +650,7 @@ TEST(SqlitePrefsStore, DefaultPathFollowsXdgThenHome) {
       {"relative/data", "/home/p", "/home/p/.local/share/trailbound/prefs.sqlite"},
       {nullptr, nullptr, ":memory:"},
   };
-  EnvOverride env;
+  test::EnvOverride env;
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("XDG_DATA_HOME=") + (c.xdg != nullptr ? c.xdg : "(unset)"));
     env.set("XDG_DATA_HOME", c.xdg);

@@ -128,7 +128,7 @@ class ZoneLog : public tb::Script {
 struct PhysicsFixture : test::WorldFixture {
   PhysicsFixture() : pusher(world.add_service(std::make_unique<Pusher>())) {
     tb::register_physics(world.registry());
-    world.add_system(pusher);  // before physics, like the vehicles
+    world.add_system(pusher, tb::SystemSlot::vehicles);  // before physics, like the vehicles
     tb::install_physics(world);
   }
   /// Runs n frames of exactly one physics step each; the frame number is the step's.

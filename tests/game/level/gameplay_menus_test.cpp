@@ -129,6 +129,9 @@ TEST_F(Menus, RestartReplaysTheLevelAndNextPlaysTheFollowingOne) {
       {"Restart", &GamePlay::Restart, 0, 0, {"ad:rect_hide"}},
       {"Next", &GamePlay::Next, 6, 7, {"ad:rect_hide", "ad:banner_top_right"}},
       {"Next", &GamePlay::Next, 0, 1, {"ad:rect_hide", "ad:banner_top_right"}},
+      {"Next", &GamePlay::Next, 8, 9, {"ad:rect_hide", "ad:banner_top_right"}},
+      // The tenth level hides its next button; called anyway it plays the tenth again.
+      {"Next", &GamePlay::Next, 9, 9, {"ad:rect_hide", "ad:banner_top_right"}},
   };
   for (const ReloadCase& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " on " + std::to_string(c.level));

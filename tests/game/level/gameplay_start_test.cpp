@@ -64,7 +64,19 @@ TEST_P(LevelStart, ShowsPlacesAndSetsWhatItsLevelNeeds) {
   EXPECT_EQ(ads.back()["op"], "rect_hide");
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelStart, ::testing::Range(0, 10));
+INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelStart, ::testing::Range(0, 10),
+                         [](const ::testing::TestParamInfo<int>& p) { return "level" + std::to_string(p.param); });
+
+TEST_F(Gameplay, AnIndexNoLevelHoldsStartsNoLevelAndReadsNothingPastTheLists) {
+  for (const std::int32_t level : {10, -1, 1000, INT32_MIN}) {
+    SCOPED_TRACE(level);
+    GamePlay& gp = play(level);
+    for (const tb::ObjectHandle& group : gp.Levels) EXPECT_FALSE(group->live());
+    EXPECT_FALSE(gp.Player->find<tb::VehicleController>()->engine_running());
+    frames(30);
+    EXPECT_TRUE(world.fatal_error().empty()) << world.fatal_error();
+  }
+}
 
 TEST_F(Gameplay, TestingOverridesTheLevelIndexOnEveryLoad) {
   LevelSlection::LevelNo = 0;

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/physics/body.h"
+#include "engine/physics/terrain.h"
+#include "engine/render/camera.h"
 #include "engine/ui/drive_input.h"
 #include "game/frontend/LevelSlection.h"
 #include "game/level/GamePlay.h"
@@ -113,20 +115,25 @@ TEST_F(BusTrainsAndPlane, TheTransferPlaysAtItsTimes) {
       "1253:anim:man1:walk=3",
       "1475:path:man1_1=off", "1475:anim:man1_1:walk=2",
       "1517:anim:man1_1:walk=3",
-      // The transfer scene ends at 30 s where a skip would leave the level.
-      "1800:hide:timeline6_2", "1800:hide:dumpersit_6_bus", "1800:show:dumpersit_6_jeep", "1800:drag:Player=0.01",
-      "1823:show:chekpoint6_2", "1823:drag:Player=0.1",
+      // The transfer scene ends at 30 s by handing its camera back: it stays shown,
+      // and the jeep stays held until the transfer itself lets it go.
+      "1800:hide:cam6_2", "1800:hide:SkipMid6",
+      "1823:show:chekpoint6_2", "1823:hide:dumpersit_6_bus", "1823:show:dumpersit_6_jeep", "1823:drag:Player=0.1",
   };
-  EXPECT_EQ(course(called, {"timeline6_2", "Player", "busdoor", "wood", "woodDroper", "girl1", "girl2", "man1",
-                            "man1_1", "leftdoor", "source", "backSit_6_jeep", "backSit_6_bus", "dumpersit_6_bus",
-                            "dumpersit_6_jeep", "chekpoint6_2", "bus"}),
+  EXPECT_EQ(course(called, {"timeline6_2", "cam6_2", "SkipMid6", "Player", "busdoor", "wood", "woodDroper", "girl1",
+                            "girl2", "man1", "man1_1", "leftdoor", "source", "backSit_6_jeep", "backSit_6_bus",
+                            "dumpersit_6_bus", "dumpersit_6_jeep", "chekpoint6_2", "bus"}),
             expected);
+  EXPECT_TRUE(gp().timeline6_2->shown());
+  EXPECT_EQ(world.find_service<tb::CameraSystem>()->active(), gp().DriveCam->find<tb::Camera>());
   // The seat moves end on their targets; the jeep ends on its spot on the ground.
   EXPECT_NEAR(glm::distance(gp().woodDroper.object()->local_position(), tb::Vec3(-365.458f, -7.39f, -245.429f)), 0.0f, 1e-4f);
   EXPECT_NEAR(glm::distance(gp().girl2.object()->local_position(), tb::Vec3(-365.252f, -7.134f, -251.888f)), 0.0f, 1e-4f);
   EXPECT_NEAR(jeep.world_position().x, 243.22f, 0.05f);
   EXPECT_NEAR(jeep.world_position().z, 82.19f, 0.05f);
-  EXPECT_NEAR(jeep.world_position().y, 0.0f, 0.05f);
+  const tb::Vec3 spot = jeep.world_position();
+  ASSERT_NE(tb::live_terrain(world), nullptr);
+  EXPECT_NEAR(spot.y, tb::live_terrain(world)->height_at(spot.x, spot.z), 0.05f);
   EXPECT_FLOAT_EQ(jeep_body().drag(), 0.1f);
   EXPECT_TRUE(gp().DriveCam->live());
 }
@@ -188,7 +195,14 @@ TEST_F(BusTrainsAndPlane, DrivingIntoThePickZoneRunsTheWholeTransfer) {
   to(entered + 1830);
   EXPECT_EQ(course(entered, {"timeline6_2", "busdoor", "chekpoint6_2", "pick1"}),
             (std::vector<std::string>{"0:hide:pick1", "0:show:timeline6_2", "90:animator:busdoor=on",
-                                      "1800:hide:timeline6_2", "1823:show:chekpoint6_2"}));
+                                      "1823:show:chekpoint6_2"}));
+  // Held to the frame of its release, at full throttle all the while.
+  const auto drags = journal.of("drag", "Player");
+  ASSERT_GE(drags.size(), 2u);
+  EXPECT_EQ(drags[drags.size() - 2]["frame"].get<std::uint64_t>(), entered);
+  EXPECT_FLOAT_EQ(drags[drags.size() - 2]["value"].get<float>(), 100.0f);
+  EXPECT_EQ(drags.back()["frame"].get<std::uint64_t>(), entered + 1823);
+  EXPECT_FLOAT_EQ(drags.back()["value"].get<float>(), 0.1f);
   const auto interpolation = journal.of("interpolation", "Player");
   ASSERT_EQ(interpolation.size(), 2u);
   EXPECT_EQ(interpolation[0]["frame"].get<std::uint64_t>(), entered);

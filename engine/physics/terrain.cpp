@@ -1,0 +1,211 @@
+#include "engine/physics/terrain.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/ground_placement.h"
+
+namespace tb {
+
+namespace {
+
+constexpr float no_water = -1e9f;
+
+// The story's zones: the track runs at the group's height through them.
+bool story_zone(std::string_view tag) {
+  return tag == "JeepAttach" || tag == "pick" || tag == "doctorPick" || tag == "mechanicPick";
+}
+
+// The zone tags that shape the ground, and how.
+bool zone_surface(std::string_view tag, Surface& out) {
+  if (tag == "mud") {
+    out = Surface::mud;
+  } else if (tag == "mud1") {
+    out = Surface::light_mud;
+  } else if (tag == "water" || tag == "WatEffectLow") {
+    out = Surface::water;
+  } else if (tag == "stone") {
+    out = Surface::stone;
+  } else if (tag == "slip") {
+    out = Surface::slip;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void collect_zones(const SceneObject& o, std::vector<TerrainZone>& out) {
+  for (const SceneObject* c : o.children()) {
+    const Collider* box = c->find<Collider>();
+    Surface surface = Surface::track;
+    const bool story = story_zone(c->tag());
+    if (box != nullptr && box->trigger() && box->shape() == ColliderShape::box && (story || zone_surface(c->tag(), surface))) {
+      const Vec3 p = c->world_position();
+      const Vec3 scale = c->world_scale();
+      out.push_back({surface, story, c->tag() == "WatEffectLow", Vec2(p.x, p.z), box->size().z * scale.z,
+                     box->size().x * scale.x});
+    }
+    collect_zones(*c, out);
+  }
+}
+
+std::uint64_t fnv1a(std::span<const float> values) {
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  for (const float v : values) {
+    std::uint32_t bits = 0;
+    static_assert(sizeof bits == sizeof v);
+    std::memcpy(&bits, &v, sizeof bits);
+    for (int b = 0; b < 4; ++b) {  // little-endian byte order, whatever the machine
+      h ^= (bits >> (8 * b)) & 0xffu;
+      h *= 0x100000001b3ull;
+    }
+  }
+  return h;
+}
+
+}  // namespace
+
+void Terrain::describe(Describe<Terrain>& d) {
+  d.field("seed", &Terrain::seed_);
+  d.field("extent", &Terrain::extent_, FloatRange{0.0f, 65536.0f, true});
+  d.field("cellSize", &Terrain::cell_size_, FloatRange{0.0f, 64.0f, true});
+  d.field("relief", &Terrain::relief_, FloatRange{0.0f, 500.0f});
+  d.field("trackWidth", &Terrain::track_width_, FloatRange{0.0f, 64.0f, true});
+  d.field("roughness", &Terrain::roughness_, FloatRange{0.0f, 1.0f});
+  d.field("route", &Terrain::route_);
+  d.field("waterLevel", &Terrain::water_level_);
+  d.check(&Terrain::check);
+}
+
+std::optional<FieldError> Terrain::check(const Terrain& t) {
+  const int cells = terrain_cells(t.extent_, t.cell_size_);
+  if (cells > max_terrain_cells) {
+    return FieldError{"extent", number(t.extent_) + " m at cellSize " + number(t.cell_size_) + " gives " +
+                                    std::to_string(cells) + " cells a side; at most " +
+                                    std::to_string(max_terrain_cells) + " fit the memory a level may use"};
+  }
+  if (t.water_level_ && !(*t.water_level_ >= -10000.0f && *t.water_level_ <= 10000.0f))
+    return FieldError{"waterLevel", "must be from -10000 to 10000, not " + number(*t.water_level_)};
+  const Route* route = t.route_.get();
+  if (route == nullptr) return FieldError{"route", "a terrain needs the level's Route"};
+  if (route->size() < 2)
+    return FieldError{"route", "the Route '" + route->object().name() + "' has " + std::to_string(route->size()) +
+                                   " waypoints; the track needs two or more"};
+  // The track and its banks must lie on the ground: the route fits the square with
+  // a track's width to spare on every side.
+  Vec2 lo(0.0f);
+  Vec2 hi(0.0f);
+  bool first = true;
+  for (const Vec3& p : route->points()) {
+    const Vec2 q(p.x, p.z);
+    lo = first ? q : glm::min(lo, q);
+    hi = first ? q : glm::max(hi, q);
+    first = false;
+  }
+  const float need = std::max(hi.x - lo.x, hi.y - lo.y) + 2.0f * t.track_width_;
+  if (t.extent_ < need)
+    return FieldError{"extent", number(t.extent_) + " m is too small for the route '" + route->object().name() +
+                                    "': it needs at least " + number(need) + " m"};
+  return std::nullopt;
+}
+
+Terrain::~Terrain() {
+  if (registered_) {
+    if (auto* r = world().find_service<TerrainRegistry>(); r != nullptr && r->live == this) r->live = nullptr;
+  }
+}
+
+void Terrain::on_live_changed(bool now_live) {
+  if (now_live && !built_) build();
+  auto* registry = world().find_service<TerrainRegistry>();
+  if (registry == nullptr) return;
+  if (now_live) {
+    registry->live = this;
+    registered_ = true;
+  } else if (registered_) {
+    if (registry->live == this) registry->live = nullptr;
+    registered_ = false;
+  }
+}
+
+void Terrain::build() {
+  const Route* route = route_.get();
+  if (route == nullptr || route->size() < 2) return;  // refused at load; a scene made in code may lack it
+  const float base = object().world_position().y;
+  settings_ = TerrainSettings{seed_, extent_, cell_size_, relief_, track_width_, roughness_, base,
+                              water_level_.has_value(), water_level_.value_or(0.0f) + base};
+  std::vector<Vec2> points;
+  for (const Vec3& p : route->points()) points.emplace_back(p.x, p.z);
+  std::vector<TerrainZone> zones;
+  collect_zones(object(), zones);
+  shape_.emplace(settings_, points, zones);
+  shape_->generate(grid_);
+  built_ = true;
+  generation_ = ++generations_;
+  stand_on_ground(object(), *this);
+}
+
+float Terrain::water_level() const { return built_ && settings_.has_water ? settings_.water_level : no_water; }
+
+float Terrain::height_at(float x, float z) const {
+  if (!built_ || grid_.heights.empty()) return settings_.base_height;
+  const auto axis = [this](float v, float o, int n, int& i, float& t) {
+    float f = (v - o) / grid_.cell;
+    if (!(f > 0.0f)) f = 0.0f;  // a non-finite input lands on the edge too
+    const auto last = static_cast<float>(n - 1);
+    if (f > last) f = last;
+    i = static_cast<int>(f);
+    if (i >= n - 1) i = n > 1 ? n - 2 : 0;
+    t = n > 1 ? f - static_cast<float>(i) : 0.0f;
+  };
+  int c = 0;
+  int r = 0;
+  float tx = 0.0f;
+  float tz = 0.0f;
+  axis(x, grid_.origin.x, grid_.columns, c, tx);
+  axis(z, grid_.origin.y, grid_.rows, r, tz);
+  const auto at = [this](int cc, int rr) {
+    return grid_.heights[static_cast<std::size_t>(rr) * static_cast<std::size_t>(grid_.columns) + static_cast<std::size_t>(cc)];
+  };
+  const int c1 = grid_.columns > 1 ? c + 1 : c;
+  const int r1 = grid_.rows > 1 ? r + 1 : r;
+  const float a = at(c, r) + (at(c1, r) - at(c, r)) * tx;
+  const float b = at(c, r1) + (at(c1, r1) - at(c, r1)) * tx;
+  return a + (b - a) * tz;
+}
+
+Surface Terrain::surface_at(float x, float z) const {
+  if (!built_ || grid_.surfaces.empty()) return Surface::grass;
+  const auto nearest = [this](float v, float o, int n) {
+    float f = (v - o) / grid_.cell + 0.5f;
+    if (!(f > 0.0f)) f = 0.0f;
+    const auto i = static_cast<int>(f > static_cast<float>(n - 1) ? static_cast<float>(n - 1) : f);
+    return i;
+  };
+  const int c = nearest(x, grid_.origin.x, grid_.columns);
+  const int r = nearest(z, grid_.origin.y, grid_.rows);
+  return static_cast<Surface>(
+      grid_.surfaces[static_cast<std::size_t>(r) * static_cast<std::size_t>(grid_.columns) + static_cast<std::size_t>(c)]);
+}
+
+std::uint64_t Terrain::heights_hash() const { return fnv1a(grid_.heights); }
+
+float Terrain::track_height(float along) const { return shape_ ? shape_->track_height(along) : settings_.base_height; }
+
+void Terrain::locate(float x, float z, float& along, float& across) const {
+  along = 0.0f;
+  across = 0.0f;
+  if (shape_) shape_->locate(x, z, along, across);
+}
+
+Terrain* live_terrain(World& world) {
+  auto* registry = world.find_service<TerrainRegistry>();
+  return registry != nullptr ? registry->live : nullptr;
+}
+
+}  // namespace tb

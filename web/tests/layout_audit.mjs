@@ -1,0 +1,66 @@
+// What a finger meets on the screen as it is now: every control a player can reach, and the
+// faults of their layout (overlapping controls, targets under 44 px, text running out of its
+// box or off the screen, a control lying under an advertisement, a control without a name).
+
+/** Runs in the page; returns { controls: [{name, box}], faults: [text] }. */
+export function auditInPage() {
+  const W = window.innerWidth, H = window.innerHeight;
+  const shown = (el) => {
+    if (el.closest('[hidden]')) return false;
+    const cs = getComputedStyle(el);
+    if (cs.visibility === 'hidden' || cs.display === 'none' || Number(cs.opacity) === 0) return false;
+    const r = el.getBoundingClientRect();
+    return r.width > 0 && r.height > 0;
+  };
+  const name = (el) => el.getAttribute('aria-label') || el.dataset.name || el.dataset.control || el.dataset.ad || el.textContent.trim();
+  const faults = [];
+  // A control is live when a tap at its centre lands on it: a level button under its lock is not.
+  const live = [];
+  for (const el of document.querySelectorAll('button, [role="button"]')) {
+    if (!shown(el)) continue;
+    const r = el.getBoundingClientRect();
+    const cx = Math.min(Math.max(r.left + r.width / 2, 0), W - 1), cy = Math.min(Math.max(r.top + r.height / 2, 0), H - 1);
+    const hit = document.elementFromPoint(cx, cy);
+    if (getComputedStyle(el).pointerEvents === 'none') continue;
+    if (!hit || !(hit === el || el.contains(hit))) {
+      // Under a lock, a screen-filling shade or a card on top: out of reach by design. Under
+      // another control: a fault.
+      const over = hit && hit.closest('button, [role="button"]');
+      if (over && !over.classList.contains('lock')) faults.push(`${name(el)} lies under ${name(over)}`);
+      continue;
+    }
+    live.push({ el, r, name: name(el) });
+  }
+  const ads = [...document.querySelectorAll('.ad:not(.ad-interstitial)')].filter(shown).map((el) => ({ name: el.dataset.ad, r: el.getBoundingClientRect() }));
+  const overlap = (a, b) => Math.min(a.right, b.right) - Math.max(a.left, b.left) > 0.5 && Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top) > 0.5;
+  for (const c of live) {
+    const { r, el } = c;
+    if (r.width < 44 - 0.5 || r.height < 44 - 0.5) faults.push(`${c.name} is ${r.width.toFixed(0)}x${r.height.toFixed(0)} px`);
+    if (r.left < -0.5 || r.top < -0.5 || r.right > W + 0.5 || r.bottom > H + 0.5) faults.push(`${c.name} lies past the screen's edge`);
+    if (el.tagName !== 'BUTTON' && !el.getAttribute('aria-label')) faults.push(`${c.name} has no aria-label`);
+    if (!name(el)) faults.push('a control has no name');
+    for (const a of ads) if (overlap(r, a.r)) faults.push(`${c.name} lies under the ${a.name} banner`);
+  }
+  for (let i = 0; i < live.length; ++i) {
+    for (let j = i + 1; j < live.length; ++j) {
+      if (overlap(live[i].r, live[j].r)) faults.push(`${live[i].name} overlaps ${live[j].name}`);
+    }
+  }
+  // A text (and a captioned lamp) lies clear of every other text and control.
+  const texts = [...document.querySelectorAll('.w-text, .w-image')].filter((el) => shown(el) && el.textContent.trim()).map((el) => ({ el, r: el.getBoundingClientRect(), name: name(el) }));
+  for (let i = 0; i < texts.length; ++i) {
+    for (const o of [...texts.slice(i + 1).filter((t) => !(t.el.classList.contains('w-image') && texts[i].el.classList.contains('w-image'))), ...live]) {
+      if (overlap(texts[i].r, o.r)) faults.push(`the text ${texts[i].name} overlaps ${o.name}`);
+    }
+  }
+  // Text: every shown text fits its own box and the screen.
+  for (const el of document.querySelectorAll('.w-text, .w-button, .pedal, .tbtn, .hud-text')) {
+    if (!shown(el) || !el.textContent.trim()) continue;
+    const r = el.getBoundingClientRect();
+    if (el.scrollWidth > el.clientWidth + 1 || el.scrollHeight > el.clientHeight + 1) faults.push(`the text of ${name(el)} runs out of its box`);
+    if (r.left < -0.5 || r.top < -0.5 || r.right > W + 0.5 || r.bottom > H + 0.5) faults.push(`the text of ${name(el)} runs off the screen`);
+  }
+  return { controls: live.map((c) => ({ name: c.name, box: [c.r.left, c.r.top, c.r.width, c.r.height].map(Math.round) })), faults };
+}
+
+export const audit = (page) => page.evaluate(auditInPage);

@@ -1,0 +1,71 @@
+// The engine as the player hears it, measured at the engine's output stage with an
+// AnalyserNode: silent with the engine off, above silence once it runs, and a note that
+// climbs as the jeep speeds up. Every wait is on the game's own state.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { openBrowser, openGame, until, touch } from './browser.mjs';
+
+let b;
+before(async () => { b = await openBrowser(); });
+after(async () => { await b.close(); });
+
+// Loudness (RMS) and fundamental (Hz, by autocorrelation over 20 to 400 Hz) of what the
+// engine puts out now.
+const listen = (page) => page.evaluate(() => {
+  const e = window.trailbound.sound.engine;
+  const a = e.analyser;
+  const x = new Float32Array(a.fftSize);
+  a.getFloatTimeDomainData(x);
+  let sum = 0;
+  for (const v of x) sum += v * v;
+  const rms = Math.sqrt(sum / x.length);
+  const rate = e.ctx.sampleRate;
+  let best = 0, bestLag = 0;
+  for (let lag = Math.floor(rate / 400); lag <= Math.ceil(rate / 20); ++lag) {
+    let c = 0;
+    for (let i = 0; i + lag < x.length; ++i) c += x[i] * x[i + lag];
+    c /= x.length - lag;
+    if (c > best) { best = c; bestLag = lag; }
+  }
+  return { rms, hz: bestLag ? rate / bestLag : 0, running: e.ctx.state };
+});
+// Long enough for the engine's note to follow a change (its ramps take under 0.3 s).
+const settle = (page) => page.waitForTimeout(600);
+
+test('the engine: silent while off, sounding while on, its note rising with speed', async () => {
+  const ctx = await b.context();
+  const page = await openGame(ctx, b.base, '?level=4');
+  await until(page, (v) => v.ui.some((u) => /^Skip/.test(u.name)) && v.jeep);
+  // The first tap lets the page make sound; it skips the opening.
+  await touch(page, 'button[data-name^="Skip"]:not([hidden])');
+  await until(page, (v) => v.layout !== null && v.jeep && !v.jeep.engine && v.camera && v.camera.name === 'DriveCam');
+  await page.waitForFunction(() => window.trailbound.sound.engine && window.trailbound.sound.engine.ctx.state === 'running');
+  await settle(page);
+  const off = await listen(page);
+  assert.ok(off.rms < 1e-4, `the engine sounds while off: RMS ${off.rms}`);
+
+  await touch(page, 'button[data-name="EngineButton"]:not([hidden])');
+  await until(page, (v) => v.jeep.engine);
+  await settle(page);
+  const idle = await listen(page);
+  assert.ok(idle.rms > 0.01, `the running engine is silent: RMS ${idle.rms}`);
+
+  // Full throttle straight ahead; the note is heard at a low and at a higher speed.
+  await page.evaluate(() => { window.trailbound.inputHook = () => [1, 0, 0]; });
+  await until(page, (v) => v.jeep.speed > 6);
+  await page.evaluate(() => { window.trailbound.inputHook = () => [0.4, 0, 0]; });
+  await settle(page);
+  const slow = { ...(await listen(page)), kmh: await page.evaluate(() => window.trailbound.view.jeep.speed) };
+  await page.evaluate(() => { window.trailbound.inputHook = () => [1, 0, 0]; });
+  await until(page, (v) => v.jeep.speed > 14);
+  await page.evaluate(() => { window.trailbound.inputHook = () => [0.4, 0, 0]; });
+  await settle(page);
+  const fast = { ...(await listen(page)), kmh: await page.evaluate(() => window.trailbound.view.jeep.speed) };
+  console.log(`engine: off RMS ${off.rms.toExponential(1)}, idle RMS ${idle.rms.toFixed(3)} at ${idle.hz.toFixed(1)} Hz, `
+    + `${slow.kmh.toFixed(0)} km/h ${slow.hz.toFixed(1)} Hz, ${fast.kmh.toFixed(0)} km/h ${fast.hz.toFixed(1)} Hz`);
+  assert.ok(fast.kmh > slow.kmh + 3, `the jeep did not speed up: ${slow.kmh} then ${fast.kmh} km/h`);
+  assert.ok(fast.hz > slow.hz * 1.05, `the note did not rise with speed: ${slow.hz} Hz at ${slow.kmh} km/h, ${fast.hz} Hz at ${fast.kmh} km/h`);
+
+  assert.deepEqual(page.errors, []);
+  await ctx.close();
+});
