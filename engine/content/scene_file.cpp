@@ -1,5 +1,6 @@
 #include "engine/content/scene_file.h"
 
+#include "engine/content/content_path.h"
 #include "engine/content/json_file.h"
 
 #include <cmath>
@@ -299,20 +300,6 @@ class FileBuild final : public SceneBuild {
       return file_error(from, "include '" + include + "' leads outside the scene's folder");
     out = target.string();
     return true;
-  }
-
-  // The text of a path says nothing of the links along it: a link inside the folder may
-  // point anywhere. What is opened is compared by its real path. A file that is not there
-  // passes here and is named as unreadable when it is read.
-  static bool really_inside(const std::filesystem::path& folder, const std::filesystem::path& file) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path real_folder = fs::canonical(folder, ec);
-    if (ec) return false;
-    const fs::path real_file = fs::canonical(file, ec);
-    if (ec) return !fs::exists(fs::symlink_status(file, ec));
-    const fs::path inside = real_file.lexically_relative(real_folder);
-    return !inside.empty() && *inside.begin() != ".." && inside != ".";
   }
 
   bool add_entry(const json& o, int parent, std::size_t file, int depth) {

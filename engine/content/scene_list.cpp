@@ -2,28 +2,12 @@
 
 #include <filesystem>
 
+#include "engine/content/content_path.h"
 #include "engine/content/json_file.h"
 #include "engine/content/scene_file.h"
 #include "engine/core/one_line.h"
 
 namespace tb {
-
-namespace {
-
-// The scene file's real path lies inside the content folder's real path: "../" and
-// links that lead out are refused, whatever the path's text looks like.
-bool inside_folder(const std::filesystem::path& folder, const std::filesystem::path& file) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path root = fs::weakly_canonical(folder, ec);
-  if (ec) return false;
-  const fs::path real = fs::weakly_canonical(folder / file, ec);
-  if (ec) return false;
-  const fs::path inside = real.lexically_relative(root);
-  return !inside.empty() && inside != "." && *inside.begin() != "..";
-}
-
-}  // namespace
 
 std::unique_ptr<ContentScenes> ContentScenes::open(const std::string& content_dir, std::string& error) {
   const std::string path = content_dir + "/scenes.json";
@@ -48,7 +32,8 @@ std::unique_ptr<ContentScenes> ContentScenes::open(const std::string& content_di
     if (list->index_of(name) >= 0) return fail(at + ": the name '" + name + "' is listed twice");
     if (file.empty() || file.find('\0') != std::string::npos || file.front() == '/')
       return fail(at + " '" + name + "': the file '" + file + "' is not a relative path");
-    if (!inside_folder(content_dir, file))
+    // "../" and links that lead out are refused, whatever the path's text looks like.
+    if (!really_inside(content_dir, std::filesystem::path(content_dir) / file))
       return fail(at + " '" + name + "': the file '" + file + "' lies outside the content folder");
     list->entries_.push_back({name, content_dir + "/" + file});
   }

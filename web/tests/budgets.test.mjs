@@ -1,7 +1,8 @@
-// The page's budgets, measured in headless chromium at 960x600: frames per second of
-// every level, download size and memory. The figures go to build/web-artifacts/
-// budgets.json. Size and memory are checked always; the frame rate depends on the
-// machine's free cores, so it is checked when TRAILBOUND_FPS_MIN is set (e.g. 50).
+// The page's budgets, measured in headless chromium while driving every level: frames per
+// second at 960x600 and at 844x390 (scale 2), the cost of drawing a frame beside that of
+// the ground alone, the first frame, download size and memory. The figures go to
+// build/web-artifacts/budgets.json. Size and memory are checked always; the timings depend
+// on the machine's free cores, so they are checked when TRAILBOUND_FPS_MIN is set (e.g. 50).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -58,7 +59,6 @@ test('budgets: size, memory and frame rate of every level', async () => {
       terrainAloneMs: Math.round(draw.referenceMs * 10) / 10, fps: Math.round(fps * 10) / 10, frameWorkMs: Math.round(m.workMs * 100) / 100, wasmBytes: m.wasm, jsHeapBytes: m.js });
     console.log(`level ${level}: draw ${draw.drawMs.toFixed(1)} ms (the ground alone ${draw.referenceMs.toFixed(1)} ms),`);
     console.log(`level ${level}: ${fps.toFixed(1)} fps (median), ${m.workMs.toFixed(2)} ms of work a frame, wasm ${(m.wasm / MB).toFixed(1)} MB, JS heap ${(m.js / MB).toFixed(1)} MB`);
-    assert.ok(firstFrameMs <= 2000, `level ${level} drew its first frame after ${firstFrameMs.toFixed(0)} ms`);
     assert.ok(m.wasm + m.js < 128 * MB, `level ${level} uses ${((m.wasm + m.js) / MB).toFixed(1)} MB`);
     assert.deepEqual(page.errors, []);
     await page.close();
@@ -82,8 +82,16 @@ test('budgets: size, memory and frame rate of every level', async () => {
   console.log(`wasm + scripts gzipped: ${(size / MB).toFixed(2)} MB`);
   fs.writeFileSync(path.join(artifacts, 'budgets.json'), JSON.stringify(figures, null, 2));
   assert.ok(size <= 2 * MB, `wasm + scripts are ${(size / MB).toFixed(2)} MB gzipped`);
+  // Timings depend on the machine's free cores: checked when TRAILBOUND_FPS_MIN is set.
   const min = Number(process.env.TRAILBOUND_FPS_MIN || 0);
   for (const l of figures.levels) assert.ok(l.fps >= min, `level ${l.level} renders at ${l.fps} fps, under ${min}`);
+  if (min > 0) {
+    for (const l of figures.levels) {
+      assert.ok(l.firstFrameMs <= 2000, `level ${l.level} drew its first frame after ${l.firstFrameMs} ms`);
+      assert.ok(l.drawMs <= 14, `level ${l.level} takes ${l.drawMs} ms to draw a frame at 960x600`);
+      assert.ok(l.drawMs <= 1.5 * l.terrainAloneMs, `level ${l.level} draws in ${l.drawMs} ms, the ground alone in ${l.terrainAloneMs} ms`);
+    }
+  }
   // On a phone's screen the frame rate may be half.
   for (const l of figures.levels) assert.ok(l.phoneFps >= min * 0.6, `level ${l.level} renders at ${l.phoneFps} fps at 844x390, under ${min * 0.6}`);
 });
