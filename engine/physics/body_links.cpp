@@ -120,8 +120,10 @@ void BodyLinks::shape_body(BodyLink& link) {
   compound.recalculateLocalAabb();
   // One collider on the body's own object sits on the centre of mass as it is: Bullet
   // takes its shape alone (a compound's pairs keep lists that grow as they meet).
+  // A point body too: Bullet sweeps only convex shapes against fast motion.
   btCollisionShape* shape = &compound;
-  if (compound.getNumChildShapes() == 1 && body.solids_.size() == 1 && &body.solids_.front()->object() == &body.object()) {
+  if (compound.getNumChildShapes() == 1 && body.solids_.size() <= 1 &&
+      (body.solids_.empty() || &body.solids_.front()->object() == &body.object())) {
     shape = compound.getChildShape(0);
   }
 
@@ -147,6 +149,15 @@ void BodyLinks::shape_body(BodyLink& link) {
   link.friction = body.solids_.empty() ? 0.0f : m.friction;
   rigid.setFriction(link.friction * body.friction_scale_);
   rigid.setRestitution(m.restitution);
+  // A body that moves more than its own thinnest half in one step is swept, so a fall or a
+  // fast hit cannot pass through the ground's thin triangles or a thin wall.
+  btVector3 lo;
+  btVector3 hi;
+  shape->getAabb(btTransform::getIdentity(), lo, hi);
+  const btVector3 half = 0.5f * (hi - lo);
+  const float thinnest = std::max(point_radius, std::min({half.x(), half.y(), half.z()}));
+  rigid.setCcdMotionThreshold(body.kinematic_ ? 0.0f : thinnest);
+  rigid.setCcdSweptSphereRadius(0.5f * thinnest);
 
   const btTransform t = to_bt(centre_world, pose.rotation);
   rigid.setWorldTransform(t);

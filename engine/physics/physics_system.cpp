@@ -411,7 +411,28 @@ void PhysicsSystem::add(PhysicsBody& body) {
   if (body.active_) return;
   body.active_ = true;
   bodies_.push_back(&body);
+  adopt_solids(body, body.object());
   enter(make_link(body));
+}
+
+void PhysicsSystem::adopt_solids(PhysicsBody& body, SceneObject& o) {
+  // Colliders that went live before their body (a body added to an object at run time)
+  // stood as static ones: they leave the statics and become the body's shape.
+  for (const auto& c : o.components()) {
+    auto* collider = dynamic_cast<Collider*>(c.get());
+    if (collider == nullptr || !collider->active_ || collider->trigger_ || collider->body_ != nullptr) continue;
+    if (body_of(*collider) != &body) continue;
+    if (collider->static_ != nullptr) {
+      BodyLinks::leave_static(*bullet_, *collider->static_);
+      statics_.erase(std::remove(statics_.begin(), statics_.end(), collider->static_), statics_.end());
+    }
+    collider->body_ = &body;
+    body.solids_.push_back(collider);
+    if (body.link_ != nullptr) body.link_->shapes_dirty = true;
+  }
+  for (SceneObject* child : o.children()) {
+    if (child->find<PhysicsBody>() == nullptr) adopt_solids(body, *child);
+  }
 }
 
 void PhysicsSystem::remove(PhysicsBody& body) {

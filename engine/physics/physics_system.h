@@ -81,6 +81,7 @@ class PhysicsSystem final : public FrameSystem, public Service {
   void make_joint(Joint& joint);
   void body_changed(PhysicsBody& body);  // kinematic flag: re-entered at the next step
 
+  void adopt_solids(PhysicsBody& body, SceneObject& o);
   BodyLink& make_link(PhysicsBody& body);
   StaticLink& make_static(Collider& collider);
   void enter(BodyLink& link);

@@ -10,6 +10,7 @@
 
 #include "engine/content/scene_file.h"
 #include "engine/physics/body.h"
+#include "engine/physics/collider.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/world_fixture.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 using tb::Surface;
 using tb::Terrain;
+using tb::Vec2;
 using tb::Vec3;
 
 // One level group: a three-waypoint route, a deep mud zone and a water zone on it,
@@ -141,11 +143,18 @@ TEST_F(TerrainFile, ABodyRestsOnTheGroundBeneathIt) {
   world.activate(std::move(s));
   at("Level1").show();
   const Terrain& t = *tb::live_terrain(world);
+  // A metre crate dropped from 12 m, its collider there before its body (added while the
+  // level runs): it falls, lands on the slope under it and stays there.
   tb::SceneObject& crate = world.scene()->add_object("crate");
   crate.set_world_position(Vec3(-50.0f, 12.0f, 80.0f));
+  crate.add<tb::Collider>();
   crate.add<tb::PhysicsBody>();
-  frames(180);
-  EXPECT_NEAR(crate.world_position().y, t.height_at(-50, 80), 1e-3f);
+  frames(240);
+  const Vec3 p = crate.world_position();
+  EXPECT_NEAR(p.y - 0.5f, t.height_at(p.x, p.z), 0.1f);
+  EXPECT_LT(glm::length(Vec2(p.x + 50.0f, p.z - 80.0f)), 0.5f) << "it stays where it landed";
+  frames(60);
+  EXPECT_LT(glm::length(crate.world_position() - p), 1e-3f);
 }
 
 struct BadTerrain {
