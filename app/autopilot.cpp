@@ -146,6 +146,7 @@ void Autopilot::send(tb::World& world, const tb::RouteInput& input) {
 
 void Autopilot::hands_off(tb::World& world, const char* waiting) {
   waiting_for_ = waiting;
+  route_.idle();
   // Only once a level has been driven: the first frames send nothing at all.
   if (sent_any_) send(world, {});
 }
@@ -199,8 +200,9 @@ void Autopilot::act(tb::World& world) {
     tap_first(world, low_range_, next_low_tap_);
   }
   if (route_.empty()) return hands_off(world, "a route to follow");
+  if (vehicle == nullptr) return hands_off(world, "a vehicle to drive");
   waiting_for_ = "the finish";
-  send(world, route_.steer(*jeep));
+  send(world, route_.drive(*vehicle, world.time().scene_time));
 }
 
 void Autopilot::observe(tb::World& world) {

@@ -28,7 +28,7 @@
 #include "app/menu_pilot.h"
 #include "engine/core/handle.h"
 #include "engine/ui/button.h"
-#include "engine/vehicle/route_follower.h"
+#include "engine/vehicle/route_driver.h"
 
 namespace tb {
 class World;
@@ -96,7 +96,7 @@ class Autopilot {
   std::vector<LevelReport> reports_;
   tb::ObjectHandle controller_;  // the level controller of the load being played
   bool resolved_ = false;
-  tb::RouteFollower route_;
+  tb::RouteDriver route_;
   tb::Ref<game::Player> player_;
   std::vector<tb::ObjectHandle> finish_zones_;
   std::vector<bool> finish_armed_;  // seen shown; hidden afterwards means reached

@@ -121,6 +121,11 @@ void BulletWorld::use_terrain(const Terrain* terrain) {
                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter ^ ground_group);
 }
 
+bool BulletWorld::under_ground(float x, float y, float z, float depth) const {
+  const float ground = terrain_ != nullptr ? terrain_->height_at(x, z) : 0.0f;
+  return y < ground - depth;
+}
+
 void BulletWorld::size_for(int objects) {
   pairs_->size_for(objects * 4 + 64);
   dispatcher_->size_for(objects * 4 + 64);

@@ -44,6 +44,11 @@ struct BodyLink {
   float friction = 0.6f;       // of its first solid's material
   Pose last_sound;             // the last pose that was inside the world
   bool has_last_sound = false;
+  // Put somewhere by a script in this step: it keeps the speed it had, so a tween that
+  // carries it lets no fall speed pile up under it.
+  bool carried = false;
+  Vec3 carried_velocity{0.0f};
+  Vec3 carried_spin{0.0f};
 };
 
 /// A solid collider without a body: a static Bullet object where its object stands.
@@ -168,6 +173,8 @@ class BulletWorld {
   bool over_ground(float x, float z) const {
     return terrain_ == nullptr || (x >= edge_lo_.x && x <= edge_hi_.x && z >= edge_lo_.y && z <= edge_hi_.y);
   }
+  /// True when a point lies deeper than depth metres under the ground's surface.
+  bool under_ground(float x, float y, float z, float depth) const;
 
  private:
   std::unique_ptr<btDefaultCollisionConfiguration> config_;

@@ -139,7 +139,12 @@ void PhysicsSystem::push(BodyLink& link, float h) {
     rigid.setWorldTransform(t);
     // A kinematic body keeps its last transform there, so Bullet knows how fast it
     // moved; a dynamic one placed by a script starts from where it was put.
-    if (!body.kinematic_) rigid.setInterpolationWorldTransform(t);
+    if (!body.kinematic_) {
+      rigid.setInterpolationWorldTransform(t);
+      link.carried = true;
+      link.carried_velocity = body.velocity_;
+      link.carried_spin = body.angular_velocity_;
+    }
     link.written = stamp;
     rigid.activate(true);
   }
@@ -180,7 +185,8 @@ void PhysicsSystem::pull(BodyLink& link) {
   }
   btRigidBody& rigid = *link.rigid;
   const btVector3& at = rigid.getWorldTransform().getOrigin();
-  if (!BodyLinks::sound(link) || !bullet_->over_ground(at.x(), at.z())) {
+  if (!BodyLinks::sound(link) || !bullet_->over_ground(at.x(), at.z()) ||
+      bullet_->under_ground(at.x(), at.y(), at.z(), under_ground_depth)) {
     BodyLinks::put_back(link);
     world_.journal().event("out_of_world").obj(o);
   }
@@ -192,6 +198,11 @@ void PhysicsSystem::pull(BodyLink& link) {
   link.written = o.pose_stamp();
   body.velocity_ = from_bt(rigid.getLinearVelocity() * BodyLinks::linear_factor(body.constraints_));
   body.angular_velocity_ = from_bt(rigid.getAngularVelocity() * BodyLinks::angular_factor(body.constraints_));
+  if (link.carried) {
+    link.carried = false;
+    body.velocity_ = link.carried_velocity;
+    body.angular_velocity_ = link.carried_spin;
+  }
   link.last_sound = Pose{position, rotation, Vec3(1.0f)};
   link.has_last_sound = true;
 }

@@ -43,6 +43,8 @@ inline constexpr std::string_view felt_by = "Player";
 inline constexpr float felt_impulse = 300.0f;
 /// A body below this height has fallen out of the world, metres.
 inline constexpr float world_floor = -200.0f;
+/// A body whose centre of mass lies this far under the terrain has fallen through it, metres.
+inline constexpr float under_ground_depth = 3.0f;
 
 class PhysicsSystem final : public FrameSystem, public Service {
  public:

@@ -51,11 +51,13 @@ class RouteFollower {
   float progress(const Vec3& position) const;
   /// Length of the route in metres.
   float length() const;
+  /// The point at a distance along the route, on the ground plane; past the end,
+  /// straight on along the last leg.
+  Vec3 point_at(float along) const;
 
  private:
   // Nearest point on the route: the leg it lies on and the distance along the route.
   void nearest(const Vec3& position, std::size_t& leg, float& along) const;
-  Vec3 point_at(float along) const;
 
   RouteFollowerSettings settings_;
   std::vector<Vec3> points_;

@@ -32,6 +32,7 @@ constexpr float rolling_resistance = 0.015f;  // times the load
 constexpr float side_response = 0.5f;      // share of a sideways slide the tyres take out in one step
 constexpr float bump_stop = 10.0f;         // times the spring, past the travel
 constexpr float roll_influence = 0.2f;     // of the tyre forces' lever about the centre of mass
+constexpr float max_load_g = 20.0f;        // the most a spring and its bump stop carry, in g
 
 // The object's heading on the ground plane; false when it points straight up or down.
 bool flat_heading(const SceneObject& o, Vec3& out) {
@@ -289,7 +290,9 @@ void VehicleController::drive_wheels(PhysicsBody& b, float step) {
     const float rate = (compression - wheel->compression_) / step;
     float load = share * (stiffness * compression + std::max(wheel->damping_, 0.0f) * rate);
     if (compression > wheel->travel_) load += share * stiffness * bump_stop * (compression - wheel->travel_);
-    load = std::max(load, 0.0f);
+    // Never more than a hard landing asks: a jeep that a script puts with its wheels in
+    // the ground (a tween carrying it through a hill) is lifted out, not fired off.
+    load = std::clamp(load, 0.0f, share * -gravity_y * max_load_g);
     wheel->compression_ = compression;
     wheel->contact_ = true;
 
@@ -304,17 +307,21 @@ void VehicleController::drive_wheels(PhysicsBody& b, float step) {
     const float along = glm::dot(vp, f);
     const float across = glm::dot(vp, s);
 
-    // Within the grip: a stopping force never more than what stops the wheel's share.
-    const float halt = share * std::fabs(along) / step;
-    const float sign = along > 0.0f ? 1.0f : (along < 0.0f ? -1.0f : 0.0f);
-    float longitudinal = drive / count;
-    longitudinal -= sign * std::min(brake_ * mass * braking_ / count + rolling_resistance * load, halt);
+    // Brakes and rolling resistance hold like static friction: up to their limit they
+    // take out whatever would move the wheel's share along its heading in this step
+    // (its speed, the drive and the pull of gravity on a slope), so a braked vehicle
+    // parked on a hill stays put instead of creeping down it.
+    const float resist = brake_ * mass * braking_ / count + rolling_resistance * load;
+    const float hold = -drive / count - share * (along / step + gravity_y * f.y);
+    float longitudinal = drive / count + std::clamp(hold, -resist, resist);
     const float grip = tyre_friction * load;
     const float forward_grip = grip * wheel->traction();
     const bool spinning = std::fabs(longitudinal) > forward_grip;
     longitudinal = std::clamp(longitudinal, -forward_grip, forward_grip);
     const float side_grip = grip * wheel->side_grip();
-    const float lateral = std::clamp(-across * share * side_response / step, -side_grip, side_grip);
+    // Sideways the tyres take out a share of the slide each step and, like the brakes,
+    // the pull of a slope across them, so a vehicle parked across a hill does not drift.
+    const float lateral = std::clamp(-share * (across * side_response / step + gravity_y * s.y), -side_grip, side_grip);
     b.add_force_at(n * load, hit.point);
     // The tyre forces act nearer the height of the centre of mass than the ground is,
     // as anti-roll bars and geometry make them: the body leans into a turn and pitches

@@ -75,9 +75,10 @@ TEST_F(Doctors, JeepWaitsOnTheMarkerAndHalfwayDoctorsStandWhereTheyHalted) {
 }
 
 TEST_F(Doctors, AmbulancesStandUntilThePickUpAndSetOffAtTheirTimes) {
+  frames(60);  // they settle on their wheels where they stand
   const tb::Vec3 first = gp->ambulence1->world_position();
   const tb::Vec3 second = gp->ambulence2->world_position();
-  frames(20 * 60);  // the level runs on; nobody picks up the doctors
+  frames(19 * 60);  // the level runs on; nobody picks up the doctors
   EXPECT_TRUE(near(gp->ambulence1->world_position(), first));
   EXPECT_TRUE(near(gp->ambulence2->world_position(), second));
 

@@ -1,0 +1,57 @@
+#pragma once
+// Driving a route as a careful player would, on top of RouteFollower's steering: the
+// throttle and brake keep a speed that suits the bends and slopes ahead, and when the
+// vehicle stops getting anywhere (against a tree, nosed into a bank, held back by a
+// towed load) it backs off with the wheel turned the other way and tries again.
+//
+// Deterministic: it reads only the vehicle's pose and speed and the game time given
+// to it. Allocates only in set_route.
+#include "engine/vehicle/route_follower.h"
+
+namespace tb {
+
+class SceneObject;
+class VehicleController;
+
+struct RouteDriverSettings {
+  float bend_lookahead = 30.0f;   ///< metres of route ahead whose bend sets the speed
+  float slowest_bend_kmh = 22.0f; ///< the speed for a hairpin
+  float descent_kmh = 30.0f;      ///< the speed down a steep slope
+  float steep_degrees = 10.0f;    ///< nose-down pitch that counts as steep
+  double stuck_seconds = 3.0;     ///< this long without a metre of progress is stuck
+  double reverse_seconds = 1.6;   ///< how long it backs off
+};
+
+class RouteDriver {
+ public:
+  explicit RouteDriver(RouteDriverSettings settings = {}, RouteFollowerSettings steering = {})
+      : settings_(settings), follower_(steering) {}
+
+  void set_route(const SceneObject& route_root);
+  void clear();
+  bool empty() const { return follower_.empty(); }
+  const RouteFollower& follower() const { return follower_; }
+
+  /// The input for this moment of game time. Call it whenever the vehicle is being
+  /// driven; call idle() while it is not (held by the story, a cutscene), so time
+  /// spent waiting never counts as being stuck.
+  RouteInput drive(const VehicleController& vehicle, double now);
+  void idle() { watching_ = false; }
+
+  /// True while it is backing off after being stuck.
+  bool reversing() const { return reversing_; }
+
+ private:
+  float wanted_kmh(const VehicleController& vehicle, float along) const;
+
+  RouteDriverSettings settings_;
+  RouteFollower follower_;
+  bool watching_ = false;    // progress is being watched since watch_start_
+  double watch_start_ = 0.0;
+  float best_ = 0.0f;        // furthest progress since watch_start_
+  bool reversing_ = false;
+  double reverse_until_ = 0.0;
+  float reverse_steer_ = 0.0f;
+};
+
+}  // namespace tb
