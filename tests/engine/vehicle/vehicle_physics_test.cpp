@@ -146,4 +146,58 @@ TEST_F(VehiclePhysics, HiddenBodiesAreOutOfThePhysicsWorld) {
   EXPECT_EQ(physics.bodies_in_world(), 1);
 }
 
+struct ParkedCase {
+  const char* name;
+  float heading;  // degrees about y: 0 faces up the slope, 90 stands across it
+  float brake;
+  bool holds;
+};
+
+struct VehicleParked : VehiclePhysics, ::testing::WithParamInterface<ParkedCase> {};
+
+// On a 6 degree slope with the engine off: braked, it stays put facing up the hill or
+// across it (no creep down, no sideways drift); unbraked, it rolls back down.
+TEST_P(VehicleParked, OnASlopeHoldsWhenBrakedAndRollsWhenNot) {
+  const ParkedCase& c = GetParam();
+  tb::VehicleController* v = nullptr;
+  scene([&](tb::Scene& s) {
+    block(s, "hill", Vec3(0.0f, -2.0f, 0.0f), Vec3(60.0f, 2.0f, 60.0f), Vec3(-6.0f, 0.0f, 0.0f));
+    v = &jeep(s, "jeep", 0.01f, Vec3(0.0f, 0.3f, 0.0f));
+    v->object().set_local_rotation(tb::quat_from_euler_degrees({-6.0f, c.heading, 0.0f}));
+  });
+  v->set_engine_running(false);
+  v->set_inputs(0.0f, 0.0f, c.brake);
+  seconds(2.0);  // it settles on its springs
+  const Vec3 settled = v->object().world_position();
+  seconds(10.0);
+  const float moved = glm::distance(v->object().world_position(), settled);
+  if (c.holds) {
+    EXPECT_LT(moved, 0.02f);
+  } else {
+    EXPECT_GT(moved, 1.0f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, VehicleParked,
+                         ::testing::Values(ParkedCase{"braked_up_the_hill", 0.0f, 1.0f, true},
+                                           ParkedCase{"braked_across_the_hill", 90.0f, 1.0f, true},
+                                           ParkedCase{"free_up_the_hill", 0.0f, 0.0f, false}),
+                         physics_test::CaseName());
+
+TEST_F(VehiclePhysics, ABodyCarriedByATweenKeepsTheSpeedItHad) {
+  // A script moving the jeep every step for a second (a tween carrying it through a
+  // hill): no fall speed piles up, so when it is let go it does not punch through the
+  // ground.
+  tb::VehicleController* v = nullptr;
+  scene([&](tb::Scene& s) { v = &jeep(s, "jeep", 0.01f); });
+  seconds(1.0);
+  for (int i = 0; i < test::steps_per_second; ++i) {
+    v->object().set_world_position(Vec3(0.0f, 0.1f, 0.2f * static_cast<float>(i)));
+    frames(1, test::step);
+  }
+  EXPECT_LT(std::fabs(v->body()->velocity().y), 0.5f);
+  seconds(2.0);
+  EXPECT_NEAR(v->object().world_position().y, 0.0f, 0.05f) << "standing on its wheels";
+}
+
 }  // namespace
