@@ -19,10 +19,9 @@ namespace {
 // A player does not hammer a button: after a tap, the same kind of button waits this
 // long before it is tapped again (a tap that changed nothing, a panel still up).
 constexpr double tap_pause = 0.5;
-// The 4x4 low range's drag; more than this while the panel is up means the jeep is
-// held back (the lesson's heavy drag, mud) and the low range is what the lesson asks.
-constexpr float low_range_drag = 0.1f;
-constexpr float drag_slack = 1e-4f;
+// Held back: a drag this high is deep mud's (1.5) or the 4x4 lesson's (2.0), never dry
+// ground's (0.3) or either 4x4 range's; the low range is what pulls the jeep through.
+constexpr float held_back_drag = 1.0f;
 constexpr std::int32_t frozen_position =
     tb::constraint::position_x | tb::constraint::position_y | tb::constraint::position_z;
 
@@ -196,7 +195,9 @@ void Autopilot::act(tb::World& world) {
     tap_first(world, engine_, next_engine_tap_);
     return hands_off(world, "the engine to start");
   }
-  if (gp.mudpanel && gp.mudpanel->live() && body != nullptr && body->drag() > low_range_drag + drag_slack) {
+  // Held back (deep mud, the lesson): a player reaches for the low range, wherever its
+  // button shows.
+  if (body != nullptr && body->drag() > held_back_drag) {
     tap_first(world, low_range_, next_low_tap_);
   }
   if (route_.empty()) return hands_off(world, "a route to follow");

@@ -18,7 +18,53 @@ constexpr float world_reach = 20000.0f;
 // Handles of the sweep-and-prune broadphase, all made up front: more than any scene holds.
 constexpr unsigned max_handles = 8192;
 
+// Bullet's island manager keeps two lists that grow with the largest island it has
+// sorted and the most contacts of a step, and offers no way to size them. This one has
+// sorted, once, a chain of that many overlapping spheres with that many contacts in a
+// world of its own: its lists are that long from the start.
+btSimulationIslandManager* warmed_islands(int bodies, int manifolds) {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher(&config);
+  btDbvtBroadphase broadphase;
+  btCollisionWorld world(&dispatcher, &broadphase, &config);
+  btSphereShape sphere(1.0f);
+  const int n = std::max(bodies, 2);
+  const int per_body = std::max(1, (manifolds + n - 1) / n);
+  // Each sphere overlaps per_body neighbours on either side.
+  const float spacing = 1.98f / static_cast<float>(per_body);
+  std::vector<btCollisionObject> objects(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    btCollisionObject& o = objects[static_cast<std::size_t>(i)];
+    o.setCollisionShape(&sphere);
+    o.setCollisionFlags(0);  // moving: a collision object is static unless told otherwise
+    btTransform at = btTransform::getIdentity();
+    at.setOrigin(btVector3(spacing * static_cast<float>(i), 0.0f, 0.0f));
+    o.setWorldTransform(at);
+    world.addCollisionObject(&o);
+  }
+  world.performDiscreteCollisionDetection();
+  void* memory = btAlignedAlloc(sizeof(btSimulationIslandManager), 16);
+  auto* islands = new (memory) btSimulationIslandManager();
+  struct Nothing final : btSimulationIslandManager::IslandCallback {
+    void processIsland(btCollisionObject**, int, btPersistentManifold**, int, int) override {}
+  } nothing;
+  islands->updateActivationState(&world, &dispatcher);
+  islands->storeIslandActivationState(&world);
+  islands->buildAndProcessIslands(&dispatcher, &world, &nothing);
+  for (int i = n - 1; i >= 0; --i) world.removeCollisionObject(&objects[static_cast<std::size_t>(i)]);
+  return islands;
+}
+
 }  // namespace
+
+void SizedDynamicsWorld::use_islands(btSimulationIslandManager* islands) {
+  if (m_ownsIslandManager) {
+    m_islandManager->~btSimulationIslandManager();
+    btAlignedFree(m_islandManager);
+  }
+  m_islandManager = islands;
+  m_ownsIslandManager = true;
+}
 
 void SizedPairCache::size_for(int pairs) {
   if (getOverlappingPairArray().capacity() >= pairs) return;
@@ -130,6 +176,7 @@ void BulletWorld::size_for(int objects) {
   pairs_->size_for(objects * 4 + 64);
   dispatcher_->size_for(objects * 4 + 64);
   dynamics_->getCollisionObjectArray().reserve(objects + 8);
+  dynamics_->use_islands(warmed_islands(objects + 8, objects * 4 + 64));
   dynamics_->getSimulationIslandManager()->getUnionFind().reset(objects + 8);
   solver_->size_for(objects + 8, objects * 8 + 256);
   dynamics_->size_for(objects + 8, 64);

@@ -145,6 +145,8 @@ class SizedDynamicsWorld final : public btDiscreteDynamicsWorld {
     m_nonStaticRigidBodies.reserve(bodies);
     m_sortedConstraints.reserve(constraints);
   }
+  /// Takes an island manager made with btAlignedAlloc (see warmed_islands) in place of its own.
+  void use_islands(btSimulationIslandManager* islands);
 };
 
 /// The ground's own collision group, beside Bullet's static one.

@@ -7,6 +7,7 @@
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/shapes.h"
+#include "engine/physics/terrain.h"
 #include "engine/vehicle/vehicle_system.h"
 #include "engine/vehicle/vehicle_wheel.h"
 #include "engine/vehicle/wheel_ray.h"
@@ -28,7 +29,23 @@ constexpr float gear_reference_kmh = 60.0f;
 constexpr float lowest_gear = 1.0f / 3.0f;
 constexpr float highest_gear = 1.5f;
 constexpr float tyre_friction = 0.8f;       // of a tyre on a dirt road, times its load
-constexpr float rolling_resistance = 0.015f;  // times the load
+constexpr float rolling_resistance = 0.015f;  // times the load, on firm ground
+constexpr float light_mud_resistance = 0.06f;
+// Deep mud: a quarter of the load. The 4x4 high range's long gear (a fifth of a g at the
+// wheels) cannot turn its wheels through it; the low range's short one (six tenths) can.
+constexpr float deep_mud_resistance = 0.25f;
+constexpr float water_resistance = 0.12f;     // times the load per metre of water at the wheel
+
+// What the ground under a wheel asks to roll through it, times the wheel's load.
+float resistance_of(const Terrain* ground, const Vec3& at) {
+  if (ground == nullptr) return rolling_resistance;
+  switch (ground->surface_at(at.x, at.z)) {
+    case Surface::mud: return deep_mud_resistance;
+    case Surface::light_mud: return light_mud_resistance;
+    case Surface::water: return rolling_resistance + water_resistance * std::clamp(ground->water_level() - at.y, 0.0f, 1.0f);
+    default: return rolling_resistance;
+  }
+}
 constexpr float side_response = 0.5f;      // share of a sideways slide the tyres take out in one step
 constexpr float bump_stop = 10.0f;         // times the spring, past the travel
 constexpr float roll_influence = 0.2f;     // of the tyre forces' lever about the centre of mass
@@ -267,6 +284,7 @@ void VehicleController::drive_wheels(PhysicsBody& b, float step) {
     lock = std::min(lock, limit);
   }
   const float steer = steering_ * lock;
+  const Terrain* ground = live_terrain(world());
 
   for (const Ref<VehicleWheel>& ref : wheels_) {
     VehicleWheel* wheel = ref.get();
@@ -311,7 +329,7 @@ void VehicleController::drive_wheels(PhysicsBody& b, float step) {
     // take out whatever would move the wheel's share along its heading in this step
     // (its speed, the drive and the pull of gravity on a slope), so a braked vehicle
     // parked on a hill stays put instead of creeping down it.
-    const float resist = brake_ * mass * braking_ / count + rolling_resistance * load;
+    const float resist = brake_ * mass * braking_ / count + resistance_of(ground, hit.point) * load;
     const float hold = -drive / count - share * (along / step + gravity_y * f.y);
     float longitudinal = drive / count + std::clamp(hold, -resist, resist);
     const float grip = tyre_friction * load;

@@ -245,15 +245,14 @@ TEST_F(AutopilotFixture, DrivingALevelAllocatesNothingAFrame) {
   app::Autopilot pilot({true});
   play(pilot, 10.0);  // skipped, started, the 4x4 lesson's panel up and tapped
   long allocated = 0;
+  // Bullet's own pools and lists, its islands' among them, are sized at load.
+  const long bullet_before = tb::bullet_allocations();
   {
     test::CountAllocations counter;
     play(pilot, 10.0);
     allocated = counter.count();
   }
   EXPECT_EQ(allocated, 0);
-  // Bullet's own lists of islands grow with the largest island the level has made
-  // (the jeep with the towed one), then no more.
-  const long bullet_before = tb::bullet_allocations();
   play(pilot, 10.0);
   EXPECT_EQ(tb::bullet_allocations() - bullet_before, 0);
   // It was driving all along, or held by the towing scene the drive leads into.

@@ -1,13 +1,15 @@
 // Every level's track driven end to end on the real gameplay scene: the jeep is
-// steered along the level's route with driving input only, passes every zone of the
+// driven along the level's route with driving input only, passes every zone of the
 // route in order, the finish stores the level's flag, and the closing scene ends on
 // the win panel.
 #include <algorithm>
 
+#include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/services/preferences.h"
 #include "engine/ui/drive_input.h"
-#include "engine/vehicle/route_follower.h"
+#include "engine/vehicle/route_driver.h"
+#include "engine/vehicle/vehicle_controller.h"
 #include "game/frontend/LevelSlection.h"
 #include "game/level/GamePlay.h"
 #include "tests/support/real_scenes.h"
@@ -31,8 +33,9 @@ TEST_P(TrackDrive, TheRouteLeadsThroughEveryZoneToTheFinish) {
   gp.EngineSatrtButton();
 
   tb::SceneObject& group = *gp.Levels[static_cast<std::size_t>(level)];
-  tb::RouteFollower route;
+  tb::RouteDriver route;
   route.set_route(*group.child("Route"));
+  const tb::VehicleController& vehicle = *jeep.find<tb::VehicleController>();
   std::vector<std::string> zones;  // authored zone objects, in route order
   for (tb::SceneObject* o : group.children()) {
     const tb::Collider* c = o->find<tb::Collider>();
@@ -43,9 +46,10 @@ TEST_P(TrackDrive, TheRouteLeadsThroughEveryZoneToTheFinish) {
   const std::string key = "Level" + std::to_string(level);
   int frame = 0;
   for (; frame < 60 * 240 && world.prefs().read_int(key) != 1; ++frame) {
-    const tb::RouteInput d = route.steer(jeep);
+    const tb::RouteInput d = route.drive(vehicle, world.time().scene_time);
     tb::drive_input_of(world).set(world, d.throttle, d.steer, d.brake);
-    if (gp.mudpanel->live()) gp.Button4x4Low();  // the 4x4 lesson points at the low range
+    // The 4x4 lesson points at the low range, and deep mud (its drag) asks for it.
+    if (gp.mudpanel->live() || jeep.find<tb::PhysicsBody>()->drag() > 1.0f) gp.Button4x4Low();
     frames(1);
   }
   ASSERT_EQ(world.prefs().read_int(key), 1) << "stopped near " << jeep.world_position().x << ", "
