@@ -14,6 +14,7 @@
 #include "game/frontend/LevelSlection.h"
 #include "game/level/GamePlay.h"
 #include "engine/physics/physics_system.h"
+#include "engine/physics/terrain.h"
 #include "tests/support/allocations.h"
 #include "tests/support/real_scenes.h"
 #include "tests/support/temp_dir.h"
@@ -236,6 +237,50 @@ TEST_F(AutopilotFixture, NeverTapsAHiddenOrDisabledEngineButtonAndTapsItOnceItIs
     EXPECT_STREQ(pilot.waiting_for(), "the finish");
   }
 }
+
+// --- What the stories drop ------------------------------------------------------------
+
+struct FallenCase {
+  const char* name;
+  int level;
+  std::vector<const char*> bodies;
+  friend void PrintTo(const FallenCase& c, std::ostream* os) { *os << c.name; }
+};
+
+struct AutopilotFallen : AutopilotFixture, ::testing::WithParamInterface<FallenCase> {};
+
+// The third level's felled trees and the eighth level's plane parts, let go by their
+// scenes while the level is played: by the win panel each has come down on the level's
+// ground and lies still there, the trees on their sides.
+TEST_P(AutopilotFallen, TheStorysFallingBodiesComeToRestOnTheGround) {
+  const FallenCase& c = GetParam();
+  start_level(c.level);
+  app::Autopilot pilot({true});
+  for (int i = 0; i < 240 * 60 && (pilot.reports().empty() || pilot.reports().front().win_panel_seconds < 0.0); ++i) {
+    play(pilot, dt);
+  }
+  ASSERT_GE(pilot.reports().front().win_panel_seconds, 0.0);
+  const tb::Terrain& ground = *tb::live_terrain(world);
+  for (const char* name : c.bodies) {
+    const tb::SceneObject& o = at(name);
+    const tb::PhysicsBody& b = *o.find<tb::PhysicsBody>();
+    const tb::Vec3 p = o.world_position();
+    const tb::Vec3 up = o.transform_direction({0, 1, 0});
+    EXPECT_FALSE(b.kinematic()) << name << " let go";
+    EXPECT_LT(glm::length(b.velocity()), 0.1f) << name << " at rest";
+    EXPECT_NEAR(p.y, ground.height_at(p.x, p.z), 1.0f) << name << " down on the ground, not in it";
+    if (c.level == 2) EXPECT_LT(o.transform_direction({0, 1, 0}).y, 0.3f) << name << " lies on its side";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Story, AutopilotFallen,
+    ::testing::Values(FallenCase{"felled_trees", 2, {"Levels/Level3/tree1", "Levels/Level3/tree2", "Levels/Level3/tree3"}},
+                      FallenCase{"plane_parts", 7,
+                                 {"Levels/Level8/plane8/PlanChild3", "Levels/Level8/plane8/PlanChild4",
+                                  "Levels/Level8/plane8/PlanChild5", "Levels/Level8/plane8/PlanChild6",
+                                  "Levels/Level8/plane8/PlanChild7"}}),
+    [](const ::testing::TestParamInfo<FallenCase>& i) { return std::string(i.param.name); });
 
 // --- Costs and repeatability ---------------------------------------------------------------
 
