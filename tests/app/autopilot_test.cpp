@@ -265,11 +265,12 @@ TEST_P(AutopilotFallen, TheStorysFallingBodiesComeToRestOnTheGround) {
     const tb::SceneObject& o = at(name);
     const tb::PhysicsBody& b = *o.find<tb::PhysicsBody>();
     const tb::Vec3 p = o.world_position();
-    const tb::Vec3 up = o.transform_direction({0, 1, 0});
     EXPECT_FALSE(b.kinematic()) << name << " let go";
     EXPECT_LT(glm::length(b.velocity()), 0.1f) << name << " at rest";
     EXPECT_NEAR(p.y, ground.height_at(p.x, p.z), 1.0f) << name << " down on the ground, not in it";
-    if (c.level == 2) EXPECT_LT(o.transform_direction({0, 1, 0}).y, 0.3f) << name << " lies on its side";
+    if (c.level == 2) {
+      EXPECT_LT(o.transform_direction({0, 1, 0}).y, 0.3f) << name << " lies on its side";
+    }
   }
 }
 
