@@ -172,11 +172,12 @@ bool BulletWorld::under_ground(float x, float y, float z, float depth) const {
   return y < ground - depth;
 }
 
-void BulletWorld::size_for(int objects) {
+void BulletWorld::size_for(int objects, int bodies) {
   pairs_->size_for(objects * 4 + 64);
   dispatcher_->size_for(objects * 4 + 64);
   dynamics_->getCollisionObjectArray().reserve(objects + 8);
-  dynamics_->use_islands(warmed_islands(objects + 8, objects * 4 + 64));
+  // An island holds bodies only; each body meets the ground and a few others at a time.
+  dynamics_->use_islands(warmed_islands(bodies + 8, bodies * 8 + 64));
   dynamics_->getSimulationIslandManager()->getUnionFind().reset(objects + 8);
   solver_->size_for(objects + 8, objects * 8 + 256);
   dynamics_->size_for(objects + 8, 64);

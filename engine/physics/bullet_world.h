@@ -163,8 +163,9 @@ class BulletWorld {
   btDiscreteDynamicsWorld& dynamics() { return *dynamics_; }
   /// The ground every level stands on (a plane at height 0 until a level has terrain).
   btCollisionObject& ground() { return *ground_; }
-  /// Sizes the pair cache and the manifold list for this many objects at once.
-  void size_for(int objects);
+  /// Sizes the pair cache and the manifold list for this many objects at once, of which
+  /// this many are bodies (the rest static colliders, which form no islands of their own).
+  void size_for(int objects, int bodies);
   /// The ground becomes the terrain's heightfield (nullptr: the flat plane at height 0).
   /// The terrain's heights must outlive its use here.
   void use_terrain(const Terrain* terrain);

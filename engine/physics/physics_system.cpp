@@ -339,7 +339,7 @@ void PhysicsSystem::scene_loaded(Scene& scene) {
   for (auto& link : body_links_) {
     if (link->body->solids_.capacity() < link->shapes.size()) link->body->solids_.reserve(link->shapes.size());
   }
-  bullet_->size_for(static_cast<int>(bodies + statics));
+  bullet_->size_for(static_cast<int>(bodies + statics), static_cast<int>(bodies));
   for (Joint* j : joints) make_joint(*j);
   if (joints_.capacity() < joints.size()) joints_.reserve(joints.size());
   zones_.reserve(zones, solids);
