@@ -12,11 +12,12 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES := cmake make g++ pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev \
             libgtest-dev libgmock-dev googletest libbenchmark-dev \
             libbullet-dev
-# The browser build; Bullet comes in as Debian's source package (dpkg-dev unpacks it).
+# The browser build; Bullet comes in as Debian's source package: apt-get source checks it
+# against Debian's archive keyring, dpkg-dev (with xz-utils) unpacks it.
 # Debian's nodejs does not pull in npm; the page's packages are pinned to run on its node 18.
 # A node from elsewhere that brings its own npm needs no Debian npm (nor could it take one).
 WEB_PACKAGES := emscripten nodejs $(if $(shell command -v npm),,npm) googletest nlohmann-json3-dev libglm-dev \
-                dpkg-dev xz-utils
+                debian-archive-keyring dpkg-dev xz-utils
 # The fuzz targets: clang with libFuzzer and the sanitizers' runtimes.
 FUZZ_PACKAGES := cmake make clang libclang-rt-14-dev pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev \
                  libbullet-dev
