@@ -34,7 +34,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || { command -v sudo >/dev/null && echo sudo
 # emcc writes its temporaries here instead of /tmp.
 WEB_TMP := $(CURDIR)/build/web/tmp
 
-.PHONY: all deps web-deps fuzz-deps configure build run test asan asan-campaign web web-module web-page play web-test bench fuzz clean
+.PHONY: all deps web-deps fuzz-deps configure build run test asan asan-campaign web web-module web-command web-page play web-test bench fuzz clean
 
 all: build
 
@@ -97,9 +97,15 @@ web: web-deps
 	NODE_PATH=/usr/share/nodejs TMPDIR=$(WEB_TMP) cmake --build --preset web -j $(JOBS)
 	ctest --preset web
 
-# Benchmarks of the optimised build, each figure printed next to its budget.
-bench: build
+# Benchmarks of the optimised build, each figure printed next to its budget; the
+# command built for node (web-command) is set beside the native one.
+bench: build web-command
 	$(BUILD)/bench/trailbound_bench $(BENCH_ARGS)
+
+web-command: web-deps
+	@mkdir -p $(WEB_TMP)
+	NODE_PATH=/usr/share/nodejs cmake --preset web >/dev/null
+	NODE_PATH=/usr/share/nodejs TMPDIR=$(WEB_TMP) cmake --build --preset web -j $(JOBS) --target trailbound
 
 # The module for the page only (no test suite), then the page around it: the page's
 # own files, three.js from npm and the module, linked into one folder to serve.
