@@ -16,7 +16,7 @@ PACKAGES := cmake make g++ pkg-config libsqlite3-dev nlohmann-json3-dev libglm-d
 # against Debian's archive keyring, dpkg-dev (with xz-utils) unpacks it.
 # Debian's nodejs does not pull in npm; the page's packages are pinned to run on its node 18.
 # A node from elsewhere that brings its own npm needs no Debian npm (nor could it take one).
-WEB_PACKAGES := emscripten nodejs $(if $(shell command -v npm),,npm) googletest nlohmann-json3-dev libglm-dev \
+WEB_PACKAGES := cmake make emscripten nodejs $(if $(shell command -v npm),,npm) googletest nlohmann-json3-dev libglm-dev \
                 debian-archive-keyring dpkg-dev xz-utils
 # The fuzz targets: clang with libFuzzer and the sanitizers' runtimes.
 FUZZ_PACKAGES := cmake make clang libclang-rt-14-dev pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev \
