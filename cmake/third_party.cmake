@@ -11,8 +11,11 @@ if(TRAILBOUND_WEB)
   endforeach()
   add_library(trailbound_headers INTERFACE)
   target_include_directories(trailbound_headers SYSTEM INTERFACE "${_links}")
-  add_compile_options(-fexceptions)
-  add_link_options(-fexceptions)
+  # Exceptions are caught (a JSON parse error throws) with WebAssembly's own exception
+  # handling: emscripten's default, done through JavaScript, slows every call that may
+  # throw, the frame's included.
+  add_compile_options(-fwasm-exceptions)
+  add_link_options(-fwasm-exceptions)
 else()
   find_package(nlohmann_json 3.10 REQUIRED)
   find_package(glm REQUIRED)
