@@ -27,6 +27,8 @@ set -- bullet_*.dsc
 [ -f "$1" ] || { echo "fetch_bullet_source.sh: no bullet .dsc came down" >&2; exit 1; }
 # Unpacked beside, then moved in one step: a tree that is there is whole.
 rm -rf tree tree.partial
-dpkg-source --no-check -x "$1" tree.partial >/dev/null
+# apt checked the files against the signed archive's hashes; dpkg-source checks them
+# against the .dsc again (the maintainer's signature it cannot check: a warning only).
+dpkg-source -x "$1" tree.partial >/dev/null 2>dpkg-source.log || { cat dpkg-source.log >&2; exit 1; }
 mv tree.partial tree
 rm -rf lists cache
