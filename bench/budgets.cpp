@@ -8,19 +8,21 @@
 namespace bench {
 namespace {
 
-// The median row of a benchmark, or the single run when it was not repeated.
-const Row* find(const std::vector<Row>& rows, const std::string& name) {
+// The row of a benchmark's aggregate ("median", "mean"), or the single run when it was
+// not repeated.
+const Row* find(const std::vector<Row>& rows, const std::string& name, const std::string& aggregate = "median") {
   const Row* single = nullptr;
   for (const Row& r : rows) {
     if (r.name != name) continue;
-    if (r.aggregate == "median") return &r;
+    if (r.aggregate == aggregate) return &r;
     if (r.aggregate.empty() && single == nullptr) single = &r;
   }
   return single;
 }
 
-std::optional<double> counter(const std::vector<Row>& rows, const std::string& name, const std::string& key) {
-  const Row* r = find(rows, name);
+std::optional<double> counter(const std::vector<Row>& rows, const std::string& name, const std::string& key,
+                              const std::string& aggregate = "median") {
+  const Row* r = find(rows, name, aggregate);
   if (r == nullptr) return std::nullopt;
   auto it = r->counters.find(key);
   if (it == r->counters.end()) return std::nullopt;
@@ -66,13 +68,14 @@ void CollectingReporter::ReportRuns(const std::vector<Run>& runs) {
 
 bool print_budgets(const std::vector<Row>& rows) {
   Table t;
-  std::printf("\nBudgets (median of repeated runs):\n");
+  std::printf("\nBudgets (median of repeated runs; allocations: their mean):\n");
   for (int level = 0; level < 10; ++level) {
     const std::string name = "Frame/" + std::to_string(level);
     const std::string label = "frame, level " + std::to_string(level + 1);
     t.line(label + ": median", counter(rows, name, "median_us"), 100.0, "us");
     t.line(label + ": 99th percentile", counter(rows, name, "p99_us"), 400.0, "us");
-    t.line(label + ": heap allocations a frame after 1 s", counter(rows, name, "allocs_per_frame"), 0.0, "");
+    // Any allocation in any play counts: the mean of the plays, not their median.
+    t.line(label + ": heap allocations after its first second", counter(rows, name, "allocs_after_1s", "mean"), 0.0, "");
   }
   for (int level = 0; level < 10; ++level) {
     const std::string name = "PhysicsStep/" + std::to_string(level);

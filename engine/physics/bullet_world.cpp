@@ -17,6 +17,8 @@ namespace {
 constexpr float world_reach = 20000.0f;
 // Handles of the sweep-and-prune broadphase, all made up front: more than any scene holds.
 constexpr unsigned max_handles = 8192;
+// More bodies than any island of the game's scenes holds.
+constexpr int max_island = 32;
 
 }  // namespace
 
@@ -131,6 +133,28 @@ void BulletWorld::size_for(int objects) {
   dynamics_->getSimulationIslandManager()->getUnionFind().reset(objects + 8);
   solver_->size_for(objects + 8, objects * 8 + 256);
   dynamics_->size_for(objects + 8, 64);
+  grow_islands(std::min(objects + 2, max_island));
+}
+
+void BulletWorld::grow_islands(int bodies) {
+  // Bullet keeps an island's bodies and contacts in lists that grow as the largest
+  // island of a play first forms, in the middle of a level (the towed jeep meeting
+  // the ground). Grown here instead, by one step of stand-in balls heaped into one
+  // island far from everything, each touching every other. They leave in reverse
+  // order, so that the broadphase hands out its handles as a fresh world does and a
+  // play repeats itself whatever came before.
+  btSphereShape ball(1.0f);
+  std::vector<std::unique_ptr<btRigidBody>> heap;
+  heap.reserve(static_cast<std::size_t>(bodies));
+  for (int i = 0; i < bodies; ++i) {
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &ball, btVector3(1.0f, 1.0f, 1.0f));
+    info.m_startWorldTransform.setOrigin(btVector3(-0.9f * world_reach, 0.9f * world_reach + 0.01f * static_cast<float>(i),
+                                                   -0.9f * world_reach));
+    heap.push_back(std::make_unique<btRigidBody>(info));
+    dynamics_->addRigidBody(heap.back().get());
+  }
+  dynamics_->stepSimulation(0.001f, 0);
+  for (auto it = heap.rbegin(); it != heap.rend(); ++it) dynamics_->removeRigidBody(it->get());
 }
 
 }  // namespace tb

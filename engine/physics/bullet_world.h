@@ -178,6 +178,8 @@ class BulletWorld {
   std::unique_ptr<bt32BitAxisSweep3> broadphase_;
   std::unique_ptr<SizedSolver> solver_;
   std::unique_ptr<SizedDynamicsWorld> dynamics_;
+  void grow_islands(int bodies);
+
   std::unique_ptr<btCollisionShape> ground_shape_;
   std::unique_ptr<btCollisionShape> plane_;
   std::unique_ptr<btCollisionObject> ground_;
