@@ -74,10 +74,11 @@ struct BareWorld::Parts {
   std::vector<std::unique_ptr<WheelCaster>> casters;
   std::vector<std::unique_ptr<btRaycastVehicle>> vehicles;
   int wheels = 0;
+  tb::PhysicsSystem* game = nullptr;
   // Last, so that it goes first: everything leaves its world before it is destroyed.
   tb::BulletWorld bullet;
 
-  btRigidBody* copy_of(const btRigidBody* original) {
+  btRigidBody* copy_of(const btRigidBody* original) const {
     for (std::size_t i = 0; i < originals.size(); ++i) {
       if (originals[i] == original) return bodies[i].get();
     }
@@ -180,6 +181,7 @@ void BareWorld::Parts::copy_vehicle(tb::PhysicsSystem& physics, tb::VehicleContr
 
 BareWorld::BareWorld(tb::World& world) : parts_(std::make_unique<Parts>()) {
   tb::PhysicsSystem& physics = tb::physics_of(world);
+  parts_->game = &physics;
   parts_->copy_objects(physics.bullet(), static_cast<float>(world.physics_step()));
   for (const tb::Scene* scene : {static_cast<const tb::Scene*>(world.scene()), static_cast<const tb::Scene*>(&world.kept())}) {
     if (scene == nullptr) continue;
@@ -200,5 +202,11 @@ void BareWorld::step(double step) { parts_->bullet.dynamics().stepSimulation(sta
 int BareWorld::bodies() const { return static_cast<int>(parts_->bodies.size()); }
 int BareWorld::statics() const { return static_cast<int>(parts_->statics.size()); }
 int BareWorld::wheels() const { return parts_->wheels; }
+
+tb::Vec3 BareWorld::centre_of(tb::PhysicsBody& body) const {
+  const tb::BodyLink* link = parts_->game->link_of(body);
+  const btRigidBody* copy = link != nullptr ? parts_->copy_of(link->rigid.get()) : nullptr;
+  return copy != nullptr ? tb::from_bt(copy->getWorldTransform().getOrigin()) : body.centre_of_mass();
+}
 
 }  // namespace bench

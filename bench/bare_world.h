@@ -7,7 +7,10 @@
 // zones, journal, drag formula or vehicle model of ours: what Bullet alone costs.
 #include <memory>
 
+#include "engine/core/math.h"
+
 namespace tb {
+class PhysicsBody;
 class World;
 }
 
@@ -28,6 +31,9 @@ class BareWorld {
   int bodies() const;   ///< rigid bodies copied (dynamic and kinematic)
   int statics() const;  ///< static colliders copied
   int wheels() const;   ///< wheels of the copied vehicles
+  /// Where the copy of the game's body stands now: its centre of mass, metres; the
+  /// body's own as of the copy if it was not in the game's Bullet world then.
+  tb::Vec3 centre_of(tb::PhysicsBody& body) const;
 
  private:
   struct Parts;
