@@ -39,12 +39,12 @@ struct Table {
   bool all_ok = true;
   void line(const std::string& what, std::optional<double> value, double limit, const char* unit) {
     if (!value) {
-      std::printf("  %-48s %12s   budget %8.2f %-6s  not measured\n", what.c_str(), "-", limit, unit);
+      std::printf("  %-56s %12s   budget %8.2f %-6s  not measured\n", what.c_str(), "-", limit, unit);
       return;
     }
     const bool ok = *value <= limit;
     all_ok = all_ok && ok;
-    std::printf("  %-48s %12.3f   budget %8.2f %-6s  %s\n", what.c_str(), *value, limit, unit, ok ? "ok" : "OVER");
+    std::printf("  %-56s %12.3f   budget %8.2f %-6s  %s\n", what.c_str(), *value, limit, unit, ok ? "ok" : "OVER");
   }
 };
 
