@@ -6,7 +6,9 @@
 // the median of each and their ratio: what our layer adds to the library.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include "app/autopilot.h"
