@@ -43,15 +43,21 @@ LevelTiming time_level(Game& game, std::int32_t level_index, const LevelTimingOp
   std::vector<double> samples;
   samples.reserve(cap);
   const double game_start = world.time().scene_time;
-  const std::int64_t allocations_before = options.allocations_so_far ? options.allocations_so_far() : 0;
+  auto allocations = [&] { return options.allocations_so_far ? options.allocations_so_far() : 0; };
+  const auto settled = static_cast<std::size_t>(std::max(options.settle_frames - options.start_frames, 0));
+  std::int64_t allocations_before = allocations();
   const Clock::time_point wall_start = Clock::now();
   while (!win_panel() && samples.size() < cap) {
+    if (samples.size() == settled) allocations_before = allocations();
     const Clock::time_point t0 = Clock::now();
     frame();
     samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
   }
   t.wall_seconds = std::chrono::duration<double>(Clock::now() - wall_start).count();
-  if (options.allocations_so_far) t.allocations = options.allocations_so_far() - allocations_before;
+  if (samples.size() > settled) {
+    t.allocations = allocations() - allocations_before;
+    t.counted_frames = static_cast<std::int32_t>(samples.size() - settled);
+  }
   t.game_seconds = world.time().scene_time - game_start;
   t.finished = win_panel();
   t.frames = static_cast<std::int32_t>(samples.size());

@@ -18,7 +18,8 @@ struct LevelTiming {
   double p99_us = 0.0;         ///< 99th percentile frame cost
   double game_seconds = 0.0;   ///< game time the timed frames covered
   double wall_seconds = 0.0;   ///< wall time they took
-  std::int64_t allocations = 0;  ///< heap allocations in the timed frames, if counted
+  std::int64_t allocations = 0;  ///< heap allocations in the counted frames, if counted
+  std::int32_t counted_frames = 0;  ///< timed frames after the level's first second
 };
 
 struct LevelTimingOptions {
@@ -28,6 +29,9 @@ struct LevelTimingOptions {
   std::int32_t start_frames = 2;
   /// Reads a process-wide allocation count, if the program has one; nullptr: not counted.
   std::int64_t (*allocations_so_far)() = nullptr;
+  /// Allocations are counted from this many frames after the load on: a level may
+  /// still size what it needs in its first second.
+  std::int32_t settle_frames = 60;
 };
 
 /// Plays level_index (0 to 9) of the gameplay scene in game, which must be open with

@@ -1,6 +1,7 @@
 #pragma once
 // Heap allocations of the benchmark program, counted by its one replacement of the
-// global operator new (allocations.cpp).
+// global operator new in all its forms (allocations.cpp). Bullet allocates through its
+// own allocator, which the engine counts (tb::bullet_allocations).
 #include <cstdint>
 
 namespace bench {

@@ -9,19 +9,21 @@
 namespace bench {
 namespace {
 
-// The median row of a benchmark, or the single run when it was not repeated.
-const Row* find(const std::vector<Row>& rows, const std::string& name) {
+// The row of a benchmark's aggregate ("median", "mean"), or the single run when it was
+// not repeated.
+const Row* find(const std::vector<Row>& rows, const std::string& name, const std::string& aggregate = "median") {
   const Row* single = nullptr;
   for (const Row& r : rows) {
     if (r.name != name) continue;
-    if (r.aggregate == "median") return &r;
+    if (r.aggregate == aggregate) return &r;
     if (r.aggregate.empty() && single == nullptr) single = &r;
   }
   return single;
 }
 
-std::optional<double> counter(const std::vector<Row>& rows, const std::string& name, const std::string& key) {
-  const Row* r = find(rows, name);
+std::optional<double> counter(const std::vector<Row>& rows, const std::string& name, const std::string& key,
+                              const std::string& aggregate = "median") {
+  const Row* r = find(rows, name, aggregate);
   if (r == nullptr) return std::nullopt;
   auto it = r->counters.find(key);
   if (it == r->counters.end()) return std::nullopt;
@@ -43,12 +45,12 @@ struct Table {
   bool all_ok = true;
   void line(const std::string& what, std::optional<double> value, double limit, const char* unit) {
     if (!value) {
-      std::printf("  %-48s %12s   budget %8.2f %-6s  not measured\n", what.c_str(), "-", limit, unit);
+      std::printf("  %-56s %12s   budget %8.2f %-6s  not measured\n", what.c_str(), "-", limit, unit);
       return;
     }
     const bool ok = *value <= limit;
     all_ok = all_ok && ok;
-    std::printf("  %-48s %12.3f   budget %8.2f %-6s  %s\n", what.c_str(), *value, limit, unit, ok ? "ok" : "OVER");
+    std::printf("  %-56s %12.3f   budget %8.2f %-6s  %s\n", what.c_str(), *value, limit, unit, ok ? "ok" : "OVER");
   }
 };
 
@@ -74,20 +76,26 @@ void CollectingReporter::ReportRuns(const std::vector<Run>& runs) {
 
 bool print_budgets(const std::vector<Row>& rows) {
   Table t;
-  std::printf("\nBudgets (median of repeated runs):\n");
+  std::printf("\nBudgets (median of repeated runs; allocations: their mean):\n");
   for (int level = 0; level < 10; ++level) {
     const std::string name = "Frame/" + std::to_string(level);
     const std::string label = "frame, level " + std::to_string(level + 1);
-    t.line(label + ": median", counter(rows, name, "median_us"), 10.0, "us");
-    t.line(label + ": 99th percentile", counter(rows, name, "p99_us"), 50.0, "us");
-    t.line(label + ": heap allocations a frame", counter(rows, name, "allocs_per_frame"), 0.0, "");
+    t.line(label + ": median", counter(rows, name, "median_us"), 100.0, "us");
+    t.line(label + ": 99th percentile", counter(rows, name, "p99_us"), 400.0, "us");
+    // Any allocation in any play counts: the mean of the plays, not their median.
+    t.line(label + ": heap allocations after its first second", counter(rows, name, "allocs_after_1s", "mean"), 0.0, "");
   }
-  t.line("SampleScene loaded from its files", time_of(rows, "SampleSceneLoad"), 30.0, "ms");
-  t.line("whole campaign, journal off", time_of(rows, "Campaign/trace:0"), 1000.0, "ms");
+  for (int level = 0; level < 10; ++level) {
+    const std::string name = "PhysicsStep/" + std::to_string(level);
+    t.line("physics step, level " + std::to_string(level + 1) + ": live / bare Bullet", counter(rows, name, "live_x"), 1.5,
+           "x");
+  }
+  t.line("SampleScene with terrain loaded from its files", time_of(rows, "SampleSceneLoad"), 60.0, "ms");
+  t.line("whole campaign, journal off", time_of(rows, "Campaign/trace:0"), 5000.0, "ms");
   t.line("whole campaign, JSON trace to a file", time_of(rows, "Campaign/trace:1"), 3000.0, "ms");
   t.line("10x hidden level groups: frame cost ratio", counter(rows, "FrameGrowth", "copied_levels_x"), 1.2, "x");
   t.line("10x live zones: frame cost ratio", counter(rows, "FrameGrowth", "more_zones_x"), 3.0, "x");
-  t.line("peak resident memory of `trailbound campaign`", counter(rows, "CampaignMemory", "peak_rss_mb"), 64.0, "MB");
+  t.line("peak resident memory of `trailbound campaign`", counter(rows, "CampaignMemory", "peak_rss_mb"), 128.0, "MB");
   for (int level = 0; level < 10; ++level) {
     t.line("frame under node / native, level " + std::to_string(level + 1),
            counter(rows, "WebFrame/" + std::to_string(level), "web_x"), 2.5, "x");

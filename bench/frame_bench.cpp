@@ -1,21 +1,23 @@
 // One frame of the gameplay scene while the autopilot plays a level, from its first
 // frame to its win panel: engine, scripts, zones, sequences and motion, journal off.
 // Each repetition plays the level once and reports the median and 99th percentile of
-// its frames and the heap allocations a frame once the level runs.
+// its frames and the heap allocations once the level has run for a second:
+// ours through operator new and Bullet's through its own allocator.
 #include <benchmark/benchmark.h>
-
-#include <algorithm>
 
 #include "app/level_timing.h"
 #include "bench/allocations.h"
 #include "bench/bench_game.h"
 #include "bench/grown_content.h"
+#include "engine/physics/physics_system.h"
 
 namespace {
 
+std::int64_t heap_blocks_so_far() { return bench::allocations_so_far() + tb::bullet_allocations(); }
+
 void play_level(benchmark::State& state, const std::string& content, int level) {
   app::LevelTimingOptions options;
-  options.allocations_so_far = &bench::allocations_so_far;
+  options.allocations_so_far = &heap_blocks_so_far;
   for (auto _ : state) {
     state.PauseTiming();
     bench::BenchGame game(content);
@@ -24,7 +26,7 @@ void play_level(benchmark::State& state, const std::string& content, int level) 
     state.PauseTiming();
     if (!t.finished) state.SkipWithError("the level was not finished");
     state.counters["frames"] = t.frames;
-    state.counters["allocs_per_frame"] = static_cast<double>(t.allocations) / std::max(t.frames, 1);
+    state.counters["allocs_after_1s"] = static_cast<double>(t.allocations);
     state.counters["median_us"] = t.median_us;
     state.counters["p99_us"] = t.p99_us;
     state.ResumeTiming();

@@ -84,10 +84,7 @@ void World::finish_frame() {
   while (time_reached(physics_accumulator_, step) && steps < settings_.max_physics_steps_per_frame) {
     physics_accumulator_ -= step;
     ++steps;
-    scripts_.for_each([](Script& s) { s.on_physics_step(); });
-    for (const SystemSlot slot : physics_order) {
-      for (FrameSystem* sys : systems_[static_cast<std::size_t>(slot)]) sys->physics_step(step);
-    }
+    run_physics_step(step);
   }
   if (steps == settings_.max_physics_steps_per_frame) physics_accumulator_ = std::min(physics_accumulator_, step);
 
@@ -97,6 +94,13 @@ void World::finish_frame() {
     for (FrameSystem* sys : systems_[static_cast<std::size_t>(slot)]) sys->advance(time_.dt);
   }
   do_pending_load();
+}
+
+void World::run_physics_step(double step) {
+  scripts_.for_each([](Script& s) { s.on_physics_step(); });
+  for (const SystemSlot slot : physics_order) {
+    for (FrameSystem* sys : systems_[static_cast<std::size_t>(slot)]) sys->physics_step(step);
+  }
 }
 
 void World::run_starts() {

@@ -107,6 +107,10 @@ class World {
     begin_frame(frame_time);
     finish_frame();
   }
+  /// One physics step of step seconds as step 3 of a frame runs each: the scripts'
+  /// physics calls, then the systems in physics_order. Game time does not move. For
+  /// measuring a step on its own, between frames; frames call it themselves.
+  void run_physics_step(double step);
   const GameTime& time() const { return time_; }
   void set_time_scale(double scale);
   double physics_step() const { return settings_.physics_step; }

@@ -39,6 +39,8 @@ class PhysicsBody final : public Component {
   /// Linear drag: each physics step v *= 1 / (1 + drag * step). A change is journaled ("drag").
   float drag() const { return drag_; }
   void set_drag(float drag);
+  /// Angular drag, the same on the angular velocity.
+  float angular_drag() const { return angular_drag_; }
   /// A kinematic body is not moved by physics: scripts and tweens move its object,
   /// and it pushes the bodies it meets without being pushed. Making it non-kinematic
   /// hands it back to gravity and the ground. A change is journaled ("kinematic").

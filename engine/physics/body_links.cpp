@@ -82,6 +82,7 @@ std::unique_ptr<StaticLink> BodyLinks::build_static_link(Collider& collider) {
   const PhysicsMaterial& m = physics_material(collider.material());
   link->object->setFriction(m.friction);
   link->object->setRestitution(m.restitution);
+  link->object->setActivationState(ISLAND_SLEEPING);  // as the ground (bullet_world.cpp)
   return link;
 }
 

@@ -119,6 +119,9 @@ BulletWorld::BulletWorld() {
   // Bullet multiplies the two frictions of a contact: the ground's is a plain 1, so a
   // body's material decides how it grips the ground.
   ground_->setFriction(1.0f);
+  // Static objects sleep, as Bullet's own static bodies do: a pair of it and a body
+  // that fell asleep on it is then skipped, and the body costs nothing where it lies.
+  ground_->setActivationState(ISLAND_SLEEPING);
   dynamics_->addCollisionObject(ground_.get(), ground_group,
                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter ^ ground_group);
 }

@@ -42,6 +42,8 @@ struct BodyLink {
   bool kinematic = false;      // the motion type Bullet has it in
   bool held = false;           // its height frozen: the ground does not meet it
   float friction = 0.6f;       // of its first solid's material
+  Vec3 velocity{0.0f};         // the body's velocities as our last write or read left them:
+  Vec3 angular{0.0f};          // another means someone set them, and the body wakes
   Pose last_sound;             // the last pose that was inside the world
   bool has_last_sound = false;
   // Put somewhere by a script in this step: it keeps the speed it had, so a tween that

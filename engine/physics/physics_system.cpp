@@ -159,7 +159,9 @@ void PhysicsSystem::push(BodyLink& link, float h) {
   // Frozen axes keep no velocity (Bullet's factors only scale what it adds itself).
   const btVector3 v = to_bt(body.velocity_ * drag) * BodyLinks::linear_factor(body.constraints_);
   const btVector3 w = to_bt(body.angular_velocity_ * angular) * BodyLinks::angular_factor(body.constraints_);
-  if (v != rigid.getLinearVelocity() || w != rigid.getAngularVelocity()) rigid.activate(true);
+  // Only a speed someone set wakes the body: drag alone lets a body at rest fall asleep
+  // (and cost nothing) where it lies.
+  if (body.velocity_ != link.velocity || body.angular_velocity_ != link.angular) rigid.activate(true);
   rigid.setLinearVelocity(v);
   rigid.setAngularVelocity(w);
   BodyLinks::apply_mask(link);
@@ -203,6 +205,8 @@ void PhysicsSystem::pull(BodyLink& link) {
     body.velocity_ = link.carried_velocity;
     body.angular_velocity_ = link.carried_spin;
   }
+  link.velocity = body.velocity_;
+  link.angular = body.angular_velocity_;
   link.last_sound = Pose{position, rotation, Vec3(1.0f)};
   link.has_last_sound = true;
 }
@@ -408,6 +412,8 @@ void PhysicsSystem::enter(BodyLink& link) {
   link.written = link.body->object().pose_stamp();
   link.rigid->setLinearVelocity(to_bt(link.body->velocity_));
   link.rigid->setAngularVelocity(to_bt(link.body->angular_velocity_));
+  link.velocity = link.body->velocity_;
+  link.angular = link.body->angular_velocity_;
   BodyLinks::add_rigid(*bullet_, link);
   link.in_world = true;
 }

@@ -13,6 +13,16 @@ struct PastSelf final : btCollisionWorld::ClosestRayResultCallback {
       : ClosestRayResultCallback(from, to), self_(self) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     if (proxy->m_clientObject == self_) return false;
+    // Sweep and prune hands a ray every object in the world, and Bullet then casts it
+    // against each shape: only those whose box the ray crosses are worth the cast.
+    // The box as the object stands now: the broadphase's may be a step old.
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    btVector3 lo;
+    btVector3 hi;
+    o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+    btScalar reach = 1.0f;
+    btVector3 normal;
+    if (!btRayAabb(m_rayFromWorld, m_rayToWorld, lo, hi, reach, normal)) return false;
     return ClosestRayResultCallback::needsCollision(proxy);
   }
   const btCollisionObject* self_;
