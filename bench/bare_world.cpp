@@ -90,9 +90,9 @@ struct BareWorld::Parts {
 
 void BareWorld::Parts::copy_objects(tb::BulletWorld& live, float h) {
   btCollisionObjectArray& objects = live.dynamics().getCollisionObjectArray();
-  int bodies = 0;
-  for (int i = 0; i < objects.size(); ++i) bodies += btRigidBody::upcast(objects[i]) != nullptr ? 1 : 0;
-  bullet.size_for(objects.size(), bodies);
+  int rigid = 0;
+  for (int i = 0; i < objects.size(); ++i) rigid += btRigidBody::upcast(objects[i]) != nullptr ? 1 : 0;
+  bullet.size_for(objects.size(), rigid);
   // The ground as the game's: its own heightfield on the same heights.
   bullet.use_terrain(live.terrain());
   for (int i = 0; i < objects.size(); ++i) {
