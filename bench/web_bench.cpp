@@ -30,7 +30,10 @@ std::string node_command() {
 }
 
 bool web_command_built(benchmark::State& state) {
-  if (std::filesystem::exists(TRAILBOUND_WEB_COMMAND)) return true;
+  const std::filesystem::path js(TRAILBOUND_WEB_COMMAND);
+  if (std::filesystem::exists(js) && std::filesystem::exists(std::filesystem::path(js).replace_extension(".wasm"))) {
+    return true;
+  }
   state.SkipWithError("no browser build of the command (make bench builds it: build/web/app/trailbound.js)");
   return false;
 }
@@ -45,20 +48,18 @@ bool output_of(const std::string& command, std::string& out) {
   return pclose(p) == 0;
 }
 
-// The median frame of `trailbound bench --level N` under node, from its table's one row.
-bool web_median(int level, double& median_us, std::string& error) {
+// The median frame from the table of `trailbound bench --level N` under node: its row of
+// that level, whether or not the autopilot reached the win panel.
+bool web_median(int level, double& median_us) {
   std::string out;
-  const std::string command = node_command() + " bench --level " + std::to_string(level) + " 2>&1";
-  const bool ran = output_of(command, out);
-  const std::size_t row = out.find('\n');
-  int got_level = -1;
-  int frames = 0;
-  if (!ran || row == std::string::npos ||
-      std::sscanf(out.c_str() + row + 1, "%d %d %lf", &got_level, &frames, &median_us) != 3 || got_level != level) {
-    error = "the browser build's bench did not run: " + out.substr(0, 200);
-    return false;
+  output_of(node_command() + " bench --level " + std::to_string(level), out);
+  for (std::size_t at = 0; at < out.size(); at = out.find('\n', at) + 1) {
+    int got_level = -1;
+    int frames = 0;
+    if (std::sscanf(out.c_str() + at, "%d %d %lf", &got_level, &frames, &median_us) == 3 && got_level == level) return true;
+    if (out.find('\n', at) == std::string::npos) break;
   }
-  return true;
+  return false;
 }
 
 void WebFrame(benchmark::State& state) {
@@ -68,9 +69,8 @@ void WebFrame(benchmark::State& state) {
     bench::BenchGame game;
     const double native = app::time_level(game.game(), level).median_us;
     double web = 0.0;
-    std::string error;
-    if (!web_median(level, web, error)) {
-      state.SkipWithError(error.c_str());
+    if (!web_median(level, web)) {
+      state.SkipWithError("the browser build's bench gave no figure (see its errors above)");
       return;
     }
     state.counters["native_us"] = native;
