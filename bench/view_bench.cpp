@@ -78,7 +78,8 @@ void View(benchmark::State& state) {
     state.counters["view_kb"] = t.bytes / 1024.0;
   }
 }
-BENCHMARK(View)->DenseRange(0, 9)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(View)->DenseRange(0, 9)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(
+    benchmark::kMillisecond);
 
 // The view on one level, as authored and with every level group copied ten times
 // (hidden): played in turn within each repetition, the ratio taken per repetition.

@@ -12,6 +12,8 @@ namespace web {
 class JsonOut {
  public:
   void clear() { text_.clear(); }
+  /// Makes room for n characters in all, so that writing up to that many allocates nothing.
+  void reserve(std::size_t n) { text_.reserve(n); }
   const std::string& text() const { return text_; }
 
   void raw(std::string_view s) { text_.append(s); }
