@@ -5,6 +5,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 import { repo } from './browser.mjs';
+import { checkView } from '../src/view_keys.js';
 
 const dir = path.join(repo, 'build', 'web', 'app', 'web');
 const require = createRequire(import.meta.url);
@@ -76,4 +77,16 @@ test('the view carries what the page draws: models, the camera, widgets, banners
   assert.ok(v.ui.some((u) => u.name === 'EngineButton' && u.button === true && u.hasRect));
   assert.deepEqual(Object.keys(v.ads).sort(), ['interstitials', 'rect', 'topLeft', 'topRight']);
   g.delete();
+});
+
+test('every view keeps to the page\'s key table: the splash into the menu, a level driven', () => {
+  for (const [start, frames] of [[(g) => g.startScene(''), 300], [(g) => g.startLevel(3), 600]]) {
+    const g = new M.WebGame('/content');
+    assert.ok(start(g), g.error());
+    for (let i = 0; i < frames; ++i) {
+      if (i === 2) { g.tap('EngineButton'); g.drive(1, 0.5, 0); }
+      assert.deepEqual(checkView(step(g, 1 / 60)), [], `frame ${i}`);
+    }
+    g.delete();
+  }
 });
