@@ -19,7 +19,13 @@ int by_printf(double v, char* out) { return std::snprintf(out, g5_room, "%.5g", 
 }  // namespace
 
 int format_g5(double v, char* out) {
-  if (v == 0.0) return by_printf(v, out);  // "0" or "-0"
+  if (v == 0.0) {  // a quarter of a view's numbers
+    int n = 0;
+    if (std::signbit(v)) out[n++] = '-';
+    out[n++] = '0';
+    out[n] = '\0';
+    return n;
+  }
   const double a = std::fabs(v);
   // Outside these, %g writes an exponent: printf's part.
   if (!(a >= 1e-4 && a < 1e5)) return by_printf(v, out);
