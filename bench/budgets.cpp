@@ -74,10 +74,17 @@ bool print_budgets(const std::vector<Row>& rows) {
     t.line(label + ": 99th percentile", counter(rows, name, "p99_us"), 50.0, "us");
     t.line(label + ": heap allocations a frame", counter(rows, name, "allocs_per_frame"), 0.0, "");
   }
+  for (int level = 0; level < 10; ++level) {
+    const std::string name = "View/" + std::to_string(level);
+    const std::string label = "page's view, level " + std::to_string(level + 1);
+    t.line(label + ": median", counter(rows, name, "median_us"), 100.0, "us");
+    t.line(label + ": heap allocations a frame", counter(rows, name, "allocs_per_frame"), 0.0, "");
+  }
   t.line("SampleScene loaded from its files", time_of(rows, "SampleSceneLoad"), 30.0, "ms");
   t.line("whole campaign, journal off", time_of(rows, "Campaign/trace:0"), 1000.0, "ms");
   t.line("whole campaign, JSON trace to a file", time_of(rows, "Campaign/trace:1"), 3000.0, "ms");
   t.line("10x hidden level groups: frame cost ratio", counter(rows, "FrameGrowth", "copied_levels_x"), 1.2, "x");
+  t.line("10x hidden level groups: page's view cost ratio", counter(rows, "ViewGrowth", "copied_levels_x"), 1.1, "x");
   t.line("10x live zones: frame cost ratio", counter(rows, "FrameGrowth", "more_zones_x"), 3.0, "x");
   t.line("peak resident memory of `trailbound campaign`", counter(rows, "CampaignMemory", "peak_rss_mb"), 64.0, "MB");
   std::printf("%s\n", t.all_ok ? "every measured budget holds" : "a budget is missed");
