@@ -8,6 +8,11 @@ namespace web {
 
 void JsonOut::str(std::string_view s) {
   raw('"');
+  chars(s);
+  raw('"');
+}
+
+void JsonOut::chars(std::string_view s) {
   for (const char c : s) {
     switch (c) {
       case '"':
@@ -35,7 +40,6 @@ void JsonOut::str(std::string_view s) {
         }
     }
   }
-  raw('"');
 }
 
 void JsonOut::num(double v) {

@@ -20,6 +20,9 @@ class JsonOut {
   void raw(char c) { text_.push_back(c); }
   /// A JSON string, escaped.
   void str(std::string_view s);
+  /// The characters of a JSON string, escaped, without the quotes: a string written in
+  /// pieces between raw('"') and raw('"').
+  void chars(std::string_view s);
   /// A number with enough digits for positions in metres and colours.
   void num(double v);
   void num(float v) { num(static_cast<double>(v)); }

@@ -36,9 +36,20 @@ tb::Vec2 screen_position(const SceneParts& parts, const ObjectParts& p) {
   return at;
 }
 
+// "Root/Child/Name", as SceneObject::append_path makes it.
+void write_path(JsonOut& out, const SceneParts& parts, const ObjectParts& p) {
+  if (p.parent != ObjectParts::none) {
+    write_path(out, parts, parts[static_cast<std::size_t>(p.parent)]);
+    out.raw('/');
+  }
+  out.chars(p.object->name());
+}
+
 }  // namespace
 
-void write_model(JsonOut& out, const ObjectParts& p, char scene) {
+bool has_model(const ObjectParts& p) { return p.renderer != nullptr; }
+
+void write_model(JsonOut& out, const SceneParts&, const ObjectParts& p, char scene) {
   ViewRecord<view_keys::objs> r(out);
   write_id(r["id"], scene, p.entry);
   r["mesh"].str(p.renderer->mesh());
@@ -56,7 +67,9 @@ void write_model(JsonOut& out, const ObjectParts& p, char scene) {
   }
 }
 
-void write_particles(JsonOut& out, const ObjectParts& p, char scene) {
+bool has_particles(const ObjectParts& p) { return p.particles != nullptr; }
+
+void write_particles(JsonOut& out, const SceneParts&, const ObjectParts& p, char scene) {
   const tb::ParticleSystem& ps = *p.particles;
   ViewRecord<view_keys::particles> r(out);
   write_id(r["id"], scene, p.entry);
@@ -70,7 +83,7 @@ void write_particles(JsonOut& out, const ObjectParts& p, char scene) {
 
 bool has_trail(const ObjectParts& p) { return p.trail != nullptr && p.trail->count() > 1; }
 
-void write_trail(JsonOut& out, const ObjectParts& p, char scene) {
+void write_trail(JsonOut& out, const SceneParts&, const ObjectParts& p, char scene) {
   const tb::TrailRenderer& trail = *p.trail;
   ViewRecord<view_keys::trails> r(out);
   write_id(r["id"], scene, p.entry);
@@ -90,21 +103,25 @@ void write_trail(JsonOut& out, const ObjectParts& p, char scene) {
   pts.raw(']');
 }
 
-void write_panel(JsonOut& out, const ObjectParts& p, char scene) {
+bool has_panel(const ObjectParts& p) { return p.panel_of_widgets; }
+
+void write_panel(JsonOut& out, const SceneParts&, const ObjectParts& p, char scene) {
   ViewRecord<view_keys::panels> r(out);
   write_id(r["id"], scene, p.entry);
   r["name"].str(p.object->name());
   r["top"].boolean(p.top_panel);
 }
 
-void write_widget(JsonOut& out, const SceneParts& parts, const ObjectParts& p, char scene, std::string& path) {
+bool has_widget(const ObjectParts& p) { return p.widget; }
+
+void write_widget(JsonOut& out, const SceneParts& parts, const ObjectParts& p, char scene) {
   const tb::SceneObject& o = *p.object;
   ViewRecord<view_keys::ui> r(out);
   write_id(r["id"], scene, p.entry);
   r["name"].str(o.name());
-  path.clear();
-  o.append_path(path);
-  r["path"].str(path);
+  r["path"].raw('"');
+  write_path(out, parts, p);
+  out.raw('"');
   if (p.panel != ObjectParts::none) {
     write_id(r["panel"], scene, static_cast<std::size_t>(p.panel));
   } else {

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "app/web/object_records.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/physics/terrain.h"
@@ -16,6 +15,71 @@
 
 namespace web {
 
+namespace {
+
+void write_camera(JsonOut& out, tb::World& world) {
+  const tb::Camera* cam = tb::active_camera(world);
+  if (cam == nullptr) {
+    out.raw("null");
+    return;
+  }
+  ViewRecord<view_keys::camera> r(out);
+  r["p"].vec(cam->object().world_position());
+  r["q"].quat(cam->object().world_rotation());
+  r["name"].str(cam->object().name());
+}
+
+void write_jeep(JsonOut& out, const tb::VehicleController* jeep) {
+  if (jeep == nullptr || !jeep->live()) {
+    out.raw("null");
+    return;
+  }
+  ViewRecord<view_keys::jeep> r(out);
+  r["p"].vec(jeep->object().world_position());
+  r["fwd"].vec(jeep->object().transform_direction({0.0f, 0.0f, 1.0f}));
+  r["speed"].num(jeep->speed_kmh());
+  r["engine"].boolean(jeep->engine_running());
+  // The driver's inputs as the vehicle holds them: the engine's note and the front
+  // wheels' turn follow them.
+  r["throttle"].num(jeep->throttle());
+  r["steer"].num(jeep->steering());
+  r["brake"].num(jeep->brake());
+}
+
+void write_sounds(JsonOut& out, const tb::AudioSystem* audio) {
+  out.raw('[');
+  bool first = true;
+  if (audio != nullptr) {
+    audio->for_each_sounding([&](const tb::AudioSource& src, const tb::Voice& voice) {
+      if (!first) out.raw(',');
+      first = false;
+      ViewRecord<view_keys::sounds> r(out);
+      r["src"].str(src.object().name());
+      r["clip"].str(voice.clip.name());
+      r["time"].num(voice.time);
+      r["loop"].boolean(voice.loop);
+      // One voice, as long as it sounds: the page starts a sound when a key appears
+      // and stops it when the key is gone.
+      char key[64];
+      const int n = std::snprintf(key, sizeof key, "%p/%llu/%llu", static_cast<const void*>(&src),
+                                  static_cast<unsigned long long>(voice.started_frame),
+                                  static_cast<unsigned long long>(voice.order));
+      r["key"].str(std::string_view(key, static_cast<std::size_t>(n)));
+    });
+  }
+  out.raw(']');
+}
+
+void write_ads(JsonOut& out, const tb::AdService* ads) {
+  ViewRecord<view_keys::ads> r(out);
+  r["topRight"].boolean(ads != nullptr && ads->shown(tb::Banner::top_right));
+  r["topLeft"].boolean(ads != nullptr && ads->shown(tb::Banner::top_left));
+  r["rect"].boolean(ads != nullptr && ads->shown(tb::Banner::bottom_left_rect));
+  r["interstitials"].integer(ads != nullptr ? ads->interstitial_requests() : 0);
+}
+
+}  // namespace
+
 const std::string& SceneView::write(tb::World& world, long long load_count) {
   scene_active_ = world.scene() != nullptr;
   bool anew = scene_active_ && scene_.update(*world.scene());
@@ -27,15 +91,11 @@ const std::string& SceneView::write(tb::World& world, long long load_count) {
   {
     View v(out_);
     write_frame(v, world, load_count, controls);
-    v["camera"];
-    write_camera(world);
-    v["jeep"];
-    write_jeep(controls != nullptr ? controls->vehicle() : nullptr);
+    write_camera(v["camera"], world);
+    write_jeep(v["jeep"], controls != nullptr ? controls->vehicle() : nullptr);
     v["audioPaused"].boolean(audio != nullptr && audio->paused());
-    v["sounds"];
-    write_sounds(audio);
-    v["ads"];
-    write_ads(world.find_service<tb::AdService>());
+    write_sounds(v["sounds"], audio);
+    write_ads(v["ads"], world.find_service<tb::AdService>());
     write_objects(v);
   }
   // Room for the scene's view to double (a panel opens, trails grow) before it needs more.
@@ -65,99 +125,28 @@ void SceneView::write_frame(View& v, tb::World& world, long long load_count, con
 }
 
 void SceneView::write_objects(View& v) {
-  v["objs"];
-  write_list([](const ObjectParts& p) { return p.renderer != nullptr; },
-             [this](const SceneParts&, const ObjectParts& p, char s) { write_model(out_, p, s); });
-  v["particles"];
-  write_list([](const ObjectParts& p) { return p.particles != nullptr; },
-             [this](const SceneParts&, const ObjectParts& p, char s) { write_particles(out_, p, s); });
-  v["trails"];
-  write_list(has_trail, [this](const SceneParts&, const ObjectParts& p, char s) { write_trail(out_, p, s); });
-  v["ui"];
-  write_list([](const ObjectParts& p) { return p.widget; },
-             [this](const SceneParts& parts, const ObjectParts& p, char s) { write_widget(out_, parts, p, s, path_); });
-  v["panels"];
-  write_list([](const ObjectParts& p) { return p.panel_of_widgets; },
-             [this](const SceneParts&, const ObjectParts& p, char s) { write_panel(out_, p, s); });
+  write_list(v["objs"], has_model, write_model);
+  write_list(v["particles"], has_particles, write_particles);
+  write_list(v["trails"], has_trail, write_trail);
+  write_list(v["ui"], has_widget, write_widget);
+  write_list(v["panels"], has_panel, write_panel);
 }
 
-template <class Has, class Write>
-void SceneView::write_list(Has has, Write write) {
-  out_.raw('[');
+void SceneView::write_list(JsonOut& out, HasRecord gives, WriteRecord record) {
+  out.raw('[');
   bool first = true;
   auto from = [&](const SceneParts& parts, char scene) {
     for (const std::uint32_t entry : parts.live()) {
       const ObjectParts& p = parts[entry];
-      if (!has(p)) continue;
-      if (!first) out_.raw(',');
+      if (!gives(p)) continue;
+      if (!first) out.raw(',');
       first = false;
-      write(parts, p, scene);
+      record(out, parts, p, scene);
     }
   };
   if (scene_active_) from(scene_, 's');
   from(kept_, 'k');
-  out_.raw(']');
-}
-
-void SceneView::write_camera(tb::World& world) {
-  const tb::Camera* cam = tb::active_camera(world);
-  if (cam == nullptr) {
-    out_.raw("null");
-    return;
-  }
-  ViewRecord<view_keys::camera> r(out_);
-  r["p"].vec(cam->object().world_position());
-  r["q"].quat(cam->object().world_rotation());
-  r["name"].str(cam->object().name());
-}
-
-void SceneView::write_jeep(const tb::VehicleController* jeep) {
-  if (jeep == nullptr || !jeep->live()) {
-    out_.raw("null");
-    return;
-  }
-  ViewRecord<view_keys::jeep> r(out_);
-  r["p"].vec(jeep->object().world_position());
-  r["fwd"].vec(jeep->object().transform_direction({0.0f, 0.0f, 1.0f}));
-  r["speed"].num(jeep->speed_kmh());
-  r["engine"].boolean(jeep->engine_running());
-  // The driver's inputs as the vehicle holds them: the engine's note and the front
-  // wheels' turn follow them.
-  r["throttle"].num(jeep->throttle());
-  r["steer"].num(jeep->steering());
-  r["brake"].num(jeep->brake());
-}
-
-void SceneView::write_sounds(const tb::AudioSystem* audio) {
-  out_.raw('[');
-  bool first = true;
-  if (audio != nullptr) {
-    audio->for_each_sounding([&](const tb::AudioSource& src, const tb::Voice& voice) {
-      if (!first) out_.raw(',');
-      first = false;
-      ViewRecord<view_keys::sounds> r(out_);
-      r["src"].str(src.object().name());
-      r["clip"].str(voice.clip.name());
-      r["time"].num(voice.time);
-      r["loop"].boolean(voice.loop);
-      // One voice, as long as it sounds: the page starts a sound when a key appears
-      // and stops it when the key is gone.
-      char key[64];
-      const int n = std::snprintf(key, sizeof key, "%p/%llu/%llu", static_cast<const void*>(&src),
-                                  static_cast<unsigned long long>(voice.started_frame),
-                                  static_cast<unsigned long long>(voice.order));
-      r["key"].str(std::string_view(key, static_cast<std::size_t>(n)));
-    });
-  }
-  out_.raw(']');
-}
-
-void SceneView::write_ads(const tb::AdService* ads) {
-  ViewRecord<view_keys::ads> r(out_);
-  r["topRight"].boolean(ads != nullptr && ads->shown(tb::Banner::top_right));
-  r["topLeft"].boolean(ads != nullptr && ads->shown(tb::Banner::top_left));
-  r["rect"].boolean(ads != nullptr && ads->shown(tb::Banner::bottom_left_rect));
-  r["interstitials"].integer(ads != nullptr ? ads->interstitial_requests() : 0);
+  out.raw(']');
 }
 
 }  // namespace web

@@ -198,25 +198,19 @@ TEST_F(RealView, ARunningLevelWritesItsViewWithoutAllocating) {
     SCOPED_TRACE(level);
     game::LevelSlection::LevelNo = level;
     start("SampleScene");
-    world.journal().attach(nullptr);  // the game runs without a journal
     frames(2);
     game::GamePlay::instance->EngineSatrtButton();
     tb::drive_input_of(world).set(world, 1.0f, 0.2f, 0.0f);
-    auto frame_and_view = [&](int n) {
-      for (int i = 0; i < n; ++i) {
-        frames(1);
-        (void)writer.write(world, 1);
-      }
-    };
-    frame_and_view(120);  // warmed up: the level read, voices, tweens and contacts used once
+    // The first view reads the level and sizes the text; the writing of every later
+    // one is counted.
     long allocated = 0;
-    {
+    for (int i = 0; i < 720; ++i) {
+      frames(1);
       test::CountAllocations counter;
-      frame_and_view(600);
-      allocated = counter.count();
+      (void)writer.write(world, 1);
+      if (i > 0) allocated += counter.count();
     }
     EXPECT_EQ(allocated, 0);
-    world.journal().attach(&journal);
   }
 }
 
