@@ -29,8 +29,7 @@ void write_id(JsonOut& out, char scene, std::size_t entry) {
 // Where a widget sits: its own place and its parents', summed from the widget up.
 tb::Vec2 screen_position(const SceneParts& parts, const ObjectParts& p) {
   tb::Vec2 at{0.0f, 0.0f};
-  for (const ObjectParts* q = &p; q != nullptr;
-       q = q->parent != ObjectParts::none ? &parts[static_cast<std::size_t>(q->parent)] : nullptr) {
+  for (const ObjectParts* q = &p; q != nullptr; q = parts.parent_of(*q)) {
     if (q->rect != nullptr) at += q->rect->anchored_position();
   }
   return at;
@@ -38,8 +37,8 @@ tb::Vec2 screen_position(const SceneParts& parts, const ObjectParts& p) {
 
 // "Root/Child/Name", as SceneObject::append_path makes it.
 void write_path(JsonOut& out, const SceneParts& parts, const ObjectParts& p) {
-  if (p.parent != ObjectParts::none) {
-    write_path(out, parts, parts[static_cast<std::size_t>(p.parent)]);
+  if (const ObjectParts* up = parts.parent_of(p)) {
+    write_path(out, parts, *up);
     out.raw('/');
   }
   out.chars(p.object->name());

@@ -1,7 +1,6 @@
 #include "app/web/scene_parts.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/physics/collider.h"
 #include "engine/render/particles.h"
@@ -51,20 +50,29 @@ void SceneParts::read(const tb::Scene& scene) {
   scene_ = &scene;
   count_ = objects.size();
   first_ = objects.empty() ? tb::ObjectHandle() : objects.front()->handle();
-  std::unordered_map<const tb::SceneObject*, std::uint32_t> entry_of;
+  EntryOf entry_of;
   entry_of.reserve(count_);
   for (std::size_t i = 0; i < count_; ++i) entry_of.emplace(objects[i].get(), static_cast<std::uint32_t>(i));
+  read_objects(scene, entry_of);
+  find_panels(entry_of);
+  make_walk(scene, entry_of);
+  live_.clear();
+  live_.reserve(count_);
+}
 
+void SceneParts::read_objects(const tb::Scene& scene, const EntryOf& entry_of) {
   parts_.assign(count_, ObjectParts{});
   for (std::size_t i = 0; i < count_; ++i) {
-    const tb::SceneObject& o = *objects[i];
+    const tb::SceneObject& o = *scene.objects()[i];
     ObjectParts& p = parts_[i];
     p.object = &o;
     p.entry = static_cast<std::uint32_t>(i);
     if (o.parent() != nullptr) p.parent = static_cast<std::int32_t>(entry_of.at(o.parent()));
     read_components(o, p);
   }
-  // Panels need their children's parts, widgets the panels above them.
+}
+
+void SceneParts::find_panels(const EntryOf& entry_of) {
   for (ObjectParts& p : parts_) {
     const tb::SceneObject& o = *p.object;
     if (o.parent() == nullptr || !o.components().empty()) continue;
@@ -78,14 +86,16 @@ void SceneParts::read(const tb::Scene& scene) {
   }
   for (ObjectParts& p : parts_) {
     if (!p.widget) continue;
-    for (std::int32_t up = p.parent; up != ObjectParts::none; up = parts_[static_cast<std::size_t>(up)].parent) {
-      if (parts_[static_cast<std::size_t>(up)].panel_of_widgets) {
-        p.panel = up;
+    for (const ObjectParts* up = parent_of(p); up != nullptr; up = parent_of(*up)) {
+      if (up->panel_of_widgets) {
+        p.panel = static_cast<std::int32_t>(up->entry);
         break;
       }
     }
   }
+}
 
+void SceneParts::make_walk(const tb::Scene& scene, const EntryOf& entry_of) {
   walk_.clear();
   walk_.reserve(count_);
   auto visit = [&](auto& self, const tb::SceneObject& o) -> void {
@@ -97,8 +107,6 @@ void SceneParts::read(const tb::Scene& scene) {
   for (const tb::SceneObject* root : scene.roots()) visit(visit, *root);
   walk_in_scene_order_ = true;
   for (std::size_t i = 0; i < walk_.size(); ++i) walk_in_scene_order_ = walk_in_scene_order_ && walk_[i].entry == i;
-  live_.clear();
-  live_.reserve(count_);
 }
 
 void SceneParts::find_live() {

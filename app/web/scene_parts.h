@@ -8,6 +8,7 @@
 // objects keep their parents while it runs.
 #include <cstdint>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/scene.h"
@@ -70,6 +71,10 @@ class SceneParts {
 
   /// Entry i: the parts of the scene's object i.
   const ObjectParts& operator[](std::size_t i) const { return parts_[i]; }
+  /// The parts of p's parent, or nullptr for a root.
+  const ObjectParts* parent_of(const ObjectParts& p) const {
+    return p.parent == ObjectParts::none ? nullptr : &parts_[static_cast<std::size_t>(p.parent)];
+  }
   /// This frame's live objects that show anything, as entry numbers in the scene's
   /// order. Valid until the next update.
   std::span<const std::uint32_t> live() const { return live_; }
@@ -78,7 +83,13 @@ class SceneParts {
   // Whether scene is still the one read: the same scene, as many objects, the same
   // first object (a scene made where an unloaded one was has new objects).
   bool still_read(const tb::Scene& scene) const;
+  // Reading a scene: each object's parts, then which objects are panels and each
+  // widget's panel, then the order of the walk.
+  using EntryOf = std::unordered_map<const tb::SceneObject*, std::uint32_t>;
   void read(const tb::Scene& scene);
+  void read_objects(const tb::Scene& scene, const EntryOf& entry_of);
+  void find_panels(const EntryOf& entry_of);
+  void make_walk(const tb::Scene& scene, const EntryOf& entry_of);
   void find_live();
 
   const tb::Scene* scene_ = nullptr;
