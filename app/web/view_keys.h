@@ -55,9 +55,10 @@ struct Record {
   std::span<const std::string_view> keys;
 };
 /// Every record, the view first.
-inline constexpr Record records[] = {{"view", view}, {"camera", camera}, {"jeep", jeep},           {"sounds", sounds},
-                                     {"ads", ads},   {"objs", objs},     {"particles", particles}, {"trails", trails},
-                                     {"ui", ui},     {"panels", panels}};
+inline constexpr Record records[] = {
+    {"view", view}, {"camera", camera},       {"jeep", jeep},     {"sounds", sounds}, {"ads", ads},
+    {"objs", objs}, {"particles", particles}, {"trails", trails}, {"ui", ui},         {"panels", panels},
+};
 
 /// A key's name without the mark of a key that may be left out.
 constexpr std::string_view bare(std::string_view key) {
@@ -69,7 +70,8 @@ constexpr std::string_view bare(std::string_view key) {
 template <const auto& Keys>
 class Key {
  public:
-  consteval Key(const char* name) : name_(find(name)) {}  // NOLINT: made from literals on purpose
+  // Not explicit: a record's keys are written as plain literals, r["p"].
+  consteval Key(const char* name) : name_(find(name)) {}
   std::string_view name() const { return name_; }
 
  private:
