@@ -90,10 +90,17 @@ bool print_budgets(const std::vector<Row>& rows) {
     t.line("physics step, level " + std::to_string(level + 1) + ": live / bare Bullet", counter(rows, name, "live_x"), 1.5,
            "x");
   }
+  for (int level = 0; level < 10; ++level) {
+    const std::string name = "View/" + std::to_string(level);
+    const std::string label = "page's view, level " + std::to_string(level + 1);
+    t.line(label + ": median", counter(rows, name, "median_us"), 100.0, "us");
+    t.line(label + ": heap allocations a frame", counter(rows, name, "allocs_per_frame"), 0.0, "");
+  }
   t.line("SampleScene with terrain loaded from its files", time_of(rows, "SampleSceneLoad"), 60.0, "ms");
   t.line("whole campaign, journal off", time_of(rows, "Campaign/trace:0"), 5000.0, "ms");
   t.line("whole campaign, JSON trace to a file", time_of(rows, "Campaign/trace:1"), 3000.0, "ms");
   t.line("10x hidden level groups: frame cost ratio", counter(rows, "FrameGrowth", "copied_levels_x"), 1.2, "x");
+  t.line("10x hidden level groups: page's view cost ratio", counter(rows, "ViewGrowth", "copied_levels_x"), 1.1, "x");
   t.line("10x live zones: frame cost ratio", counter(rows, "FrameGrowth", "more_zones_x"), 3.0, "x");
   t.line("peak resident memory of `trailbound campaign`", counter(rows, "CampaignMemory", "peak_rss_mb"), 128.0, "MB");
   for (int level = 0; level < 10; ++level) {

@@ -2,17 +2,34 @@
 
 #include <cmath>
 
+#include "app/web/format_g5.h"
+
 namespace web {
 
 void JsonOut::str(std::string_view s) {
   raw('"');
+  chars(s);
+  raw('"');
+}
+
+void JsonOut::chars(std::string_view s) {
   for (const char c : s) {
     switch (c) {
-      case '"': raw("\\\""); break;
-      case '\\': raw("\\\\"); break;
-      case '\n': raw("\\n"); break;
-      case '\r': raw("\\r"); break;
-      case '\t': raw("\\t"); break;
+      case '"':
+        raw("\\\"");
+        break;
+      case '\\':
+        raw("\\\\");
+        break;
+      case '\n':
+        raw("\\n");
+        break;
+      case '\r':
+        raw("\\r");
+        break;
+      case '\t':
+        raw("\\t");
+        break;
       default:
         if (static_cast<unsigned char>(c) < 0x20) {
           char buf[8];
@@ -23,14 +40,13 @@ void JsonOut::str(std::string_view s) {
         }
     }
   }
-  raw('"');
 }
 
 void JsonOut::num(double v) {
   // JSON has no NaN or infinity; a broken value must not break the whole frame's view.
   if (!std::isfinite(v)) v = 0.0;
-  char buf[32];
-  const int n = std::snprintf(buf, sizeof buf, "%.5g", v);
+  char buf[g5_room];
+  const int n = format_g5(v, buf);
   text_.append(buf, static_cast<std::size_t>(n));
 }
 

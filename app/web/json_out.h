@@ -12,12 +12,17 @@ namespace web {
 class JsonOut {
  public:
   void clear() { text_.clear(); }
+  /// Makes room for n characters in all, so that writing up to that many allocates nothing.
+  void reserve(std::size_t n) { text_.reserve(n); }
   const std::string& text() const { return text_; }
 
   void raw(std::string_view s) { text_.append(s); }
   void raw(char c) { text_.push_back(c); }
   /// A JSON string, escaped.
   void str(std::string_view s);
+  /// The characters of a JSON string, escaped, without the quotes: a string written in
+  /// pieces between raw('"') and raw('"').
+  void chars(std::string_view s);
   /// A number with enough digits for positions in metres and colours.
   void num(double v);
   void num(float v) { num(static_cast<double>(v)); }

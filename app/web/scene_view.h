@@ -1,42 +1,41 @@
 #pragma once
 // What the page draws and plays, read from the live world once a frame as JSON text:
-// nothing of the game's rules, only what is on screen and in the speakers now.
-//
-//   frame, t (scene time, s), scene, load (grows with every scene made active: the
-//   page drops what it drew of the last one), level, sky, layout ("wheel",
-//   "buttons" or null), audioPaused, camera {p, q} or null,
-//   objs:      [{id, mesh, p, q, s, c (albedo RGBA), e (emission RGBA), size?, spin?, steer? (wheels, degrees)}]
-//   particles: [{id, name, p, n (alive), size, life, speed}]
-//   trails:    [{id, pts: [[x, y, z, startsSegment], ...]}]
-//   ui:        [{id, name, path, panel, hasRect, xy, s (scale x, y), (button | text | color | value)}]
-//   panels:    [{id, name, top (buttons straight under a root: takes the screen)}]
-//   sounds:    [{src, clip, time, loop, key}]
-//   ads:       {topRight, topLeft, rect, interstitials}
-//   jeep:      {p, fwd, speed, engine, throttle, steer, brake} of the first vehicle driven by the controls
-//
-// Positions in metres (world), rotations as quaternions [x, y, z, w], UI positions in
-// reference-screen units from the screen's centre (x right, y up), summed over the
-// widget's parents. Ids are stable while one scene is active.
+// nothing of the game's rules, only what is on screen and in the speakers now. Its
+// records and keys are listed in view_keys.h, which the page shares.
 #include <string>
 
 #include "app/web/json_out.h"
+#include "app/web/object_records.h"
+#include "app/web/scene_parts.h"
+#include "app/web/view_record.h"
 #include "engine/core/world.h"
+
+namespace tb {
+class MobileControlLayout;
+}  // namespace tb
 
 namespace web {
 
 class SceneView {
  public:
   /// Writes the view of world's active scene and kept objects. The text stays valid
-  /// until the next call. Allocates only while the buffer grows.
+  /// until the next call. Visits live objects only; allocates only when it reads a
+  /// scene (the scene's first view) and when the text outgrows twice that view.
   const std::string& write(tb::World& world, long long load_count);
 
  private:
-  void write_scene(const tb::Scene& scene, char prefix);
+  using View = ViewRecord<view_keys::view>;
+  // The frame's own facts: its number and time, the scene, level, sky, quality,
+  // ground and control layout.
+  void write_frame(View& v, tb::World& world, long long load_count, const tb::MobileControlLayout* controls);
+  // What the objects give: models, particles, trails, widgets, panels.
+  void write_objects(View& v);
+  // The list of one kind of record, from every live object that gives one.
+  void write_list(JsonOut& out, HasRecord gives, WriteRecord record);
 
   JsonOut out_;
-  // Sections are gathered in one pass over the objects and joined at the end.
-  JsonOut objs_, particles_, trails_, ui_, panels_;
-  std::string path_;
+  SceneParts scene_, kept_;
+  bool scene_active_ = false;
 };
 
 }  // namespace web

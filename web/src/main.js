@@ -6,6 +6,7 @@ import { Widgets, AdsView } from './ui.js';
 import { DriveControls } from './controls.js';
 import { Sound } from './sound.js';
 import { keepForOffline } from './offline.js';
+import { checkView } from './view_keys.js';
 
 const boot = document.getElementById('boot');
 
@@ -39,14 +40,16 @@ async function start() {
   const sound = new Sound();
   boot.classList.add('gone');
 
-  // For tests and tools: the latest view, frame timings, and a hook that may set the
-  // driving input before each frame (it sees the view the last frame left).
+  // For tests and tools: the latest view, frame timings, a hook that may set the
+  // driving input before each frame (it sees the view the last frame left), and one
+  // that may stand in for each view as the page reads it (to watch what it reads).
   const hooks = {
     view: JSON.parse(game.view()),
     frames: 0,
     frameMs: [],     // time spent on each frame, ms
     intervals: [],   // time between display frames, ms
     inputHook: null,
+    wrapView: null,
     game,
     sound,
     world,
@@ -58,7 +61,7 @@ async function start() {
 
   const decoder = new TextDecoder();
   const obstacles = [];  // what the widgets keep clear of: the driving controls, the banners
-  let seenControls = -1, seenAds = -1;
+  let seenControls = -1, seenAds = -1, checkedLoad = -1;
   let last = performance.now();
   const frame = (now) => {
     const dt = Math.min(Math.max((now - last) / 1000, 0), 0.1);
@@ -72,7 +75,14 @@ async function start() {
     const text = decoder.decode(game.frame(dt));  // bytes in the module's memory: read at once
     const err = game.error();
     if (err) return fail(`Trailbound stopped: ${err}`);
-    const view = JSON.parse(text);
+    let view = JSON.parse(text);
+    // Once a scene: the game and the page must agree on the view's keys (view_keys.js).
+    if (view.load !== checkedLoad) {
+      checkedLoad = view.load;
+      const problems = checkView(view);
+      if (problems.length) console.error(`Trailbound: the game's view and the page's table differ: ${problems.slice(0, 5).join('; ')}`);
+    }
+    if (hooks.wrapView) view = hooks.wrapView(view);
     hooks.view = view;
     world.draw(view, dt, hooks.frameMs.length ? hooks.frameMs[hooks.frameMs.length - 1] : 0);
     // The driving controls are the player's only while the player drives: not during an

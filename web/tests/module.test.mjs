@@ -5,6 +5,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 import { repo } from './browser.mjs';
+import { checkView } from '../src/view_keys.js';
 
 const dir = path.join(repo, 'build', 'web', 'app', 'web');
 const require = createRequire(import.meta.url);
@@ -101,4 +102,16 @@ test('every level\'s ground reaches the page with the heights the native build m
     g.delete();
   }
   assert.equal(all.toString(16), '6aa656a36b9f88c1');
+});
+
+test('every view keeps to the page\'s key table: the splash into the menu, a level driven', () => {
+  for (const [start, frames] of [[(g) => g.startScene(''), 300], [(g) => g.startLevel(3), 600]]) {
+    const g = new M.WebGame('/content');
+    assert.ok(start(g), g.error());
+    for (let i = 0; i < frames; ++i) {
+      if (i === 2) { g.tap('EngineButton'); g.drive(1, 0.5, 0); }
+      assert.deepEqual(checkView(step(g, 1 / 60)), [], `frame ${i}`);
+    }
+    g.delete();
+  }
 });
