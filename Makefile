@@ -39,6 +39,7 @@ WEB_TMP := $(CURDIR)/build/web/tmp
 all: build
 
 # Installs whichever of the packages are missing; does nothing when all are there.
+# dpkg's progress lines are dropped; apt's errors go to standard error all the same.
 define install_missing
 	@missing=""; for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
@@ -48,7 +49,8 @@ define install_missing
 	fi; \
 	if [ -n "$$missing" ]; then \
 	  echo "installing:$$missing"; \
-	  $(SUDO) apt-get update -qq && $(SUDO) DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
+	  $(SUDO) apt-get update -qq && \
+	  $(SUDO) DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing >/dev/null; \
 	fi
 endef
 

@@ -21,6 +21,7 @@
 #include "app/input_script.h"
 #include "tests/support/command_run.h"
 #include "tests/support/env_override.h"
+#include "tests/support/sql_script.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -154,7 +155,7 @@ TEST(CommandFiles, ARefusedCommandLeavesTheStoresAsTheyWere) {
     SCOPED_TRACE(c.name);
     Sandbox box;
     box.dir.write("damaged.sqlite", "progress of a crashed phone");
-    std::system(("sqlite3 " + (box.dir / "app.db") + " 'CREATE TABLE notes(t TEXT)'").c_str());
+    test::run_sql(box.dir / "app.db", "CREATE TABLE notes(t TEXT)");
     const app::Args args = c.args(box);
     const auto before = box.contents();
     const CommandResult r = run_command(args);
@@ -176,7 +177,7 @@ TEST(CommandFiles, ListAndGetOnlyReadAndRefuseWhatIsNotAStore) {
   EXPECT_FALSE(fs::exists(box.dir / "data"));
 
   const std::string app_db = box.dir / "app.db";
-  std::system(("sqlite3 " + app_db + " 'CREATE TABLE notes(t TEXT); INSERT INTO notes VALUES (1)'").c_str());
+  test::run_sql(app_db, "CREATE TABLE notes(t TEXT); INSERT INTO notes VALUES (1)");
   const std::string damaged = box.dir.write("damaged.sqlite", "progress of a crashed phone");
   const auto before = box.contents();
   const struct {

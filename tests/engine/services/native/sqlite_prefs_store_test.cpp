@@ -31,12 +31,14 @@
 #include "engine/services/prefs_store.h"
 #include "tests/support/allocations.h"
 #include "tests/support/env_override.h"
+#include "tests/support/sql_script.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Entries = std::vector<std::pair<std::string, std::int32_t>>;
 using namespace std::chrono_literals;
+using test::run_sql;
 
 class TempFolder {
  public:
@@ -72,17 +74,6 @@ std::string slurp(const std::string& path) {
 }
 
 void spit(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-// Builds a file with SQLite directly, the way another program (or an older build) might.
-void run_sql(const std::string& path, const char* script, bool keep_wal = false) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  char* error = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, script, nullptr, nullptr, &error), SQLITE_OK) << (error != nullptr ? error : "");
-  sqlite3_free(error);
-  if (keep_wal) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
-  sqlite3_close(db);
-}
 
 // Names in folder matching a moved-aside store's name, sorted.
 std::vector<std::string> moved_aside_in(const std::string& folder) {
