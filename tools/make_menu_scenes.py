@@ -72,6 +72,8 @@ def level_panel(mode, first, select_name, prompt_name):
     for k,x in enumerate(LEVEL_X):
         i=first+k
         kids.append(ui(f"Level{i+1}",x,60,tap(selection("Level",i)),label(f"{i+1}\n{LEVEL_NAMES[i]}"),image("#F2C14E")))
+        # The level's best time, written by LevelBests when there is one.
+        kids.append(ui(f"bestTime{i+1}",x,-40,label("")))
     # Lock entry i covers level index i + 1; drawn after the buttons, so on top of them.
     # A button that never answers catches the taps meant for the level beneath it.
     for k,x in enumerate(LEVEL_X):
@@ -129,6 +131,12 @@ canvas=obj("Canvas",children=[
        # The chosen layout is underlined.
        ui("steering",-150,-160,image("#FFD23F"),scale=(1.8,0.12)),
        ui("arrows",150,-160,image("#FFD23F"),shown=False,scale=(1.8,0.12)),
+       # The ghost of the best run in later runs: shown or hidden, the choice underlined.
+       ui("GhostLabel",-400,-240,label("Ghost")),
+       ui("GhostShowButton",-150,-240,tap({"target":"GhostSetting","handler":"GhostSetting.ShowGhost"}),label("Show")),
+       ui("GhostHideButton",150,-240,tap({"target":"GhostSetting","handler":"GhostSetting.HideGhost"}),label("Hide")),
+       ui("shownMark",-150,-310,image("#FFD23F"),scale=(1.8,0.12)),
+       ui("hiddenMark",150,-310,image("#FFD23F"),shown=False,scale=(1.8,0.12)),
        ui("SettingBackButton",-440,420,tap(menu("SettingBack")),label("Back"))]),
   obj("exitPenal",shown=False,children=[
      ui("ExitQuestion",0,120,label("Leave the game?")),
@@ -159,6 +167,8 @@ selection_script={"type":"LevelSlection",
 write("MainMenu",{"objects":[
   obj("MainMenu",comps=[main_menu]),
   obj("LevelSlection",comps=[selection_script]),
+  obj("LevelBests",comps=[{"type":"LevelBests","bestTimes":[f"Canvas/mode{1 if i<5 else 2}Level/bestTime{i+1}" for i in range(10)]}]),
+  obj("GhostSetting",comps=[{"type":"GhostSetting","shownMark":"Canvas/settingPenal/shownMark","hiddenMark":"Canvas/settingPenal/hiddenMark"}]),
   obj("bgMusic",shown=False,comps=[loop("menu_music")]),
   canvas]})
 print("ok")
