@@ -11,6 +11,7 @@
 #include "app/input_script.h"
 #include "app/replay_recorder.h"
 #include "app/trace_sink.h"
+#include "engine/core/one_line.h"
 #include "game/frontend/LevelSlection.h"
 
 namespace app {
@@ -165,7 +166,7 @@ int run_command(const Args& args, std::ostream& out, std::ostream& err) {
   if (!o.record.empty()) {
     record_file.open(o.record, std::ios::binary | std::ios::trunc);
     if (!record_file) {
-      err << "trailbound run: cannot write replay file '" << o.record << "'\n";
+      err << tb::one_line("trailbound run: cannot write replay file '" + o.record + "'") << "\n";
       return 2;
     }
   }
@@ -221,8 +222,9 @@ int run_command(const Args& args, std::ostream& out, std::ostream& err) {
     record_file.close();
     if (!record_file) {
       const int why = errno;
-      err << "trailbound run: cannot write the replay to '" << o.record << "'"
-          << (why != 0 ? std::string(": ") + std::strerror(why) : std::string()) << "\n";
+      err << tb::one_line("trailbound run: cannot write the replay to '" + o.record + "'" +
+                          (why != 0 ? std::string(": ") + std::strerror(why) : std::string()))
+          << "\n";
       return 1;
     }
   }
