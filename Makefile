@@ -12,11 +12,12 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES := cmake make g++ pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev \
             libgtest-dev libgmock-dev googletest libbenchmark-dev \
             libbullet-dev
-# The browser build; Bullet comes in as Debian's source package (dpkg-dev unpacks it).
+# The browser build; Bullet comes in as Debian's source package: apt-get source checks it
+# against Debian's archive keyring, dpkg-dev (with xz-utils) unpacks it.
 # Debian's nodejs does not pull in npm; the page's packages are pinned to run on its node 18.
 # A node from elsewhere that brings its own npm needs no Debian npm (nor could it take one).
 WEB_PACKAGES := emscripten nodejs $(if $(shell command -v npm),,npm) googletest nlohmann-json3-dev libglm-dev \
-                dpkg-dev xz-utils
+                debian-archive-keyring dpkg-dev xz-utils
 # The fuzz targets: clang with libFuzzer and the sanitizers' runtimes.
 FUZZ_PACKAGES := cmake make clang libclang-rt-14-dev pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev \
                  libbullet-dev
@@ -33,7 +34,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || { command -v sudo >/dev/null && echo sudo
 # emcc writes its temporaries here instead of /tmp.
 WEB_TMP := $(CURDIR)/build/web/tmp
 
-.PHONY: all deps web-deps fuzz-deps configure build run test asan asan-campaign web web-module web-page play web-test bench fuzz clean
+.PHONY: all deps web-deps fuzz-deps configure build run test asan asan-campaign web web-module web-command web-page play web-test bench fuzz clean
 
 all: build
 
@@ -96,9 +97,15 @@ web: web-deps
 	NODE_PATH=/usr/share/nodejs TMPDIR=$(WEB_TMP) cmake --build --preset web -j $(JOBS)
 	ctest --preset web
 
-# Benchmarks of the optimised build, each figure printed next to its budget.
-bench: build
+# Benchmarks of the optimised build, each figure printed next to its budget; the
+# command built for node (web-command) is set beside the native one.
+bench: build web-command
 	$(BUILD)/bench/trailbound_bench $(BENCH_ARGS)
+
+web-command: web-deps
+	@mkdir -p $(WEB_TMP)
+	NODE_PATH=/usr/share/nodejs cmake --preset web >/dev/null
+	NODE_PATH=/usr/share/nodejs TMPDIR=$(WEB_TMP) cmake --build --preset web -j $(JOBS) --target trailbound
 
 # The module for the page only (no test suite), then the page around it: the page's
 # own files, three.js from npm and the module, linked into one folder to serve.

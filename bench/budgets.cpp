@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 namespace bench {
 namespace {
@@ -33,6 +34,11 @@ std::optional<double> time_of(const std::vector<Row>& rows, const std::string& n
   return r->real_time;
 }
 
+std::vector<std::string>& reports() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+
 struct Table {
   bool all_ok = true;
   void line(const std::string& what, std::optional<double> value, double limit, const char* unit) {
@@ -47,6 +53,8 @@ struct Table {
 };
 
 }  // namespace
+
+void add_report(std::string line) { reports().push_back(std::move(line)); }
 
 CollectingReporter::CollectingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_ColorTabular : OO_Tabular) {}
 
@@ -80,6 +88,12 @@ bool print_budgets(const std::vector<Row>& rows) {
   t.line("10x hidden level groups: frame cost ratio", counter(rows, "FrameGrowth", "copied_levels_x"), 1.2, "x");
   t.line("10x live zones: frame cost ratio", counter(rows, "FrameGrowth", "more_zones_x"), 3.0, "x");
   t.line("peak resident memory of `trailbound campaign`", counter(rows, "CampaignMemory", "peak_rss_mb"), 64.0, "MB");
+  for (int level = 0; level < 10; ++level) {
+    t.line("frame under node / native, level " + std::to_string(level + 1),
+           counter(rows, "WebFrame/" + std::to_string(level), "web_x"), 2.5, "x");
+  }
+  if (!reports().empty()) std::printf("Reported, without a budget yet:\n");
+  for (const std::string& line : reports()) std::printf("  %s\n", line.c_str());
   std::printf("%s\n", t.all_ok ? "every measured budget holds" : "a budget is missed");
   return t.all_ok;
 }

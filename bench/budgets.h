@@ -28,7 +28,11 @@ class CollectingReporter final : public benchmark::ConsoleReporter {
   std::vector<Row> rows_;
 };
 
-/// Prints every budget with its figure; rows a filtered run did not produce are
+/// Keeps a line for the report that print_budgets ends with: a figure that is
+/// reported but has no budget yet.
+void add_report(std::string line);
+
+/// Prints every budget with its figure, then the reported lines; rows a filtered run did not produce are
 /// listed as not measured. True when every measured figure is within its budget.
 bool print_budgets(const std::vector<Row>& rows);
 

@@ -77,3 +77,28 @@ test('the view carries what the page draws: models, the camera, widgets, banners
   assert.deepEqual(Object.keys(v.ads).sort(), ['interstitials', 'rect', 'topLeft', 'topRight']);
   g.delete();
 });
+
+// FNV-1a 64 over bytes, as the game hashes its heights.
+function fnv1a(bytes, h = 0xcbf29ce484222325n) {
+  for (const byte of bytes) h = BigInt.asUintN(64, (h ^ BigInt(byte)) * 0x100000001b3n);
+  return h;
+}
+
+test('every level\'s ground reaches the page with the heights the native build makes, bit for bit', () => {
+  // The same value the native test suite checks: each level's heights hashed, the ten
+  // hashes hashed in level order.
+  let all = 0xcbf29ce484222325n;
+  for (let n = 0; n <= 9; n++) {
+    const g = level(n);
+    step(g, 1 / 60);
+    const info = JSON.parse(g.terrainInfo());
+    const heights = g.terrainHeights();
+    assert.equal(heights.length, info.columns * info.rows, `level ${n + 1}`);
+    const h = fnv1a(new Uint8Array(heights.buffer, heights.byteOffset, heights.byteLength));
+    const little = new Uint8Array(8);
+    new DataView(little.buffer).setBigUint64(0, h, true);
+    all = fnv1a(little, all);
+    g.delete();
+  }
+  assert.equal(all.toString(16), '6aa656a36b9f88c1');
+});
