@@ -15,6 +15,10 @@ void ReplayRecorder::begin(tb::World& world, std::uint64_t content, std::string_
   replay_.scene = std::string(scene);
   replay_.level = level;
   replay_.clock = world.clock_state();
+  // Room for a few minutes of a player's input: a frame of new driving input allocates
+  // nothing until then.
+  replay_.inputs.reserve(8192);
+  replay_.times.reserve(8192);
   // What the game reads of the store steers the run (the locks, the music, the layout).
   for (std::string_view key : game_keys) {
     if (const std::int32_t v = world.prefs().read_int(key); v != 0) replay_.prefs.emplace_back(std::string(key), v);

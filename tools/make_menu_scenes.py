@@ -102,7 +102,9 @@ canvas=obj("Canvas",children=[
      ui("PrivacyButton",-300,-300,tap(menu("Privacy")),label("Privacy policy")),
      ui("RateUsButton",0,-300,tap(menu("RateUs")),label("Rate us")),
      ui("MoreGamesButton",300,-300,tap(menu("MoreGames")),label("More games")),
-     ui("ExitButton",0,-70,tap(menu("Exit")),label("Exit"))]),
+     ui("ExitButton",0,-70,tap(menu("Exit")),label("Exit")),
+     # The page opens a replay file from here; the game itself does nothing on it.
+     ui("ReplayButton",0,-180,tap(),label("Watch a replay"))]),
   obj("modepenal",shown=False,children=[
      ui("mode_1",-200,60,tap(menu("Mode1")),label("Mode 1"),image("#F2C14E")),
      ui("mode_2",200,60,tap(menu("Mode2")),label("Mode 2"),image("#F2C14E")),

@@ -317,6 +317,8 @@ def hud():
          obj("nextButton",comps=[button("GamePlay.Next"),rect(0,-274)]),
          obj("restart",comps=[button("GamePlay.Restart"),rect(0,-356)]),
          obj("home",comps=[button("GamePlay.Home"),rect(0,-438)]),
+         # The page keeps the run as a replay file; the game itself does nothing on it.
+         obj("saveReplay",comps=[button(),{"type":"Text","text":"Save replay"},rect(320,-356)]),
       ]),
       obj("pausepanel",shown=False,children=[
          obj("ResumeButton",comps=[{"type":"Button","onTap":[{"target":"GameController","handler":"GamePlay.Resume"}],

@@ -20,6 +20,8 @@
 #include "engine/vehicle/vehicle_controller.h"
 #include "engine/vehicle/vehicle_wheel.h"
 #include "game/frontend/LevelSlection.h"
+#include "game/level/GamePlay.h"
+#include "game/records/LevelRecord.h"
 
 namespace web {
 
@@ -213,7 +215,44 @@ void SceneView::write_scene(const tb::Scene& scene, char prefix) {
   }
 }
 
-const std::string& SceneView::write(tb::World& world, long long load_count) {
+// The ghost is the jeep as it looks now, every shown part where it sits on the jeep,
+// carried to where the ghost drives.
+void SceneView::write_ghost() {
+  const game::LevelRecord* record = game::LevelRecord::instance.get();
+  const game::GhostPose* ghost = record != nullptr ? record->ghost() : nullptr;
+  const game::GamePlay* gp = game::GamePlay::instance.get();
+  const tb::SceneObject* jeep = gp != nullptr ? gp->Player.get() : nullptr;
+  if (ghost == nullptr || jeep == nullptr) {
+    out_.raw("null");
+    return;
+  }
+  const tb::Pose at = jeep->world_pose();
+  const tb::Quat back = glm::inverse(at.rotation);
+  out_.raw('[');
+  bool first = true;
+  const auto part = [&](const auto& self, const tb::SceneObject& o) -> void {
+    if (!o.shown()) return;
+    if (const tb::Renderer* r = o.find<tb::Renderer>()) {
+      const tb::Pose p = o.world_pose();
+      if (!first) out_.raw(',');
+      first = false;
+      out_.raw("{\"mesh\":");
+      out_.str(r->mesh());
+      out_.raw(",\"p\":");
+      out_.vec(ghost->position + ghost->rotation * (back * (p.position - at.position)));
+      out_.raw(",\"q\":");
+      out_.quat(ghost->rotation * (back * p.rotation));
+      out_.raw(",\"s\":");
+      out_.vec(p.scale);
+      out_.raw('}');
+    }
+    for (const tb::SceneObject* c : o.children()) self(self, *c);
+  };
+  part(part, *jeep);
+  out_.raw(']');
+}
+
+const std::string& SceneView::write(tb::World& world, long long load_count, const PageState& page) {
   objs_.clear();
   particles_.clear();
   trails_.clear();
@@ -287,6 +326,21 @@ const std::string& SceneView::write(tb::World& world, long long load_count) {
     out_.num(jeep->steering());
     out_.raw(",\"brake\":");
     out_.num(jeep->brake());
+    out_.raw('}');
+  } else {
+    out_.raw("null");
+  }
+
+  out_.raw(",\"ghost\":");
+  write_ghost();
+  out_.raw(",\"recording\":");
+  out_.boolean(page.recording);
+  out_.raw(",\"replay\":");
+  if (page.replay_frame >= 0) {
+    out_.raw("{\"frame\":");
+    out_.integer(page.replay_frame);
+    out_.raw(",\"frames\":");
+    out_.integer(page.replay_frames);
     out_.raw('}');
   } else {
     out_.raw("null");

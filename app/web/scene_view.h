@@ -13,6 +13,10 @@
 //   sounds:    [{src, clip, time, loop, key}]
 //   ads:       {topRight, topLeft, rect, interstitials}
 //   jeep:      {p, fwd, speed, engine, throttle, steer, brake} of the first vehicle driven by the controls
+//   ghost:     [{mesh, p, q, s}] the best run's jeep where it drives now, part by part (the
+//              jeep's shown renderers as they sit on it), or null when none drives
+//   recording: true while the page's input is being recorded for "save replay"
+//   replay:    {frame, frames} while a replay plays (frames played, frames in all), or null
 //
 // Positions in metres (world), rotations as quaternions [x, y, z, w], UI positions in
 // reference-screen units from the screen's centre (x right, y up), summed over the
@@ -24,14 +28,22 @@
 
 namespace web {
 
+/// What the page runs beside the game: the recording and the replay.
+struct PageState {
+  bool recording = false;
+  long long replay_frame = -1;  ///< -1: no replay
+  long long replay_frames = 0;
+};
+
 class SceneView {
  public:
   /// Writes the view of world's active scene and kept objects. The text stays valid
   /// until the next call. Allocates only while the buffer grows.
-  const std::string& write(tb::World& world, long long load_count);
+  const std::string& write(tb::World& world, long long load_count, const PageState& page = {});
 
  private:
   void write_scene(const tb::Scene& scene, char prefix);
+  void write_ghost();
 
   JsonOut out_;
   // Sections are gathered in one pass over the objects and joined at the end.

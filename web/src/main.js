@@ -1,6 +1,8 @@
 // The page: starts the game module, runs one game frame per display frame with the
 // display's clock, draws the frame's view and feeds taps and driving input back.
 // ?level=N (1 to 10) starts that level, ?scene=NAME that scene; otherwise the splash.
+// ?replay=ADDRESS plays the replay file at that address (a file of this site, another
+// site's that allows it, or a data: address that holds the replay itself) instead.
 import { WorldView } from './world_view.js';
 import { Widgets, AdsView } from './ui.js';
 import { DriveControls } from './controls.js';
@@ -8,6 +10,62 @@ import { Sound } from './sound.js';
 import { keepForOffline } from './offline.js';
 
 const boot = document.getElementById('boot');
+const note = document.getElementById('note');
+// A replay picked from a file waits here for the page that plays it.
+const PICKED = 'trailbound.pickedReplay';
+
+/** A line at the top of the screen: what went wrong with a replay, or how one plays. */
+function say(text, link) {
+  note.hidden = !text;
+  note.textContent = text || '';
+  if (link) {
+    const a = document.createElement('a');
+    a.href = link.href;
+    a.textContent = link.text;
+    note.append(' ', a);
+  }
+}
+
+async function replayFrom(source) {
+  if (source === 'picked') {
+    const text = sessionStorage.getItem(PICKED);
+    if (text === null) throw new Error('no replay file was picked');
+    return text;
+  }
+  const r = await fetch(new URL(source, location.href));
+  if (!r.ok) throw new Error(`${source} answered ${r.status}`);
+  return r.text();
+}
+
+function saveReplay(game, level) {
+  const text = game.replayText();
+  if (!text) { say('Nothing to save yet: a replay starts with a level.'); return; }
+  const a = document.createElement('a');
+  a.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+  a.download = `trailbound-level${level + 1}.replay`;
+  document.body.appendChild(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+  say(`Replay saved as ${a.download}.`);
+}
+
+function pickReplay() {
+  const input = document.createElement('input');
+  input.type = 'file';
+  input.accept = '.replay,text/plain';
+  input.addEventListener('change', async () => {
+    const file = input.files && input.files[0];
+    if (!file) return;
+    try {
+      sessionStorage.setItem(PICKED, await file.text());
+      location.search = '?replay=picked';
+    } catch (e) {
+      say(`This replay cannot be opened: ${e.message}`);
+    }
+  });
+  input.click();
+}
 
 function fail(line) {
   boot.classList.remove('gone');
@@ -23,7 +81,21 @@ async function start() {
 
   const params = new URLSearchParams(location.search);
   let ok;
-  if (params.has('level')) {
+  let replaying = false;
+  if (params.has('replay')) {
+    let why;
+    try {
+      why = game.startReplay(await replayFrom(params.get('replay')));
+    } catch (e) {
+      why = `this replay cannot be loaded: ${e.message}`;
+    }
+    // A replay that cannot be played leaves the game as it was: it starts as usual.
+    if (why) say(`Trailbound: ${why}`);
+    replaying = !why;
+  }
+  if (replaying) {
+    ok = true;
+  } else if (params.has('level')) {
     const n = Number(params.get('level'));
     if (!Number.isInteger(n) || n < 1 || n > 10) return fail(`?level must be 1 to 10, not '${params.get('level')}'`);
     ok = game.startLevel(n - 1);
@@ -33,7 +105,14 @@ async function start() {
   if (!ok) return fail(`Trailbound cannot start: ${game.error()}`);
 
   const world = new WorldView(document.getElementById('stage'), game);
-  const widgets = new Widgets(document.getElementById('widgets'), (path) => game.tap(path));
+  // Two of the scene's buttons are the page's: the win panel's save replay and the menu's
+  // replay picker. The game gets the tap all the same (it does nothing with it).
+  const onTap = (path) => {
+    if (/(^|\/)saveReplay$/.test(path)) saveReplay(game, hooks.view.level);
+    else if (/(^|\/)ReplayButton$/.test(path) && !replaying) pickReplay();
+    game.tap(path);
+  };
+  const widgets = new Widgets(document.getElementById('widgets'), onTap);
   const ads = new AdsView(document.getElementById('ads'));
   const controls = new DriveControls(document.getElementById('drive'), (t, s, b) => game.drive(t, s, b));
   const sound = new Sound();
@@ -51,6 +130,7 @@ async function start() {
     sound,
     world,
     tap: (path) => game.tap(path),
+    replayText: () => game.replayText(),
     objectPosition: (path) => JSON.parse(game.objectPosition(path)),
     memory: () => ({ wasm: Module.HEAP8.buffer.byteLength, js: performance.memory ? performance.memory.usedJSHeapSize : 0 }),
   };
@@ -79,7 +159,16 @@ async function start() {
     // opening (the engine is off), nor behind the pause or win panel.
     let modal = false;
     for (const p of view.panels) if (p.top) modal = true;
-    controls.show(view.jeep && view.jeep.engine && !modal ? view.layout : null);
+    // A replay drives on its own: no controls to hold.
+    controls.show(view.jeep && view.jeep.engine && !modal && !view.replay ? view.layout : null);
+    if (view.replay) {
+      const done = view.replay.frame >= view.replay.frames;
+      const line = done ? 'Replay ended.' : `Replay: frame ${view.replay.frame} of ${view.replay.frames}`;
+      if (line !== hooks.replayLine) {
+        hooks.replayLine = line;
+        say(line, done ? { href: location.pathname, text: 'Play the game' } : null);
+      }
+    }
     if (view.jeep) controls.speed(view.jeep.speed);
     ads.draw(view.ads);
     if (controls.version !== seenControls || ads.version !== seenAds) {
