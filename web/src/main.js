@@ -1,8 +1,9 @@
 // The page: starts the game module, runs one game frame per display frame with the
 // display's clock, draws the frame's view and feeds taps and driving input back.
 // ?level=N (1 to 10) starts that level, ?scene=NAME that scene; otherwise the splash.
-// ?replay=ADDRESS plays the replay file at that address (a file of this site, another
-// site's that allows it, or a data: address that holds the replay itself) instead.
+// ?replay=ADDRESS plays the replay file at that address (a file of this site, or another
+// site's that allows it) instead; #replay=ADDRESS the same, never sent to a server, so a
+// link may carry the replay itself as a data: address.
 import { WorldView } from './world_view.js';
 import { Widgets, AdsView } from './ui.js';
 import { DriveControls } from './controls.js';
@@ -80,12 +81,14 @@ async function start() {
   for (const w of game.warnings().split('\n').filter(Boolean)) console.warn(w);
 
   const params = new URLSearchParams(location.search);
+  const fragment = new URLSearchParams(location.hash.substring(1));
+  const replaySource = fragment.get('replay') || params.get('replay');
   let ok;
   let replaying = false;
-  if (params.has('replay')) {
+  if (replaySource) {
     let why;
     try {
-      why = game.startReplay(await replayFrom(params.get('replay')));
+      why = game.startReplay(await replayFrom(replaySource));
     } catch (e) {
       why = `this replay cannot be loaded: ${e.message}`;
     }

@@ -41,7 +41,7 @@ test('a second run shows the first run\'s ghost and the best time, and the first
   await startDriving(page);
   await until(page, (v) => Array.isArray(v.ghost) && v.ghost.length > 3);
   const t0 = await page.evaluate(() => window.trailbound.view.t);
-  await until(page, (v, t) => v.t > t + 4, t0);
+  await until(page, (v, t) => v.t > t + 2.5, t0);
   const apart = await page.evaluate(() => {
     const v = window.trailbound.view;
     const g = v.ghost[0].p;
@@ -75,10 +75,11 @@ test('a second run shows the first run\'s ghost and the best time, and the first
   await page.close();
 
   // The first run from a link that holds it: it drives the jeep with nobody at the controls.
-  const link = `?replay=${encodeURIComponent(`data:text/plain;base64,${Buffer.from(replay).toString('base64')}`)}`;
+  const link = `#replay=${encodeURIComponent(`data:text/plain;base64,${Buffer.from(replay).toString('base64')}`)}`;
   page = await openGame(ctx, b.base, link);
-  await until(page, (v) => v.replay !== null && v.scene === 'SampleScene' && v.level === 3);
-  const start = await page.evaluate(() => window.trailbound.view.jeep && window.trailbound.view.jeep.p);
+  // Past the level's start, which puts the jeep on its marker.
+  await until(page, (v) => v.replay !== null && v.scene === 'SampleScene' && v.level === 3 && v.replay.frame > 30 && v.jeep);
+  const start = await page.evaluate(() => window.trailbound.view.jeep.p);
   await until(page, (v, p) => v.jeep && p && Math.hypot(v.jeep.p[0] - p[0], v.jeep.p[2] - p[2]) > 20, start, 120000);
   assert.match(await page.locator('#note').textContent(), /^Replay: frame \d+ of \d+$/);
   assert.equal(await page.evaluate(() => localStorage.getItem('trailbound.BestTime3')), String(best));
@@ -87,7 +88,7 @@ test('a second run shows the first run\'s ghost and the best time, and the first
   await page.close();
 
   // One that cannot be played says why and leaves the game to start as usual.
-  page = await openGame(ctx, b.base, `?replay=${encodeURIComponent('data:text/plain,not a replay at all')}`);
+  page = await openGame(ctx, b.base, `#replay=${encodeURIComponent('data:text/plain,not a replay at all')}`);
   await page.waitForFunction(() => /cannot be played: it is not a replay/.test(document.getElementById('note').textContent));
   assert.equal(await page.evaluate(() => window.trailbound.view.scene), 'Splash');
   await ctx.close();
