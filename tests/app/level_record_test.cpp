@@ -3,6 +3,8 @@
 // run driving the same poses in the next, and a stored ghost that cannot be drawn.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "app/autopilot.h"
@@ -13,6 +15,7 @@
 #include "game/records/LevelRecord.h"
 #include "game/records/records.h"
 #include "game/records/run_time.h"
+#include "tests/support/allocations.h"
 #include "tests/support/real_scenes.h"
 
 namespace {
@@ -39,13 +42,22 @@ struct LevelRecords : test::RealScenes {
   };
   // The first level played by the autopilot (skipping its opening) to the finish and
   // a second on, every run on a clock started afresh, as each launch of the game is.
-  Run play() {
+  Run play(long* allocated_while_driving = nullptr) {
     world.set_clock_state({});
     game::LevelSlection::LevelNo = 0;
     start("SampleScene");
     app::Autopilot pilot({true});
     Run run;
+    run.ghost.reserve(60 * 300);  // what the test keeps allocates nothing while it counts
+    std::optional<test::CountAllocations> counter;
     for (int i = 0; i < 60 * 300 && run.finish_ms < 0; ++i) {
+      // Counted from a few seconds into the run to the frame before the finish, which
+      // stores the run.
+      if (allocated_while_driving != nullptr && i == 60 * 5) counter.emplace();
+      if (counter && LevelRecord::instance->run_time() > 30.0) {
+        *allocated_while_driving = counter->count();
+        counter.reset();
+      }
       world.begin_frame(dt);
       pilot.act(world);
       world.finish_frame();
@@ -123,6 +135,16 @@ TEST_F(LevelRecords, AGhostRecordedInOneRunDrivesItsPosesInTheNext) {
     }
   }
   EXPECT_GT(on_a_pose, 100u);
+}
+
+TEST_F(LevelRecords, RecordingARunAndDrivingItsGhostAllocateNothingAFrame) {
+  world.journal().attach(nullptr);  // the game runs without a journal
+  ASSERT_GT(play().finish_ms, 0);
+  long allocated = -1;
+  const Run second = play(&allocated);
+  ASSERT_FALSE(second.ghost.empty());
+  EXPECT_EQ(allocated, 0);
+  world.journal().attach(&journal);
 }
 
 TEST_F(LevelRecords, AStoredGhostThatCannotBeDrawnIsNamedOnceAndLeftAsItIs) {
