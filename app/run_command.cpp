@@ -99,6 +99,8 @@ bool read_options(const Args& args, RunOptions& o, ArgReader& r) {
   if (!r.failed() && o.autopilot && o.level < 0) r.fail("--autopilot needs --level N");
   if (!r.failed() && o.autopilot && !o.input.empty()) r.fail("--autopilot plays on its own: drop --input");
   if (!o.until_given && o.autopilot) o.until = 600.0;
+  // The autopilot's times are not a player's: its runs keep no best times or ghosts.
+  if (o.autopilot) o.game.keep_records = false;
   (void)args;
   return !r.failed();
 }

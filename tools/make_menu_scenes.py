@@ -133,12 +133,8 @@ canvas=obj("Canvas",children=[
        # The chosen layout is underlined.
        ui("steering",-150,-160,image("#FFD23F"),scale=(1.8,0.12)),
        ui("arrows",150,-160,image("#FFD23F"),shown=False,scale=(1.8,0.12)),
-       # The ghost of the best run in later runs: shown or hidden, the choice underlined.
-       ui("GhostLabel",-400,-240,label("Ghost")),
-       ui("GhostShowButton",-150,-240,tap({"target":"GhostSetting","handler":"GhostSetting.ShowGhost"}),label("Show")),
-       ui("GhostHideButton",150,-240,tap({"target":"GhostSetting","handler":"GhostSetting.HideGhost"}),label("Hide")),
-       ui("shownMark",-150,-310,image("#FFD23F"),scale=(1.8,0.12)),
-       ui("hiddenMark",150,-310,image("#FFD23F"),shown=False,scale=(1.8,0.12)),
+       # The ghost of the best run in later runs: one switch that says which is in force.
+       ui("ghostSwitch",0,-250,tap({"target":"GhostSetting","handler":"GhostSetting.SwitchGhost"}),label("Ghost: shown")),
        ui("SettingBackButton",-440,420,tap(menu("SettingBack")),label("Back"))]),
   obj("exitPenal",shown=False,children=[
      ui("ExitQuestion",0,120,label("Leave the game?")),
@@ -170,7 +166,7 @@ write("MainMenu",{"objects":[
   obj("MainMenu",comps=[main_menu]),
   obj("LevelSlection",comps=[selection_script]),
   obj("LevelBests",comps=[{"type":"LevelBests","bestTimes":[f"Canvas/mode{1 if i<5 else 2}Level/bestTime{i+1}" for i in range(10)]}]),
-  obj("GhostSetting",comps=[{"type":"GhostSetting","shownMark":"Canvas/settingPenal/shownMark","hiddenMark":"Canvas/settingPenal/hiddenMark"}]),
+  obj("GhostSetting",comps=[{"type":"GhostSetting","ghostSwitch":"Canvas/settingPenal/ghostSwitch"}]),
   obj("bgMusic",shown=False,comps=[loop("menu_music")]),
   canvas]})
 print("ok")

@@ -5,21 +5,18 @@
 
 namespace game {
 
+namespace {
+bool hidden(tb::World& world) { return world.prefs().read_int(hide_ghost_key) == 1; }
+}  // namespace
+
 void GhostSetting::describe(tb::Describe<GhostSetting>& d) {
   d.once_per_scene();
-  d.field("shownMark", &GhostSetting::shownMark);
-  d.field("hiddenMark", &GhostSetting::hiddenMark);
-  d.handler("ShowGhost", &GhostSetting::ShowGhost);
-  d.handler("HideGhost", &GhostSetting::HideGhost);
+  d.field("ghostSwitch", &GhostSetting::ghostSwitch);
+  d.handler("SwitchGhost", &GhostSetting::SwitchGhost);
 }
 
-void GhostSetting::on_frame() {
-  const bool hidden = world().prefs().read_int(hide_ghost_key) == 1;
-  shownMark->set_shown(!hidden);
-  hiddenMark->set_shown(hidden);
-}
+void GhostSetting::on_frame() { ghostSwitch->set_text(hidden(world()) ? "Ghost: hidden" : "Ghost: shown"); }
 
-void GhostSetting::ShowGhost() { world().prefs().write_int(hide_ghost_key, 0); }
-void GhostSetting::HideGhost() { world().prefs().write_int(hide_ghost_key, 1); }
+void GhostSetting::SwitchGhost() { world().prefs().write_int(hide_ghost_key, hidden(world()) ? 0 : 1); }
 
 }  // namespace game

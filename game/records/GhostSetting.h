@@ -1,9 +1,10 @@
 #pragma once
-// The ghost's switch in the main menu's settings: show or hide the best run's jeep in
-// later runs, stored as "HideGhost". Every frame it marks the choice in force, so a
-// change shows in the next frame.
+// The ghost's switch in the main menu's settings: one button that shows or hides the
+// best run's jeep in later runs, stored as "HideGhost". Every frame the button says
+// which is in force, so a change shows in the next frame.
 #include "engine/core/describe.h"
 #include "engine/core/script.h"
+#include "engine/ui/text.h"
 
 namespace game {
 
@@ -12,16 +13,13 @@ class GhostSetting : public tb::Script {
   TB_COMPONENT(GhostSetting)
   static void describe(tb::Describe<GhostSetting>& d);
 
-  /// "HideGhost" 1 shows hiddenMark and hides shownMark; anything else the reverse.
+  /// "HideGhost" 1: the switch reads "Ghost: hidden"; anything else "Ghost: shown".
   void on_frame() override;
 
-  /// Stores "HideGhost" 0: the ghost drives in later runs.
-  void ShowGhost();
-  /// Stores "HideGhost" 1.
-  void HideGhost();
+  /// The switch: stores "HideGhost" 1 when the ghost is shown, 0 when it is hidden.
+  void SwitchGhost();
 
-  tb::ObjectHandle shownMark;   ///< marks the show button while the ghost is shown
-  tb::ObjectHandle hiddenMark;  ///< marks the hide button while it is hidden
+  tb::Ref<tb::Text> ghostSwitch;  ///< the switch's caption
 };
 
 }  // namespace game

@@ -1,5 +1,5 @@
 // The records in the main menu: each level panel's best times as stored, and the
-// ghost's switch in the settings, stored and shown from the next frame.
+// ghost's switch in the settings, stored and said from the next frame.
 #include "engine/services/preferences.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -21,24 +21,22 @@ TEST_F(FrontEndTest, TheLevelPanelsShowTheStoredBestTimes) {
   }
 }
 
-TEST_F(FrontEndTest, TheGhostSwitchStoresItsChoiceAndMarksItTheNextFrame) {
+TEST_F(FrontEndTest, TheGhostSwitchStoresItsChoiceAndSaysItTheNextFrame) {
   start("MainMenu");
-  tb::SceneObject& shown = at("Canvas/settingPenal/shownMark");
-  tb::SceneObject& hidden = at("Canvas/settingPenal/hiddenMark");
-  EXPECT_TRUE(shown.shown());
-  EXPECT_FALSE(hidden.shown());
-  world.prefs().write_int("HideGhost", 7);  // only 1 hides it
   menu().Setting();
   frames(1);
-  EXPECT_TRUE(shown.shown());
-  for (const auto& [button, value] : {std::pair{"GhostHideButton", 1}, std::pair{"GhostShowButton", 0}}) {
-    SCOPED_TRACE(button);
+  const tb::Text& caption = get<tb::Text>("Canvas/settingPenal/ghostSwitch");
+  EXPECT_EQ(caption.text(), "Ghost: shown");
+  world.prefs().write_int("HideGhost", 7);  // only 1 hides it
+  frames(1);
+  EXPECT_EQ(caption.text(), "Ghost: shown");
+  for (const auto& [stored, says] : {std::pair{1, "Ghost: hidden"}, std::pair{0, "Ghost: shown"}}) {
+    SCOPED_TRACE(says);
     world.begin_frame(1.0 / 60.0);
-    at(std::string("Canvas/settingPenal/") + button).find<tb::Button>()->tap();
-    EXPECT_EQ(world.prefs().read_int("HideGhost"), value);
+    at("Canvas/settingPenal/ghostSwitch").find<tb::Button>()->tap();
+    EXPECT_EQ(world.prefs().read_int("HideGhost"), stored);
     world.finish_frame();
-    EXPECT_EQ(hidden.shown(), value == 1);
-    EXPECT_EQ(shown.shown(), value == 0);
+    EXPECT_EQ(caption.text(), says);
   }
 }
 
