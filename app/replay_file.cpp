@@ -9,7 +9,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/number_text.h"
 #include "engine/content/content_hash.h"
+#include "engine/core/fnv.h"
 #include "engine/core/one_line.h"
 
 namespace app {
@@ -17,15 +19,6 @@ namespace app {
 namespace {
 
 constexpr std::string_view header = "trailbound replay 1";
-
-std::uint32_t fnv1a32(std::string_view bytes) {
-  std::uint32_t h = 2166136261u;
-  for (const char c : bytes) {
-    h ^= static_cast<unsigned char>(c);
-    h *= 16777619u;
-  }
-  return h;
-}
 
 std::string hex_double(double v) {
   char buf[64];
@@ -39,29 +32,12 @@ std::string short_float(float v) {
   return buf;
 }
 
-bool parse_double(const std::string& s, double& out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return end == s.c_str() + s.size() && std::isfinite(out);
-}
-
 bool parse_u64(const std::string& s, std::uint64_t& out) {
   if (s.empty() || s[0] < '0' || s[0] > '9') return false;
   char* end = nullptr;
   errno = 0;
   out = std::strtoull(s.c_str(), &end, 10);
   return end == s.c_str() + s.size() && errno == 0;
-}
-
-bool parse_i32(const std::string& s, std::int32_t& out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  const long long v = std::strtoll(s.c_str(), &end, 10);
-  if (end != s.c_str() + s.size() || errno != 0 || v < INT32_MIN || v > INT32_MAX) return false;
-  out = static_cast<std::int32_t>(v);
-  return true;
 }
 
 std::vector<std::string> words_of(const std::string& line) {
@@ -112,7 +88,7 @@ std::string write_replay(const Replay& r) {
     out += "\n";
   }
   char end[32];
-  std::snprintf(end, sizeof end, "end %08" PRIx32 "\n", fnv1a32(out));
+  std::snprintf(end, sizeof end, "end %08" PRIx32 "\n", tb::fnv1a32(out));
   return out + end;
 }
 
@@ -133,7 +109,7 @@ bool read_replay(const std::string& text, Replay& out, std::string& error) {
   }
   const std::string body = text.substr(0, last + 1);
   char expected[16];
-  std::snprintf(expected, sizeof expected, "%08" PRIx32, fnv1a32(body));
+  std::snprintf(expected, sizeof expected, "%08" PRIx32, tb::fnv1a32(body));
   if (tail != "end " + std::string(expected) + "\n") {
     error = "damaged (its end line does not match its " + std::to_string(text.size()) + " bytes)";
     return false;
@@ -165,25 +141,25 @@ bool read_replay(const std::string& text, Replay& out, std::string& error) {
       if (end != w[1].c_str() + w[1].size()) return bad("'" + w[1] + "' is not a content hash");
       have_content = true;
     } else if (key == "start") {
-      if (w.size() != 3 || have_start || !parse_i32(w[2], out.level)) return bad("expected: start SCENE LEVEL, once");
+      if (w.size() != 3 || have_start || !parse_int32(w[2], out.level)) return bad("expected: start SCENE LEVEL, once");
       out.scene = w[1];
       have_start = true;
     } else if (key == "clock") {
       double scale = 0.0;
-      if (w.size() != 5 || have_clock || !parse_double(w[1], out.clock.total) || !parse_u64(w[2], out.clock.frame) ||
-          !parse_double(w[3], out.clock.physics_accumulator) || !parse_double(w[4], scale) || scale < 0.0) {
+      if (w.size() != 5 || have_clock || !parse_number(w[1], out.clock.total) || !parse_u64(w[2], out.clock.frame) ||
+          !parse_number(w[3], out.clock.physics_accumulator) || !parse_number(w[4], scale) || scale < 0.0) {
         return bad("expected: clock TOTAL FRAME ACCUMULATOR SCALE, once");
       }
       out.clock.time_scale = scale;
       have_clock = true;
     } else if (key == "pref") {
       std::int32_t v = 0;
-      if (w.size() != 3 || !parse_i32(w[2], v)) return bad("expected: pref KEY INT");
+      if (w.size() != 3 || !parse_int32(w[2], v)) return bad("expected: pref KEY INT");
       out.prefs.emplace_back(w[1], v);
     } else if (key == "time") {
       std::uint64_t count = 0;
       double seconds = 0.0;
-      if (w.size() != 3 || !parse_u64(w[1], count) || count == 0 || !parse_double(w[2], seconds) || seconds < 0.0 ||
+      if (w.size() != 3 || !parse_u64(w[1], count) || count == 0 || !parse_number(w[2], seconds) || seconds < 0.0 ||
           seconds > 1.0) {
         return bad("expected: time FRAMES SECONDS (a frame of 0 to 1 s)");
       }
@@ -202,13 +178,13 @@ bool read_replay(const std::string& text, Replay& out, std::string& error) {
         r.target = line.substr(at);
       } else if (w[1] == "call") {
         std::int32_t arg = 0;
-        if (w.size() > 4 || (w.size() == 4 && !parse_i32(w[3], arg))) return bad("expected: FRAME call Script.Handler [INT]");
+        if (w.size() > 4 || (w.size() == 4 && !parse_int32(w[3], arg))) return bad("expected: FRAME call Script.Handler [INT]");
         r.kind = ReplayInput::Kind::call;
         r.target = w[2];
         if (w.size() == 4) r.arg = arg;
       } else if (w[1] == "drive") {
         double t = 0.0, s = 0.0, b = 0.0;
-        if (w.size() != 5 || !parse_double(w[2], t) || !parse_double(w[3], s) || !parse_double(w[4], b) ||
+        if (w.size() != 5 || !parse_number(w[2], t) || !parse_number(w[3], s) || !parse_number(w[4], b) ||
             std::abs(t) > 1.0 || std::abs(s) > 1.0 || b < 0.0 || b > 1.0) {
           return bad("expected: FRAME drive THROTTLE STEER BRAKE (-1..1, -1..1, 0..1)");
         }

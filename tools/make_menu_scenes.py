@@ -94,6 +94,7 @@ def switch(prefix, off_handler, on_handler, knob, y, knob_x, tracks=()):
             +list(tracks)
             +[ui(knob,knob_x,y,image("#FFFFFF"),scale=(0.7,0.7))])
 
+SOUND_Y, MUSIC_Y, CONTROLS_Y, GHOST_Y = 220, 110, -20, -150
 canvas=obj("Canvas",children=[
   backdrop("Background","#27412F"),
   obj("menuPenal",children=[
@@ -114,27 +115,29 @@ canvas=obj("Canvas",children=[
   level_panel(1,0,"select","SlectText"),
   level_panel(2,5,"select2","SlectText2"),
   loading_panel("LoadingPenel",GAMEPLAY_INDEX,0,False,"Loading level..."),
+  # The rows sit high on the screen: the rectangle banner shown with the settings takes
+  # the bottom left corner.
   obj("settingPenal",shown=False,children=[
-     ui("SettingsTitle",0,300,label("Settings")),
-     ui("SoundLabel",-400,150,label("Sound"))]
+     ui("SettingsTitle",0,340,label("Settings")),
+     ui("SoundLabel",-400,SOUND_Y,label("Sound"))]
      # The sound knob starts on: every launch starts with sound on.
-     +switch("Sound","SoundBtnOff","SoundBtnOn","img",150,-40,
-             tracks=[ui("SoundTrack",0,150,image("#5D6D63"),scale=SWITCH_TRACK)])
-     +[ui("MusicLabel",-400,40,label("Music"))]
-     +switch("Music","MusicBtnOff","MusicBtnOn","img2",40,40,
-             tracks=[ui("musicRedBg",0,40,image("#C0392B"),scale=SWITCH_TRACK),
-                     ui("musicgreenBg",0,40,image("#27AE60"),shown=False,scale=SWITCH_TRACK),
+     +switch("Sound","SoundBtnOff","SoundBtnOn","img",SOUND_Y,-40,
+             tracks=[ui("SoundTrack",0,SOUND_Y,image("#5D6D63"),scale=SWITCH_TRACK)])
+     +[ui("MusicLabel",-400,MUSIC_Y,label("Music"))]
+     +switch("Music","MusicBtnOff","MusicBtnOn","img2",MUSIC_Y,40,
+             tracks=[ui("musicRedBg",0,MUSIC_Y,image("#C0392B"),scale=SWITCH_TRACK),
+                     ui("musicgreenBg",0,MUSIC_Y,image("#27AE60"),shown=False,scale=SWITCH_TRACK),
                      # The lamps beside the switch: red while the music is off, green while on.
-                     ui("redmov",330,40,image("#E74C3C"),scale=(0.35,0.35)),
-                     ui("greenMov",330,40,image("#2ECC71"),shown=False,scale=(0.35,0.35))])
-     +[ui("ControlsLabel",-400,-90,label("Controls")),
-       ui("SteeringButton",-150,-90,tap(menu("Sterring")),label("Wheel")),
-       ui("ButtonsButton",150,-90,tap(menu("bottonCTRL")),label("Buttons")),
+                     ui("redmov",330,MUSIC_Y,image("#E74C3C"),scale=(0.35,0.35)),
+                     ui("greenMov",330,MUSIC_Y,image("#2ECC71"),shown=False,scale=(0.35,0.35))])
+     +[ui("ControlsLabel",-400,CONTROLS_Y,label("Controls")),
+       ui("SteeringButton",-150,CONTROLS_Y,tap(menu("Sterring")),label("Wheel")),
+       ui("ButtonsButton",150,CONTROLS_Y,tap(menu("bottonCTRL")),label("Buttons")),
        # The chosen layout is underlined.
-       ui("steering",-150,-160,image("#FFD23F"),scale=(1.8,0.12)),
-       ui("arrows",150,-160,image("#FFD23F"),shown=False,scale=(1.8,0.12)),
+       ui("steering",-150,CONTROLS_Y-70,image("#FFD23F"),scale=(1.8,0.12)),
+       ui("arrows",150,CONTROLS_Y-70,image("#FFD23F"),shown=False,scale=(1.8,0.12)),
        # The ghost of the best run in later runs: one switch that says which is in force.
-       ui("ghostSwitch",0,-250,tap({"target":"GhostSetting","handler":"GhostSetting.SwitchGhost"}),label("Ghost: shown")),
+       ui("ghostSwitch",0,GHOST_Y,tap({"target":"GhostSetting","handler":"GhostSetting.SwitchGhost"}),label("Ghost: shown")),
        ui("SettingBackButton",-440,420,tap(menu("SettingBack")),label("Back"))]),
   obj("exitPenal",shown=False,children=[
      ui("ExitQuestion",0,120,label("Leave the game?")),

@@ -5,21 +5,14 @@
 #include <fstream>
 #include <vector>
 
+#include "engine/core/fnv.h"
 #include "engine/core/one_line.h"
 
 namespace tb {
 
 namespace {
 
-constexpr std::uint64_t fnv_offset = 14695981039346656037ull;
-constexpr std::uint64_t fnv_prime = 1099511628211ull;
-
-void mix(std::uint64_t& h, const char* bytes, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) {
-    h ^= static_cast<unsigned char>(bytes[i]);
-    h *= fnv_prime;
-  }
-}
+void mix(std::uint64_t& h, const char* bytes, std::size_t n) { h = fnv1a64(h, std::string_view(bytes, n)); }
 
 }  // namespace
 
@@ -35,7 +28,7 @@ bool content_hash(const std::string& dir, std::uint64_t& hash, std::string& erro
     return false;
   }
   std::sort(files.begin(), files.end());
-  std::uint64_t h = fnv_offset;
+  std::uint64_t h = fnv64_offset;
   std::vector<char> buffer(1 << 16);
   for (const std::string& rel : files) {
     mix(h, rel.data(), rel.size() + 1);  // with its terminating zero: "ab" + "c" is not "a" + "bc"

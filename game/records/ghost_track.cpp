@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/content/content_hash.h"
+#include "engine/core/fnv.h"
 #include "engine/core/time_slack.h"
 
 namespace game {
@@ -19,15 +20,6 @@ constexpr double position_units = 100.0;     // centimetres
 constexpr double rotation_units = 32767.0;   // a quaternion's components, each within -1..1
 constexpr std::uint16_t interval_ms = 200;
 static_assert(interval_ms == GhostTrack::interval * 1000.0);
-
-std::uint32_t fnv1a32(std::string_view bytes) {
-  std::uint32_t h = 2166136261u;
-  for (const char c : bytes) {
-    h ^= static_cast<unsigned char>(c);
-    h *= 16777619u;
-  }
-  return h;
-}
 
 void put(std::string& out, std::uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
@@ -133,7 +125,7 @@ void GhostTrack::encode(std::int32_t level, std::uint64_t content, std::int32_t 
       prev[k] = now[k];
     }
   }
-  put(out, fnv1a32(out), 4);
+  put(out, tb::fnv1a32(out), 4);
 }
 
 bool GhostTrack::decode(std::string_view bytes, std::int32_t level, std::uint64_t content, std::int32_t& run_ms,
@@ -151,7 +143,7 @@ bool GhostTrack::decode(std::string_view bytes, std::int32_t level, std::uint64_
   }
   if (bytes.size() < header_bytes + check_bytes) return fail("truncated (" + std::to_string(bytes.size()) + " bytes)");
   const std::size_t end = bytes.size() - check_bytes;
-  if (fnv1a32(bytes.substr(0, end)) != static_cast<std::uint32_t>(get(bytes, end, 4))) {
+  if (tb::fnv1a32(bytes.substr(0, end)) != static_cast<std::uint32_t>(get(bytes, end, 4))) {
     return fail("damaged or truncated (its check does not match its " + std::to_string(bytes.size()) + " bytes)");
   }
   const auto stored_level = static_cast<std::int32_t>(get(bytes, 4, 1));
