@@ -94,7 +94,7 @@ def switch(prefix, off_handler, on_handler, knob, y, knob_x, tracks=()):
             +list(tracks)
             +[ui(knob,knob_x,y,image("#FFFFFF"),scale=(0.7,0.7))])
 
-SOUND_Y, MUSIC_Y, CONTROLS_Y, GHOST_Y = 220, 110, -20, -150
+SOUND_Y, MUSIC_Y, CONTROLS_Y, GHOST_Y = 150, 40, -90, 225
 canvas=obj("Canvas",children=[
   backdrop("Background","#27412F"),
   obj("menuPenal",children=[
@@ -115,10 +115,8 @@ canvas=obj("Canvas",children=[
   level_panel(1,0,"select","SlectText"),
   level_panel(2,5,"select2","SlectText2"),
   loading_panel("LoadingPenel",GAMEPLAY_INDEX,0,False,"Loading level..."),
-  # The rows sit high on the screen: the rectangle banner shown with the settings takes
-  # the bottom left corner.
   obj("settingPenal",shown=False,children=[
-     ui("SettingsTitle",0,340,label("Settings")),
+     ui("SettingsTitle",0,300,label("Settings")),
      ui("SoundLabel",-400,SOUND_Y,label("Sound"))]
      # The sound knob starts on: every launch starts with sound on.
      +switch("Sound","SoundBtnOff","SoundBtnOn","img",SOUND_Y,-40,
@@ -136,7 +134,9 @@ canvas=obj("Canvas",children=[
        # The chosen layout is underlined.
        ui("steering",-150,CONTROLS_Y-70,image("#FFD23F"),scale=(1.8,0.12)),
        ui("arrows",150,CONTROLS_Y-70,image("#FFD23F"),shown=False,scale=(1.8,0.12)),
-       # The ghost of the best run in later runs: one switch that says which is in force.
+       # The ghost of the best run in later runs: one switch that says which is in force,
+       # under the title: below the rows lies the rectangle banner shown with the settings
+       # (on a phone held upright, across the whole bottom of the screen).
        ui("ghostSwitch",0,GHOST_Y,tap({"target":"GhostSetting","handler":"GhostSetting.SwitchGhost"}),label("Ghost: shown")),
        ui("SettingBackButton",-440,420,tap(menu("SettingBack")),label("Back"))]),
   obj("exitPenal",shown=False,children=[
