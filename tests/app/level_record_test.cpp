@@ -76,6 +76,18 @@ struct LevelRecords : test::RealScenes {
     return run;
   }
   std::int32_t best() { return world.prefs().read_int("BestTime0"); }
+  // The journal's lines from to to, without frame numbers (the world's, not the run's)
+  // and without the ghost's own event.
+  std::vector<nlohmann::json> game_lines(std::size_t from, std::size_t to) const {
+    std::vector<nlohmann::json> out;
+    for (std::size_t i = from; i < to; ++i) {
+      if (journal.lines[i]["ev"] == "ghost") continue;
+      nlohmann::json line = journal.lines[i];
+      line.erase("frame");
+      out.push_back(std::move(line));
+    }
+    return out;
+  }
   const std::string* ghost() { return world.prefs().store().read_record("Ghost0"); }
   std::vector<std::string> warnings;
 };
@@ -110,11 +122,19 @@ TEST_F(LevelRecords, AGhostRecordedInOneRunDrivesItsPosesInTheNext) {
   const Run first = play();
   ASSERT_GT(first.finish_ms, 0);
   EXPECT_TRUE(first.ghost.empty()) << "no ghost before there is a best run";
+  const std::size_t with_ghost = journal.lines.size();
   const Run second = play();
   EXPECT_EQ(second.finish_ms, first.finish_ms);
+  // The ghost touches nothing: the same run with it hidden journals the same, but for
+  // the ghost's own event.
+  world.prefs().store().write("HideGhost", 1);
+  const std::size_t without = journal.lines.size();
+  const Run hidden = play();
+  EXPECT_TRUE(hidden.ghost.empty());
+  EXPECT_TRUE(game_lines(with_ghost, without) == game_lines(without, journal.lines.size()));
 
   const std::vector<nlohmann::json> set_off = journal.of("ghost");
-  ASSERT_EQ(set_off.size(), 1u);
+  ASSERT_EQ(set_off.size(), 1u) << "one ghost event, from the run that showed it";
   EXPECT_EQ(set_off[0]["level"], 0);
   EXPECT_NEAR(set_off[0]["seconds"].get<double>(), first.finish_ms / 1000.0, 1e-9);
 
