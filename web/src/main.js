@@ -79,6 +79,8 @@ async function start() {
   const game = new Module.WebGame('/content');
   if (game.error()) return fail(`Trailbound cannot start: ${game.error()}`);
   for (const w of game.warnings().split('\n').filter(Boolean)) console.warn(w);
+  // Later warnings (a stored ghost that cannot be drawn) show on the page as well.
+  let warned = game.warnings().length;
 
   const params = new URLSearchParams(location.search);
   const fragment = new URLSearchParams(location.hash.substring(1));
@@ -181,6 +183,15 @@ async function start() {
     }
     widgets.draw(view, obstacles);
     sound.update(view);
+    if (hooks.frames % 30 === 0) {
+      const w = game.warnings();
+      if (w.length > warned) {
+        const lines = w.substring(warned).split('\n').filter(Boolean);
+        warned = w.length;
+        for (const l of lines) console.warn(l);
+        if (lines.length) say(`Trailbound: ${lines[lines.length - 1]}`);
+      }
+    }
     hooks.frames += 1;
     if (hooks.frames === 1) {
       hooks.firstFrameMs = performance.now();

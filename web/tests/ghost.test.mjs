@@ -1,7 +1,8 @@
 // Best times, ghosts and replays on the page: a level driven to its finish stores its best
 // time and its ghost; the next run of the level shows that ghost driving ahead and the
 // difference on the win panel, and the level panel shows the best; the first run, saved
-// as a replay, plays back from a link; a replay that cannot be played says so.
+// as a replay, plays back from a link; a damaged ghost and a replay that cannot be played
+// say so.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openBrowser, openGame, until, touch, shot, startDriving, installRouteDriver, closeInterstitial } from './browser.mjs';
@@ -85,6 +86,21 @@ test('a second run shows the first run\'s ghost and the best time, and the first
   assert.equal(await page.evaluate(() => localStorage.getItem('trailbound.BestTime3')), String(best));
   await shot(page, 'replay');
   assert.deepEqual(page.errors, []);
+  await page.close();
+
+  // A stored ghost that cannot be drawn is named on the page, and left as it is.
+  page = await openGame(ctx, b.base, '?scene=MainMenu');
+  const damaged = await page.evaluate(() => {
+    const key = 'trailbound.record/Ghost3';
+    const bytes = atob(localStorage.getItem(key));
+    const cut = btoa(bytes.substring(0, bytes.length - 40));
+    localStorage.setItem(key, cut);
+    return cut;
+  });
+  await page.goto(`${b.base}?level=4`);
+  await page.waitForFunction(() => /the ghost of level 3 \(record Ghost3\) is damaged or truncated/.test(document.getElementById('note').textContent));
+  assert.equal(await page.evaluate(() => localStorage.getItem('trailbound.record/Ghost3')), damaged);
+  assert.equal(await page.evaluate(() => window.trailbound.view.ghost), null);
   await page.close();
 
   // One that cannot be played says why and leaves the game to start as usual.
