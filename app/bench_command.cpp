@@ -28,6 +28,8 @@ int bench_command(const Args& args, std::ostream& out, std::ostream& err) {
   int first = 0;
   int last = 9;
   GameOptions options;
+  // Played by the autopilot: no best times or ghosts of its own.
+  options.keep_records = false;
   options.prefs_path = ":memory:";
   while (auto a = r.next()) {
     if (*a == "--level") {

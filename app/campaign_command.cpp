@@ -184,6 +184,8 @@ int campaign_command(const Args& args, std::ostream& out, std::ostream& err) {
   // The content and the trace are checked before any store is made or opened.
   std::string error;
   GameOptions game_options;
+  // Played by the autopilot: no best times or ghosts of its own.
+  game_options.keep_records = false;
   std::unique_ptr<Game> game = Game::load(game_options, error);
   if (!game) {
     err << error << "\n";

@@ -14,6 +14,7 @@ constexpr const char* main_help =
     "Commands:\n"
     "  campaign  play the whole game headless, splash to tenth level (trailbound campaign --help)\n"
     "  run       run the game headless (trailbound run --help)\n"
+    "  replay    play back a recorded run headless (trailbound replay --help)\n"
     "  prefs     read or write the stored preferences (trailbound prefs --help)\n"
     "  bench     time the levels on this device (trailbound bench --help)\n";
 
@@ -32,6 +33,7 @@ int dispatch(const Args& args, std::ostream& out, std::ostream& err) {
   if (cmd == "campaign") return campaign_command(rest, out, err);
   if (cmd == "prefs") return prefs_command(rest, out, err);
   if (cmd == "bench") return bench_command(rest, out, err);
+  if (cmd == "replay") return replay_command(rest, out, err);
   err << "trailbound: unknown command '" << cmd << "' (see trailbound --help)\n";
   return 2;
 }

@@ -14,6 +14,7 @@ int run_command(const Args& args, std::ostream& out, std::ostream& err);
 int campaign_command(const Args& args, std::ostream& out, std::ostream& err);
 int prefs_command(const Args& args, std::ostream& out, std::ostream& err);
 int bench_command(const Args& args, std::ostream& out, std::ostream& err);
+int replay_command(const Args& args, std::ostream& out, std::ostream& err);
 /// The whole command line: "trailbound SUBCOMMAND ...".
 int main_command(const Args& args, std::ostream& out, std::ostream& err);
 

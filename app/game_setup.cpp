@@ -2,11 +2,13 @@
 
 #include <cstdlib>
 
+#include "engine/content/content_hash.h"
 #include "engine/content/scene_file.h"
 #include "engine/core/one_line.h"
 #include "engine/register.h"
 #include "engine/services/device.h"
 #include "engine/services/preferences.h"
+#include "game/records/records.h"
 #include "game/register.h"
 
 namespace app {
@@ -21,6 +23,8 @@ std::unique_ptr<Game> Game::load(const GameOptions& options, std::string& error)
   const std::string content = options.content_dir.empty() ? default_content_dir() : options.content_dir;
   game->scenes_ = tb::ContentScenes::open(content, error);
   if (!game->scenes_) return nullptr;
+  game->content_dir_ = content;
+  if (!tb::content_hash(content, game->content_hash_, error)) return nullptr;
   // The game moves between these by name and starts at the first, the splash scene.
   const tb::ContentScenes& scenes = *game->scenes_;
   for (const char* needed : {"MainMenu", "SampleScene"}) {
@@ -60,6 +64,9 @@ bool Game::open_prefs(const GameOptions& options, const std::function<void(std::
                                  : tb::open_prefs_store(options.prefs_path, warn, tb::PrefsAccess::play, error);
   if (!store) return false;
   world_->set_prefs(std::make_unique<tb::Preferences>(world_->journal(), std::move(store)));
+  if (options.keep_records && game::run_records_of(*world_) == nullptr) {
+    world_->add_service(std::make_unique<game::RunRecords>(content_hash_, warn));
+  }
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/number_text.h"
 #include "engine/core/one_line.h"
 #include "engine/core/time_slack.h"
 #include "engine/core/world.h"
@@ -14,27 +15,6 @@
 #include "engine/ui/drive_input.h"
 
 namespace app {
-
-namespace {
-
-bool parse_number(const std::string& s, double& out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return end == s.c_str() + s.size() && std::isfinite(out);
-}
-
-bool parse_int32(const std::string& s, std::int32_t& out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  const long long v = std::strtoll(s.c_str(), &end, 10);
-  if (end != s.c_str() + s.size() || errno != 0 || v < INT32_MIN || v > INT32_MAX) return false;
-  out = static_cast<std::int32_t>(v);
-  return true;
-}
-
-}  // namespace
 
 bool read_input_file(const std::string& path, std::string& text, std::string& error) {
   // Checked before opening: opening a pipe with no writer waits for ever.

@@ -12,21 +12,27 @@ namespace {
 constexpr const char* prefs_help =
     "usage: trailbound prefs list | get KEY | set KEY INT | reset [--prefs PATH]\n"
     "Reads and writes the stored preferences (progress and settings).\n"
-    "  list         every stored key with its value\n"
+    "  list         every stored key with its value, then every record with its size\n"
     "  get KEY      the value under KEY (0 when never written)\n"
     "  set KEY INT  stores INT (a 32-bit integer) under KEY\n"
-    "  reset        removes every stored key: progress and settings start afresh\n"
+    "  reset        removes every stored key and record: progress, settings, best times\n"
+    "               and ghosts start afresh\n"
     "  --prefs PATH the store file (default: the player's own); list and get only read it,\n"
     "               and make nothing that is not there\n"
     "The keys the game uses (names are case-sensitive; other keys are stored but never read):\n"
     "  Level0 .. Level9  1 once the level of that index is finished (Level0: the first level)\n"
     "  Music             1: music on, 0: off\n"
-    "  Controls          0: steering wheel, 1: touch buttons\n";
+    "  Controls          0: steering wheel, 1: touch buttons\n"
+    "Beside them, the player's records (the game's own keys never depend on them):\n"
+    "  BestTime0 .. BestTime9  the level's best time in milliseconds, from its opening's end\n"
+    "                          (or skip) to the finish\n"
+    "  HideGhost         1: no ghost of the best run in later runs, 0: the ghost drives\n"
+    "  Ghost0 .. Ghost9  records (listed, not set here): the best run's jeep, for its ghost\n";
 
 // A key the game never reads is most likely a slip ("level3"); the command still does
 // as asked, since a developer may mean it.
 void warn_unless_game_key(const std::string& key, std::ostream& err) {
-  if (is_game_key(key)) return;
+  if (is_known_key(key)) return;
   const std::string_view like = game_key_like(key);
   err << tb::one_line("warning: prefs: the game never uses the key '" + key + "'" +
                       (like.empty() ? std::string(" (see trailbound prefs --help)")
@@ -90,6 +96,7 @@ int prefs_command(const Args& args, std::ostream& out, std::ostream& err) {
   const bool kept = path == ":memory:" || (asked != ":memory:" && store->location() == asked);
   if (verb == "list") {
     for (const auto& [key, v] : store->entries()) out << key << " " << v << "\n";
+    for (const auto& [key, size] : store->record_entries()) out << key << " (record, " << size << " bytes)\n";
   } else if (verb == "get") {
     out << store->read(words[1]) << "\n";
   } else if (verb == "set") {

@@ -1,4 +1,7 @@
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fstream>
 #include <iostream>
 
 #include "app/arg_reader.h"
@@ -6,7 +9,9 @@
 #include "app/commands.h"
 #include "app/game_setup.h"
 #include "app/input_script.h"
+#include "app/replay_recorder.h"
 #include "app/trace_sink.h"
+#include "engine/core/one_line.h"
 #include "game/frontend/LevelSlection.h"
 
 namespace app {
@@ -16,7 +21,7 @@ namespace {
 constexpr const char* run_help =
     "usage: trailbound run [--scene NAME | --level N] [--until SECONDS] [--fps N]\n"
     "                      [--input FILE] [--trace FILE|-] [--prefs PATH] [--memory-mb N]\n"
-    "                      [--content DIR] [--autopilot [--skip-cutscenes]]\n"
+    "                      [--content DIR] [--autopilot [--skip-cutscenes]] [--record FILE]\n"
     "Every flag's value may follow it or be joined to it with '=' (--level=3).\n"
     "Runs the game headless, frame by frame.\n"
     "  --scene NAME     start at that scene (Splash, MainMenu, SampleScene)\n"
@@ -31,7 +36,8 @@ constexpr const char* run_help =
     "  --content DIR    read scenes from DIR instead of the game's content\n"
     "  --autopilot      play the --level as a player would, up to a tap on the win\n"
     "                   panel; prints what it saw as one line, exit 1 if it never got there\n"
-    "  --skip-cutscenes with --autopilot: tap the skip buttons of the cutscenes\n";
+    "  --skip-cutscenes with --autopilot: tap the skip buttons of the cutscenes\n"
+    "  --record FILE    write the run's input as a replay (trailbound replay FILE plays it)\n";
 
 struct RunOptions {
   GameOptions game;
@@ -44,6 +50,7 @@ struct RunOptions {
   int fps = 60;
   std::string input;
   std::string trace;
+  std::string record;
 };
 
 bool read_options(const Args& args, RunOptions& o, ArgReader& r) {
@@ -79,6 +86,8 @@ bool read_options(const Args& args, RunOptions& o, ArgReader& r) {
       if (auto v = r.value_of(*a)) o.game.content_dir = *v;
     } else if (*a == "--autopilot") {
       if (r.once(*a)) o.autopilot = true;
+    } else if (*a == "--record") {
+      if (auto v = r.value_of(*a)) o.record = *v;
     } else if (*a == "--skip-cutscenes") {
       if (r.once(*a)) o.skip_cutscenes = true;
     } else {
@@ -90,6 +99,8 @@ bool read_options(const Args& args, RunOptions& o, ArgReader& r) {
   if (!r.failed() && o.autopilot && o.level < 0) r.fail("--autopilot needs --level N");
   if (!r.failed() && o.autopilot && !o.input.empty()) r.fail("--autopilot plays on its own: drop --input");
   if (!o.until_given && o.autopilot) o.until = 600.0;
+  // The autopilot's times are not a player's: its runs keep no best times or ghosts.
+  if (o.autopilot) o.game.keep_records = false;
   (void)args;
   return !r.failed();
 }
@@ -152,6 +163,15 @@ int run_command(const Args& args, std::ostream& out, std::ostream& err) {
     err << "trailbound run: " << error << "\n";
     return 2;
   }
+  // Opened now, so a replay that could not be kept stops the run before it starts.
+  std::ofstream record_file;
+  if (!o.record.empty()) {
+    record_file.open(o.record, std::ios::binary | std::ios::trunc);
+    if (!record_file) {
+      err << tb::one_line("trailbound run: cannot write replay file '" + o.record + "'") << "\n";
+      return 2;
+    }
+  }
 
   auto warn = [&err](std::string_view line) { err << "warning: " << line << "\n"; };
   if (!game->open_prefs(o.game, warn, error)) {
@@ -164,6 +184,11 @@ int run_command(const Args& args, std::ostream& out, std::ostream& err) {
     return 2;
   }
 
+  ReplayRecorder recorder;
+  if (!o.record.empty()) {
+    recorder.begin(world, game->content_hash(), game->scenes().entries()[static_cast<std::size_t>(first)].name,
+                   game::LevelSlection::LevelNo);
+  }
   InputPlayer input(std::move(lines));
   std::unique_ptr<Autopilot> pilot;
   if (o.autopilot) pilot = std::make_unique<Autopilot>(AutopilotOptions{o.skip_cutscenes});
@@ -175,6 +200,7 @@ int run_command(const Args& args, std::ostream& out, std::ostream& err) {
   std::uint64_t frame = 0;
   for (; frame < frames && !world.quit_requested() && !level_left(); ++frame) {
     world.begin_frame(frame_time);
+    recorder.frame_began();
     input.apply_due(world);
     if (pilot) pilot->act(world);
     world.finish_frame();
@@ -189,6 +215,20 @@ int run_command(const Args& args, std::ostream& out, std::ostream& err) {
   if (trace.failed()) {
     err << "trailbound run: " << trace.failure() << "\n";
     return 1;
+  }
+  if (!o.record.empty()) {
+    recorder.end();
+    const std::string text = write_replay(recorder.replay());
+    errno = 0;
+    record_file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    record_file.close();
+    if (!record_file) {
+      const int why = errno;
+      err << tb::one_line("trailbound run: cannot write the replay to '" + o.record + "'" +
+                          (why != 0 ? std::string(": ") + std::strerror(why) : std::string()))
+          << "\n";
+      return 1;
+    }
   }
   if (const std::string missed = input.missed_summary(o.input); !missed.empty()) err << "warning: " << missed << "\n";
   if (pilot) {

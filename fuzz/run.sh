@@ -9,11 +9,12 @@ seconds=${FUZZ_SECONDS:-60}
 timeout=${FUZZ_TIMEOUT:-10}   # seconds one input may take before it counts as a hang
 work=$build/fuzz-run          # corpora grow here from run to run
 rm -rf "$work/seeds" "$work/artifacts" "$work/tmp"
-mkdir -p "$work/seeds"/{scene_file,input_script,prefs_store,scene_play,input_play} "$work/artifacts" "$work/tmp"
+mkdir -p "$work/seeds"/{scene_file,input_script,prefs_store,scene_play,input_play,replay_file} "$work/artifacts" "$work/tmp"
 
 cp "$root"/content/scenes/*.json "$root"/content/scenes/levels/*.json "$work/seeds/scene_file/"
 cp "$root"/content/demo/* "$work/seeds/input_script/"
 "$build/fuzz/make_prefs_seed" "$work/seeds/prefs_store/played.sqlite"
+"$build/fuzz/make_replay_seeds" "$work/seeds/replay_file"
 
 # scene_play: "FILE LEVEL" and the file's new text. Every real file as it is, each
 # level file on its own level, and the damage that once crashed a played game.
@@ -62,7 +63,7 @@ fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
-targets=(scene_file input_script prefs_store scene_play input_play)
+targets=(scene_file input_script prefs_store scene_play input_play replay_file)
 declare -A pids
 for t in "${targets[@]}"; do
   mkdir -p "$work/corpus/$t"

@@ -7,6 +7,7 @@
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/splash.h"
 #include "game/level/GamePlay.h"
+#include "game/records/register.h"
 #include "game/story/register.h"
 #include "game/vehicle/register.h"
 
@@ -21,6 +22,7 @@ void register_game_scripts(tb::ComponentRegistry& registry) {
   registry.add<GamePlay>();
   register_vehicle_scripts(registry);
   register_story_scripts(registry);
+  register_record_scripts(registry);
 }
 
 }  // namespace game

@@ -72,6 +72,8 @@ def level_panel(mode, first, select_name, prompt_name):
     for k,x in enumerate(LEVEL_X):
         i=first+k
         kids.append(ui(f"Level{i+1}",x,60,tap(selection("Level",i)),label(f"{i+1}\n{LEVEL_NAMES[i]}"),image("#F2C14E")))
+        # The level's best time, written by LevelBests when there is one.
+        kids.append(ui(f"bestTime{i+1}",x,-40,label("")))
     # Lock entry i covers level index i + 1; drawn after the buttons, so on top of them.
     # A button that never answers catches the taps meant for the level beneath it.
     for k,x in enumerate(LEVEL_X):
@@ -92,6 +94,7 @@ def switch(prefix, off_handler, on_handler, knob, y, knob_x, tracks=()):
             +list(tracks)
             +[ui(knob,knob_x,y,image("#FFFFFF"),scale=(0.7,0.7))])
 
+SOUND_Y, MUSIC_Y, CONTROLS_Y, GHOST_Y = 150, 40, -90, 225
 canvas=obj("Canvas",children=[
   backdrop("Background","#27412F"),
   obj("menuPenal",children=[
@@ -100,7 +103,9 @@ canvas=obj("Canvas",children=[
      ui("PrivacyButton",-300,-300,tap(menu("Privacy")),label("Privacy policy")),
      ui("RateUsButton",0,-300,tap(menu("RateUs")),label("Rate us")),
      ui("MoreGamesButton",300,-300,tap(menu("MoreGames")),label("More games")),
-     ui("ExitButton",0,-70,tap(menu("Exit")),label("Exit"))]),
+     ui("ExitButton",0,-70,tap(menu("Exit")),label("Exit")),
+     # The page opens a replay file from here; the game itself does nothing on it.
+     ui("ReplayButton",0,-180,tap(),label("Watch a replay"))]),
   obj("modepenal",shown=False,children=[
      ui("mode_1",-200,60,tap(menu("Mode1")),label("Mode 1"),image("#F2C14E")),
      ui("mode_2",200,60,tap(menu("Mode2")),label("Mode 2"),image("#F2C14E")),
@@ -112,23 +117,27 @@ canvas=obj("Canvas",children=[
   loading_panel("LoadingPenel",GAMEPLAY_INDEX,0,False,"Loading level..."),
   obj("settingPenal",shown=False,children=[
      ui("SettingsTitle",0,300,label("Settings")),
-     ui("SoundLabel",-400,150,label("Sound"))]
+     ui("SoundLabel",-400,SOUND_Y,label("Sound"))]
      # The sound knob starts on: every launch starts with sound on.
-     +switch("Sound","SoundBtnOff","SoundBtnOn","img",150,-40,
-             tracks=[ui("SoundTrack",0,150,image("#5D6D63"),scale=SWITCH_TRACK)])
-     +[ui("MusicLabel",-400,40,label("Music"))]
-     +switch("Music","MusicBtnOff","MusicBtnOn","img2",40,40,
-             tracks=[ui("musicRedBg",0,40,image("#C0392B"),scale=SWITCH_TRACK),
-                     ui("musicgreenBg",0,40,image("#27AE60"),shown=False,scale=SWITCH_TRACK),
+     +switch("Sound","SoundBtnOff","SoundBtnOn","img",SOUND_Y,-40,
+             tracks=[ui("SoundTrack",0,SOUND_Y,image("#5D6D63"),scale=SWITCH_TRACK)])
+     +[ui("MusicLabel",-400,MUSIC_Y,label("Music"))]
+     +switch("Music","MusicBtnOff","MusicBtnOn","img2",MUSIC_Y,40,
+             tracks=[ui("musicRedBg",0,MUSIC_Y,image("#C0392B"),scale=SWITCH_TRACK),
+                     ui("musicgreenBg",0,MUSIC_Y,image("#27AE60"),shown=False,scale=SWITCH_TRACK),
                      # The lamps beside the switch: red while the music is off, green while on.
-                     ui("redmov",330,40,image("#E74C3C"),scale=(0.35,0.35)),
-                     ui("greenMov",330,40,image("#2ECC71"),shown=False,scale=(0.35,0.35))])
-     +[ui("ControlsLabel",-400,-90,label("Controls")),
-       ui("SteeringButton",-150,-90,tap(menu("Sterring")),label("Wheel")),
-       ui("ButtonsButton",150,-90,tap(menu("bottonCTRL")),label("Buttons")),
+                     ui("redmov",330,MUSIC_Y,image("#E74C3C"),scale=(0.35,0.35)),
+                     ui("greenMov",330,MUSIC_Y,image("#2ECC71"),shown=False,scale=(0.35,0.35))])
+     +[ui("ControlsLabel",-400,CONTROLS_Y,label("Controls")),
+       ui("SteeringButton",-150,CONTROLS_Y,tap(menu("Sterring")),label("Wheel")),
+       ui("ButtonsButton",150,CONTROLS_Y,tap(menu("bottonCTRL")),label("Buttons")),
        # The chosen layout is underlined.
-       ui("steering",-150,-160,image("#FFD23F"),scale=(1.8,0.12)),
-       ui("arrows",150,-160,image("#FFD23F"),shown=False,scale=(1.8,0.12)),
+       ui("steering",-150,CONTROLS_Y-70,image("#FFD23F"),scale=(1.8,0.12)),
+       ui("arrows",150,CONTROLS_Y-70,image("#FFD23F"),shown=False,scale=(1.8,0.12)),
+       # The ghost of the best run in later runs: one switch that says which is in force,
+       # under the title: below the rows lies the rectangle banner shown with the settings
+       # (on a phone held upright, across the whole bottom of the screen).
+       ui("ghostSwitch",0,GHOST_Y,tap({"target":"GhostSetting","handler":"GhostSetting.SwitchGhost"}),label("Ghost: shown")),
        ui("SettingBackButton",-440,420,tap(menu("SettingBack")),label("Back"))]),
   obj("exitPenal",shown=False,children=[
      ui("ExitQuestion",0,120,label("Leave the game?")),
@@ -159,6 +168,8 @@ selection_script={"type":"LevelSlection",
 write("MainMenu",{"objects":[
   obj("MainMenu",comps=[main_menu]),
   obj("LevelSlection",comps=[selection_script]),
+  obj("LevelBests",comps=[{"type":"LevelBests","bestTimes":[f"Canvas/mode{1 if i<5 else 2}Level/bestTime{i+1}" for i in range(10)]}]),
+  obj("GhostSetting",comps=[{"type":"GhostSetting","ghostSwitch":"Canvas/settingPenal/ghostSwitch"}]),
   obj("bgMusic",shown=False,comps=[loop("menu_music")]),
   canvas]})
 print("ok")

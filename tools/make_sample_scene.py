@@ -312,9 +312,13 @@ def hud():
       ]),
       obj("winPanel",shown=False,children=[
          obj("winTitle",comps=[{"type":"Text","text":"Level complete"},rect(0,-180)]),
+         # The run's time against the best, written at the finish (LevelRecord).
+         obj("winText",comps=[{"type":"Text","text":""},rect(0,-225)]),
          obj("nextButton",comps=[button("GamePlay.Next"),rect(0,-274)]),
          obj("restart",comps=[button("GamePlay.Restart"),rect(0,-356)]),
          obj("home",comps=[button("GamePlay.Home"),rect(0,-438)]),
+         # The page keeps the run as a replay file; the game itself does nothing on it.
+         obj("saveReplay",comps=[button(),{"type":"Text","text":"Save replay"},rect(320,-356)]),
       ]),
       obj("pausepanel",shown=False,children=[
          obj("ResumeButton",comps=[{"type":"Button","onTap":[{"target":"GameController","handler":"GamePlay.Resume"}],
@@ -385,6 +389,8 @@ def main():
     for n in range(1,11): write_json(f"{OUT}/levels/level{n}.json", level_group(n))
     scene={"objects":[
       obj("GameController",comps=[controller()]),
+      obj("LevelRecord",comps=[{"type":"LevelRecord","winText":"Canvas/winPanel/winText",
+          "openingSkips":[f"Levels/Level{n}/{ROOTS[n]}/SkipButton{n}" for n in range(1,11)]}]),
       sound_effects(),
       player_jeep(),
       obj("DriveCam",pos=[0,3,-8],comps=[{"type":"VehicleCamera","target":"Player","distance":8,"height":3},{"type":"Camera","depth":0}]),

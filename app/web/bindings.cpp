@@ -35,6 +35,8 @@ EMSCRIPTEN_BINDINGS(trailbound) {
       .function("warnings", &web::WebGame::warnings)
       .function("startScene", &web::WebGame::start_scene)
       .function("startLevel", &web::WebGame::start_level)
+      .function("startReplay", &web::WebGame::start_replay)
+      .function("replayText", &web::WebGame::replay_text)
       .function("tap", &web::WebGame::tap)
       .function("drive", &web::WebGame::drive)
       .function("frame", &frame_view)

@@ -6,12 +6,15 @@
 #include "engine/audio/audio_system.h"
 #include "engine/physics/terrain.h"
 #include "engine/render/camera.h"
+#include "engine/render/renderer.h"
 #include "engine/render/sky.h"
 #include "engine/services/ads.h"
 #include "engine/services/device.h"
 #include "engine/ui/controls.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "game/frontend/LevelSlection.h"
+#include "game/level/GamePlay.h"
+#include "game/records/LevelRecord.h"
 
 namespace web {
 
@@ -78,9 +81,52 @@ void write_ads(JsonOut& out, const tb::AdService* ads) {
   r["interstitials"].integer(ads != nullptr ? ads->interstitial_requests() : 0);
 }
 
+// The ghost is the jeep as it looks now, every shown part where it sits on the jeep,
+// carried to where the ghost drives.
+void write_ghost(JsonOut& out) {
+  const game::LevelRecord* record = game::LevelRecord::instance.get();
+  const game::GhostPose* ghost = record != nullptr ? record->ghost() : nullptr;
+  const game::GamePlay* gp = game::GamePlay::instance.get();
+  const tb::SceneObject* jeep = gp != nullptr ? gp->Player.get() : nullptr;
+  if (ghost == nullptr || jeep == nullptr) {
+    out.raw("null");
+    return;
+  }
+  const tb::Pose at = jeep->world_pose();
+  const tb::Quat back = glm::inverse(at.rotation);
+  out.raw('[');
+  bool first = true;
+  const auto part = [&](const auto& self, const tb::SceneObject& o) -> void {
+    if (!o.shown()) return;
+    if (const tb::Renderer* r = o.find<tb::Renderer>()) {
+      const tb::Pose p = o.world_pose();
+      if (!first) out.raw(',');
+      first = false;
+      ViewRecord<view_keys::ghost> g(out);
+      g["mesh"].str(r->mesh());
+      g["p"].vec(ghost->position + ghost->rotation * (back * (p.position - at.position)));
+      g["q"].quat(ghost->rotation * (back * p.rotation));
+      g["s"].vec(p.scale);
+    }
+    for (const tb::SceneObject* c : o.children()) self(self, *c);
+  };
+  part(part, *jeep);
+  out.raw(']');
+}
+
+void write_replay(JsonOut& out, const PageState& page) {
+  if (page.replay_frame < 0) {
+    out.raw("null");
+    return;
+  }
+  ViewRecord<view_keys::replay> r(out);
+  r["frame"].integer(page.replay_frame);
+  r["frames"].integer(page.replay_frames);
+}
+
 }  // namespace
 
-const std::string& SceneView::write(tb::World& world, long long load_count) {
+const std::string& SceneView::write(tb::World& world, long long load_count, const PageState& page) {
   scene_active_ = world.scene() != nullptr;
   bool anew = scene_active_ && scene_.update(*world.scene());
   anew = kept_.update(world.kept()) || anew;
@@ -93,6 +139,9 @@ const std::string& SceneView::write(tb::World& world, long long load_count) {
     write_frame(v, world, load_count, controls);
     write_camera(v["camera"], world);
     write_jeep(v["jeep"], controls != nullptr ? controls->vehicle() : nullptr);
+    write_ghost(v["ghost"]);
+    v["recording"].boolean(page.recording);
+    write_replay(v["replay"], page);
     v["audioPaused"].boolean(audio != nullptr && audio->paused());
     write_sounds(v["sounds"], audio);
     write_ads(v["ads"], world.find_service<tb::AdService>());

@@ -16,12 +16,19 @@ class MobileControlLayout;
 
 namespace web {
 
+/// What the page runs beside the game: the recording and the replay.
+struct PageState {
+  bool recording = false;
+  long long replay_frame = -1;  ///< -1: no replay
+  long long replay_frames = 0;
+};
+
 class SceneView {
  public:
   /// Writes the view of world's active scene and kept objects. The text stays valid
   /// until the next call. Visits live objects only; allocates only when it reads a
   /// scene (the scene's first view) and when the text outgrows twice that view.
-  const std::string& write(tb::World& world, long long load_count);
+  const std::string& write(tb::World& world, long long load_count, const PageState& page = {});
 
  private:
   using View = ViewRecord<view_keys::view>;

@@ -21,13 +21,20 @@ namespace web::view_keys {
 /// sky, the device's quality, the terrain's generation (0: none), the control layout
 /// ("wheel", "buttons" or null), then the records below (camera and jeep may be null).
 inline constexpr std::string_view view[] = {
-    "frame", "t",           "scene",  "load", "level", "sky",       "quality", "terrain", "layout", "camera",
-    "jeep",  "audioPaused", "sounds", "ads",  "objs",  "particles", "trails",  "ui",      "panels"};
+    "frame", "t",         "scene",  "load",        "level",  "sky", "quality", "terrain",   "layout", "camera",
+    "jeep",  "ghost",     "recording", "replay", "audioPaused", "sounds", "ads", "objs", "particles", "trails",
+    "ui",    "panels"};
 /// The active camera: world position, rotation, object name.
 inline constexpr std::string_view camera[] = {"p", "q", "name"};
 /// The vehicle the on-screen controls drive: position, forward direction, speed
 /// (km/h), engine running, and the driver's inputs as the vehicle holds them.
 inline constexpr std::string_view jeep[] = {"p", "fwd", "speed", "engine", "throttle", "steer", "brake"};
+/// The best run's jeep where it drives now, part by part (the jeep's shown renderers as
+/// they sit on it): each a mesh and a world pose. The view's "ghost" is null when no
+/// ghost drives; "recording" is true while the page's input is recorded for "save replay".
+inline constexpr std::string_view ghost[] = {"mesh", "p", "q", "s"};
+/// While a replay plays: frames played, frames in all (null otherwise).
+inline constexpr std::string_view replay[] = {"frame", "frames"};
 /// A voice sounding now: its source's object, clip, seconds played, looping, and a key
 /// that stays the same while the voice sounds.
 inline constexpr std::string_view sounds[] = {"src", "clip", "time", "loop", "key"};
@@ -56,7 +63,8 @@ struct Record {
 };
 /// Every record, the view first.
 inline constexpr Record records[] = {
-    {"view", view}, {"camera", camera},       {"jeep", jeep},     {"sounds", sounds}, {"ads", ads},
+    {"view", view}, {"camera", camera},       {"jeep", jeep},     {"ghost", ghost},   {"replay", replay},
+    {"sounds", sounds}, {"ads", ads},
     {"objs", objs}, {"particles", particles}, {"trails", trails}, {"ui", ui},         {"panels", panels},
 };
 

@@ -1,6 +1,7 @@
 #include "app/web/web_game.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/web/json_out.h"
 #include "engine/physics/terrain.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/drive_input.h"
 #include "game/frontend/LevelSlection.h"
+#include "game/level/GamePlay.h"
 
 namespace web {
 
@@ -35,7 +37,35 @@ bool WebGame::start_scene(const std::string& name) {
     error_ = "no scene called '" + name + "'";
     return false;
   }
-  return game_->start(index, error_);
+  if (!game_->start(index, error_)) return false;
+  follow_scene();
+  return true;
+}
+
+std::string WebGame::start_replay(const std::string& text) {
+  if (!game_) return error_;
+  app::Replay replay;
+  std::string why;
+  if (!app::read_replay(text, replay, why)) return "this replay cannot be played: it is " + why;
+  auto player = std::make_unique<app::ReplayPlayer>(std::move(replay));
+  if (!player->start(*game_, why)) return "this replay cannot be played: it was " + why;
+  replay_ = std::move(player);
+  return {};
+}
+
+std::string WebGame::replay_text() const { return recorded_ ? app::write_replay(recorder_.replay()) : std::string(); }
+
+void WebGame::follow_scene() {
+  tb::World* w = world();
+  if (w == nullptr || w->scene() == recorded_scene_) return;
+  recorded_scene_ = w->scene();
+  const game::GamePlay* gp = game::GamePlay::instance.get();
+  if (gp != nullptr && &gp->object().scene() == w->scene()) {
+    recorder_.begin(*w, game_->content_hash(), w->scene()->name(), game::LevelSlection::LevelNo);
+    recorded_ = true;
+  } else {
+    recorder_.end();
+  }
 }
 
 bool WebGame::start_level(int level) {
@@ -50,7 +80,9 @@ bool WebGame::start_level(int level) {
     return false;
   }
   game::LevelSlection::LevelNo = level;
-  return game_->start(index, error_);
+  if (!game_->start(index, error_)) return false;
+  follow_scene();
+  return true;
 }
 
 void WebGame::tap(const std::string& path) { taps_.push_back(path); }
@@ -64,8 +96,22 @@ void WebGame::drive(float throttle, float steer, float brake) {
 
 const std::string& WebGame::frame(double frame_time) {
   tb::World* w = world();
-  if (w != nullptr && w->fatal_error().empty() && !w->quit_requested()) {
-    w->begin_frame(std::clamp(frame_time, 0.0, 0.1));
+  const double dt = std::round(std::clamp(frame_time, 0.0, 0.1) * 1e6) / 1e6;
+  if (replay_ && w != nullptr && w->fatal_error().empty() && !w->quit_requested()) {
+    // The recorded frames and inputs only; the page's own go nowhere.
+    taps_.clear();
+    drive_pending_ = false;
+    if (!replay_->done()) {
+      w->begin_frame(replay_->next_frame_time());
+      replay_->apply(*w);
+    } else {
+      w->begin_frame(dt);
+    }
+    w->finish_frame();
+    if (!w->fatal_error().empty()) error_ = w->fatal_error();
+  } else if (w != nullptr && w->fatal_error().empty() && !w->quit_requested()) {
+    w->begin_frame(dt);
+    recorder_.frame_began();
     if (drive_pending_) {
       drive_pending_ = false;
       tb::drive_input_of(*w).set(*w, throttle_, steer_, brake_);
@@ -85,6 +131,7 @@ const std::string& WebGame::frame(double frame_time) {
     taps_.erase(taps_.begin(), taps_.begin() + static_cast<std::ptrdiff_t>(done));
     w->finish_frame();
     if (!w->fatal_error().empty()) error_ = w->fatal_error();
+    follow_scene();
   }
   return view();
 }
@@ -97,7 +144,13 @@ const std::string& WebGame::view() {
     last_scene_ = w->scene();
     ++loads_;
   }
-  return view_.write(*w, loads_);
+  PageState page;
+  page.recording = recorder_.recording();
+  if (replay_) {
+    page.replay_frame = static_cast<long long>(replay_->frame());
+    page.replay_frames = static_cast<long long>(replay_->replay().frames());
+  }
+  return view_.write(*w, loads_, page);
 }
 
 std::int32_t WebGame::stored_int(const std::string& key) {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/game_setup.h"
+#include "app/replay_player.h"
+#include "app/replay_recorder.h"
 #include "app/web/scene_view.h"
 
 namespace web {
@@ -28,6 +30,16 @@ class WebGame {
   bool start_scene(const std::string& name);
   bool start_level(int level);
 
+  /// Plays a replay (app/replay_file.h) instead of the player: in place of start_scene or
+  /// start_level, on a game that has run no frame, on a store of its own (the player's
+  /// is neither read nor written). From then on frame() plays the recorded frames and
+  /// ignores the page's input; once they are played the game runs on without input.
+  /// "" when it plays, else one line saying why not (damaged, another build...).
+  std::string start_replay(const std::string& text);
+  /// The replay of the level being played (from its load on), or of the last one, as
+  /// text; "" before any. Every load of the gameplay scene starts a new one.
+  std::string replay_text() const;
+
   /// Taps the button on the object at path (or the first live button of that name).
   /// As with the command's input lines, the tap lands at the start of the next frame,
   /// after its clock moved and before any of its scripts; the journal tells the result.
@@ -37,7 +49,8 @@ class WebGame {
   void drive(float throttle, float steer, float brake);
 
   /// Runs one frame of frame_time seconds (the page's clock, limited to 0 to 0.1 s so
-  /// a background tab does not leap) and returns the view of the frame's end. Once the
+  /// a background tab does not leap, in whole microseconds so that a replay holds the
+  /// time exactly) and returns the view of the frame's end. Once the
   /// view's buffer has grown to a level's size, a frame allocates nothing here.
   const std::string& frame(double frame_time);
   /// The view as it is now, without running a frame.
@@ -60,6 +73,8 @@ class WebGame {
 
  private:
   tb::World* world();
+  // A new load of the gameplay scene starts a new recording; leaving it ends the one running.
+  void follow_scene();
 
   std::unique_ptr<app::Game> game_;
   std::string error_;
@@ -69,6 +84,10 @@ class WebGame {
   long long loads_ = 0;
   std::vector<std::string> taps_;  // waiting for the next frame, in the order made
   bool drive_pending_ = false;
+  app::ReplayRecorder recorder_;
+  bool recorded_ = false;  // a recording was begun
+  const tb::Scene* recorded_scene_ = nullptr;
+  std::unique_ptr<app::ReplayPlayer> replay_;
   float throttle_ = 0.0f, steer_ = 0.0f, brake_ = 0.0f;
 };
 

@@ -48,6 +48,16 @@ void World::set_time_scale(double scale) {
   journal_.event("time_scale").num("value", scale);
 }
 
+void World::set_clock_state(const ClockState& state) {
+  time_.total = state.total;
+  time_.frame = state.frame;
+  physics_accumulator_ = state.physics_accumulator;
+  time_.time_scale = state.time_scale;
+  sequences_.now = time_.total;
+  sequences_.frame = time_.frame;
+  set_scene_clock();
+}
+
 void World::request_quit() {
   if (quit_) return;
   quit_ = true;
@@ -169,6 +179,7 @@ Component* World::find_live(std::string_view type_name) const {
 }
 
 bool World::call_handler(std::string_view qualified, std::optional<std::int32_t> arg) {
+  if (input_listener_ != nullptr) input_listener_->called(qualified, arg);
   auto [type, handler] = registry_.find_handler(qualified);
   if (type == nullptr || handler == nullptr) return false;
   Component* c = find_live(type->name);

@@ -27,6 +27,7 @@
 
 #include "engine/core/describe.h"
 #include "engine/core/frame_order.h"
+#include "engine/core/input_listener.h"
 #include "engine/core/journal.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_source.h"
@@ -84,6 +85,17 @@ class SceneLoad {
   bool done_ = false;
 };
 
+/// The clock as it stands between frames: what a replay restores so that its first
+/// scene starts on the same footing as the recorded one (the physics steps' phase,
+/// the waits' arithmetic on total time).
+struct ClockState {
+  double total = 0.0;
+  std::uint64_t frame = 0;
+  double physics_accumulator = 0.0;
+  double time_scale = 1.0;
+  bool operator==(const ClockState&) const = default;
+};
+
 struct WorldSettings {
   double physics_step = 0.02;              ///< seconds of scaled time per physics step
   int max_physics_steps_per_frame = 8;     ///< a long frame does not spiral
@@ -113,6 +125,9 @@ class World {
   void run_physics_step(double step);
   const GameTime& time() const { return time_; }
   void set_time_scale(double scale);
+  ClockState clock_state() const { return {time_.total, time_.frame, physics_accumulator_, time_.time_scale}; }
+  /// Between frames, before the scene it is meant for is made active (a replay's start).
+  void set_clock_state(const ClockState& state);
   double physics_step() const { return settings_.physics_step; }
 
   // --- Scenes -----------------------------------------------------------------
@@ -156,6 +171,10 @@ class World {
   /// (Script::awaits_start): the caller holds the call for a later frame.
   bool handler_waits_for_start(std::string_view qualified) const;
   SequenceRunner& sequences() { return sequences_; }
+  /// Hears every tap, outside handler call and driving input from now on; nullptr for
+  /// none. The listener must outlive its attachment.
+  void set_input_listener(InputListener* listener) { input_listener_ = listener; }
+  InputListener* input_listener() const { return input_listener_; }
 
   // --- Services ---------------------------------------------------------------
   Journal& journal() { return journal_; }
@@ -225,6 +244,7 @@ class World {
   bool async_built_ = false;
   std::string fatal_error_;
   bool quit_ = false;
+  InputListener* input_listener_ = nullptr;
 
   ScriptList scripts_;
   std::vector<Script*> create_queue_;

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+
 #include "engine/services/prefs_cache.h"
 
 #if defined(TRAILBOUND_NATIVE) && TRAILBOUND_NATIVE
@@ -26,8 +28,25 @@ class MemoryPrefsStore final : public PrefsStore {
 
   std::vector<std::pair<std::string, std::int32_t>> entries() const override { return values_.entries(); }
 
+  const std::string* read_record(std::string_view key) const override {
+    const auto it = records_.find(key);
+    return it == records_.end() ? nullptr : &it->second;
+  }
+
+  bool write_record(std::string_view key, std::string_view bytes) override {
+    records_.insert_or_assign(std::string(key), std::string(bytes));
+    return true;
+  }
+
+  std::vector<std::pair<std::string, std::size_t>> record_entries() const override {
+    std::vector<std::pair<std::string, std::size_t>> out;
+    for (const auto& [key, bytes] : records_) out.emplace_back(key, bytes.size());
+    return out;
+  }
+
   bool clear() override {
     values_.clear();
+    records_.clear();
     return true;
   }
 
@@ -35,6 +54,7 @@ class MemoryPrefsStore final : public PrefsStore {
 
  private:
   PrefsCache values_;
+  std::map<std::string, std::string, std::less<>> records_;
 };
 
 // XDG asks for relative values to be ignored; the same goes for HOME, so the store

@@ -3,6 +3,7 @@
 // The game never deletes keys and never asks for a save; each write is durable when it
 // returns. Stores are used from one thread.
 #include <cstdint>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,11 @@ using PrefsWarning = std::function<void(std::string_view line)>;
 
 /// A key-value store of int32 preferences. Keys are arbitrary byte strings (the empty
 /// key included), compared byte by byte.
+///
+/// Beside the integers it keeps records: byte strings under keys of their own (a key
+/// space apart from the integers'), for what a player's progress carries that is no
+/// number (a level's best run). Records follow the integers' rules: read from memory,
+/// durable once written, kept in memory for the run when a write fails.
 class PrefsStore {
  public:
   virtual ~PrefsStore() = default;
@@ -31,7 +37,15 @@ class PrefsStore {
   virtual bool write(std::string_view key, std::int32_t value) = 0;
   /// Every stored key with its value, sorted by key (byte order).
   virtual std::vector<std::pair<std::string, std::int32_t>> entries() const = 0;
-  /// Removes every key (the developer's `prefs reset`; the game itself never calls it).
+  /// The record under key, or nullptr when never written. Valid until the next
+  /// write_record or clear. Served from memory.
+  virtual const std::string* read_record(std::string_view key) const = 0;
+  /// Stores bytes under key, replacing any earlier record. Durable once it returns true;
+  /// on a failed write the same as write.
+  virtual bool write_record(std::string_view key, std::string_view bytes) = 0;
+  /// Every record's key with its size in bytes, sorted by key.
+  virtual std::vector<std::pair<std::string, std::size_t>> record_entries() const = 0;
+  /// Removes every key and every record (the developer's `prefs reset`; the game itself never calls it).
   /// Memory is emptied either way; false (with a warning, once) when the removal could not
   /// be made durable.
   virtual bool clear() = 0;

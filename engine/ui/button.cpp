@@ -11,6 +11,7 @@ void Button::set_enabled(bool enabled) {
 }
 
 TapResult Button::tap() {
+  if (InputListener* l = world().input_listener()) l->tapped(object());
   const TapResult result = !live() ? TapResult::not_live : !enabled_ ? TapResult::disabled : TapResult::tapped;
   world().journal().event("tap").obj(object()).str(
       "result", result == TapResult::tapped ? "ok" : result == TapResult::not_live ? "not_live" : "disabled");

@@ -3,6 +3,7 @@
 namespace tb {
 
 void DriveInput::set(World& world, float throttle, float steer, float brake) {
+  if (InputListener* l = world.input_listener()) l->drove(throttle, steer, brake);
   throttle_ = throttle;
   steer_ = steer;
   brake_ = brake;

@@ -72,6 +72,13 @@ TEST(CommandLine, BadArgumentsGiveOneLineAndExitCode2) {
       {{"run", "--trace", "/nonexistent/dir/t.jsonl", "--prefs", ":memory:"},
        "trailbound run: cannot write trace file '/nonexistent/dir/t.jsonl'\n"},
       {{"run", "--content", "/nonexistent"}, "/nonexistent/scenes.json: cannot read the scene list\n"},
+      {{"run", "--record", "/nonexistent/dir/r.replay", "--prefs", ":memory:"},
+       "trailbound run: cannot write replay file '/nonexistent/dir/r.replay'\n"},
+      {{"run", "--record", ""}, "trailbound run: --record must not be empty\n"},
+      {{"replay"}, "trailbound replay: needs a replay FILE\n"},
+      {{"replay", "a.replay", "b.replay"}, "trailbound replay: takes one replay file\n"},
+      {{"replay", "a.replay", "--fast"}, "trailbound replay: unknown flag '--fast' (see trailbound replay --help)\n"},
+      {{"replay", "a.replay", "--trace"}, "trailbound replay: --trace needs a value\n"},
       {{"prefs", "--force"}, "trailbound prefs: unknown flag '--force' (see trailbound prefs --help)\n"},
       {{"prefs", "set", "Level3"}, "trailbound prefs: set needs KEY INT\n"},
       {{"prefs", "set", "Level3", "1.5"}, "trailbound prefs: INT must be an integer from -2147483648 to 2147483647, not '1.5'\n"},
@@ -110,7 +117,7 @@ TEST(CommandLine, BadArgumentsGiveOneLineAndExitCode2) {
 }
 
 TEST(CommandLine, HelpOnEveryCommand) {
-  for (const app::Args& args : {app::Args{"--help"}, app::Args{"run", "--help"}, app::Args{"prefs", "--help"}}) {
+  for (const app::Args& args : {app::Args{"--help"}, app::Args{"run", "--help"}, app::Args{"prefs", "--help"}, app::Args{"replay", "--help"}}) {
     const Result r = run(args);
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("usage: trailbound"), std::string::npos);

@@ -184,8 +184,16 @@ TEST_F(RealView, EveryRecordKeepsToTheTableAndTheTableListsNothingUnwritten) {
   game::GamePlay::instance->Pause();
   frames(1);
   check_view();
+  // The page recording its input and playing a replay.
+  web::PageState page;
+  page.recording = true;
+  page.replay_frame = 12;
+  page.replay_frames = 3600;
+  check(ordered_json::parse(writer.write(world, 1, page)), "view", "view");
 
   for (const auto& r : web::view_keys::records) {
+    // Only a stored best run drives a ghost; the ghost's own tests drive one.
+    if (r.name == "ghost") continue;
     for (const std::string_view k : r.keys) {
       EXPECT_TRUE(seen.count(std::string(r.name) + "." + std::string(web::view_keys::bare(k))))
           << r.name << "." << k << " was never written";

@@ -63,7 +63,7 @@ struct Sample {
   std::string scene;
   int level = 0;
   long live_blocks = 0;
-  long stored_keys = 0;    // each a block of the store's copy in memory, one more per new key
+  long stored_keys = 0;    // blocks of the store's copy in memory: one per key, two per record
   long pooled_frames = 0;  // sequence frames kept for reuse, each a block
   std::size_t slots = 0, sequences = 0, tweens = 0, walkers = 0;
 };
@@ -157,7 +157,9 @@ class Soak {
     s.scene = world_.scene()->name();
     s.level = s.scene == "SampleScene" ? LevelSlection::LevelNo : -1;
     s.live_blocks = heap_.live();
-    s.stored_keys = static_cast<long>(world_.prefs().store().entries().size());
+    // A level's record (its best run's ghost) is two blocks: its entry and its bytes.
+    s.stored_keys = static_cast<long>(world_.prefs().store().entries().size() +
+                                      2 * world_.prefs().store().record_entries().size());
     s.pooled_frames = static_cast<long>(tb::Sequence::pooled_free_frames());
     s.slots = tb::ObjectSlots::in_use();
     s.sequences = world_.sequences().alive();

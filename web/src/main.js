@@ -1,6 +1,9 @@
 // The page: starts the game module, runs one game frame per display frame with the
 // display's clock, draws the frame's view and feeds taps and driving input back.
 // ?level=N (1 to 10) starts that level, ?scene=NAME that scene; otherwise the splash.
+// ?replay=ADDRESS plays the replay file at that address (a file of this site, or another
+// site's that allows it) instead; #replay=ADDRESS the same, never sent to a server, so a
+// link may carry the replay itself as a data: address.
 import { WorldView } from './world_view.js';
 import { Widgets, AdsView } from './ui.js';
 import { DriveControls } from './controls.js';
@@ -9,6 +12,62 @@ import { keepForOffline } from './offline.js';
 import { checkView } from './view_keys.js';
 
 const boot = document.getElementById('boot');
+const note = document.getElementById('note');
+// A replay picked from a file waits here for the page that plays it.
+const PICKED = 'trailbound.pickedReplay';
+
+/** A line at the top of the screen: what went wrong with a replay, or how one plays. */
+function say(text, link) {
+  note.hidden = !text;
+  note.textContent = text || '';
+  if (link) {
+    const a = document.createElement('a');
+    a.href = link.href;
+    a.textContent = link.text;
+    note.append(' ', a);
+  }
+}
+
+async function replayFrom(source) {
+  if (source === 'picked') {
+    const text = sessionStorage.getItem(PICKED);
+    if (text === null) throw new Error('no replay file was picked');
+    return text;
+  }
+  const r = await fetch(new URL(source, location.href));
+  if (!r.ok) throw new Error(`${source} answered ${r.status}`);
+  return r.text();
+}
+
+function saveReplay(game, level) {
+  const text = game.replayText();
+  if (!text) { say('Nothing to save yet: a replay starts with a level.'); return; }
+  const a = document.createElement('a');
+  a.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+  a.download = `trailbound-level${level + 1}.replay`;
+  document.body.appendChild(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+  say(`Replay saved as ${a.download}.`);
+}
+
+function pickReplay() {
+  const input = document.createElement('input');
+  input.type = 'file';
+  input.accept = '.replay,text/plain';
+  input.addEventListener('change', async () => {
+    const file = input.files && input.files[0];
+    if (!file) return;
+    try {
+      sessionStorage.setItem(PICKED, await file.text());
+      location.search = '?replay=picked';
+    } catch (e) {
+      say(`This replay cannot be opened: ${e.message}`);
+    }
+  });
+  input.click();
+}
 
 function fail(line) {
   boot.classList.remove('gone');
@@ -21,10 +80,28 @@ async function start() {
   const game = new Module.WebGame('/content');
   if (game.error()) return fail(`Trailbound cannot start: ${game.error()}`);
   for (const w of game.warnings().split('\n').filter(Boolean)) console.warn(w);
+  // Later warnings (a stored ghost that cannot be drawn) show on the page as well.
+  let warned = game.warnings().length;
 
   const params = new URLSearchParams(location.search);
+  const fragment = new URLSearchParams(location.hash.substring(1));
+  const replaySource = fragment.get('replay') || params.get('replay');
   let ok;
-  if (params.has('level')) {
+  let replaying = false;
+  if (replaySource) {
+    let why;
+    try {
+      why = game.startReplay(await replayFrom(replaySource));
+    } catch (e) {
+      why = `this replay cannot be loaded: ${e.message}`;
+    }
+    // A replay that cannot be played leaves the game as it was: it starts as usual.
+    if (why) say(`Trailbound: ${why}`);
+    replaying = !why;
+  }
+  if (replaying) {
+    ok = true;
+  } else if (params.has('level')) {
     const n = Number(params.get('level'));
     if (!Number.isInteger(n) || n < 1 || n > 10) return fail(`?level must be 1 to 10, not '${params.get('level')}'`);
     ok = game.startLevel(n - 1);
@@ -34,7 +111,14 @@ async function start() {
   if (!ok) return fail(`Trailbound cannot start: ${game.error()}`);
 
   const world = new WorldView(document.getElementById('stage'), game);
-  const widgets = new Widgets(document.getElementById('widgets'), (path) => game.tap(path));
+  // Two of the scene's buttons are the page's: the win panel's save replay and the menu's
+  // replay picker. The game gets the tap all the same (it does nothing with it).
+  const onTap = (path) => {
+    if (/(^|\/)saveReplay$/.test(path)) saveReplay(game, hooks.view.level);
+    else if (/(^|\/)ReplayButton$/.test(path) && !replaying) pickReplay();
+    game.tap(path);
+  };
+  const widgets = new Widgets(document.getElementById('widgets'), onTap);
   const ads = new AdsView(document.getElementById('ads'));
   const controls = new DriveControls(document.getElementById('drive'), (t, s, b) => game.drive(t, s, b));
   const sound = new Sound();
@@ -54,6 +138,7 @@ async function start() {
     sound,
     world,
     tap: (path) => game.tap(path),
+    replayText: () => game.replayText(),
     objectPosition: (path) => JSON.parse(game.objectPosition(path)),
     memory: () => ({ wasm: Module.HEAP8.buffer.byteLength, js: performance.memory ? performance.memory.usedJSHeapSize : 0 }),
   };
@@ -89,7 +174,16 @@ async function start() {
     // opening (the engine is off), nor behind the pause or win panel.
     let modal = false;
     for (const p of view.panels) if (p.top) modal = true;
-    controls.show(view.jeep && view.jeep.engine && !modal ? view.layout : null);
+    // A replay drives on its own: no controls to hold.
+    controls.show(view.jeep && view.jeep.engine && !modal && !view.replay ? view.layout : null);
+    if (view.replay) {
+      const done = view.replay.frame >= view.replay.frames;
+      const line = done ? 'Replay ended.' : `Replay: frame ${view.replay.frame} of ${view.replay.frames}`;
+      if (line !== hooks.replayLine) {
+        hooks.replayLine = line;
+        say(line, done ? { href: location.pathname, text: 'Play the game' } : null);
+      }
+    }
     if (view.jeep) controls.speed(view.jeep.speed);
     ads.draw(view.ads);
     if (controls.version !== seenControls || ads.version !== seenAds) {
@@ -99,6 +193,15 @@ async function start() {
     }
     widgets.draw(view, obstacles);
     sound.update(view);
+    if (hooks.frames % 30 === 0) {
+      const w = game.warnings();
+      if (w.length > warned) {
+        const lines = w.substring(warned).split('\n').filter(Boolean);
+        warned = w.length;
+        for (const l of lines) console.warn(l);
+        if (lines.length) say(`Trailbound: ${lines[lines.length - 1]}`);
+      }
+    }
     hooks.frames += 1;
     if (hooks.frames === 1) {
       hooks.firstFrameMs = performance.now();

@@ -5,9 +5,12 @@
 // view's "objs"); a key ending in '?' may be left out.
 export const VIEW_KEYS = Object.freeze({
   "view": ["frame", "t", "scene", "load", "level", "sky", "quality", "terrain", "layout", "camera",
-    "jeep", "audioPaused", "sounds", "ads", "objs", "particles", "trails", "ui", "panels"],
+    "jeep", "ghost", "recording", "replay", "audioPaused", "sounds", "ads", "objs", "particles", "trails",
+    "ui", "panels"],
   "camera": ["p", "q", "name"],
   "jeep": ["p", "fwd", "speed", "engine", "throttle", "steer", "brake"],
+  "ghost": ["mesh", "p", "q", "s"],
+  "replay": ["frame", "frames"],
   "sounds": ["src", "clip", "time", "loop", "key"],
   "ads": ["topRight", "topLeft", "rect", "interstitials"],
   "objs": ["id", "mesh", "p", "q", "s", "c", "e", "size?", "spin?", "steer?"],

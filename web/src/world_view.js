@@ -7,6 +7,7 @@ import { makeModel } from './meshes.js';
 import { TerrainView } from './terrain.js';
 import { RenderQuality } from './quality.js';
 import { Dust } from './dust.js';
+import { GhostView } from './ghost.js';
 
 // Drawn only within the quality's scenery range of the camera.
 const SCENERY = new Set(['tree', 'rock', 'fence', 'hut']);
@@ -50,6 +51,7 @@ export class WorldView {
     this.terrain = new TerrainView(this.world);
     this.quality = new RenderQuality(this.renderer);
     this.dust = new Dust(this.world, puff());
+    this.ghost = new GhostView(this.world);
     this.models = new Map();     // id -> { group, mesh, size }
     this.particles = new Map();  // id -> Points
     this.trails = new Map();     // id -> LineSegments
@@ -75,6 +77,7 @@ export class WorldView {
     for (const p of this.particles.values()) { this.world.remove(p); p.geometry.dispose(); p.material.dispose(); }
     for (const t of this.trails.values()) { this.world.remove(t); t.geometry.dispose(); }
     this.models.clear(); this.particles.clear(); this.trails.clear();
+    this.ghost.clear();
   }
 
   draw(view, dt, workMs = 0) {
@@ -87,6 +90,7 @@ export class WorldView {
     this.ground.visible = !this.terrain.present;
     this.dt = dt;
     this.drawModels(view.objs, view.camera);
+    this.ghost.draw(view.ghost);
     this.drawParticles(view.particles);
     this.dust.update(view.jeep, view.jeep ? this.terrain.surfaceAt(view.jeep.p[0], view.jeep.p[2]) : -1, dt);
     this.drawTrails(view.trails);

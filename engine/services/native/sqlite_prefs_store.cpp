@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -22,6 +23,17 @@ namespace tb {
 namespace {
 
 using Cache = std::map<std::string, std::int32_t, std::less<>>;
+using Records = std::map<std::string, std::string, std::less<>>;
+
+// What a store holds, as read from its file.
+struct Contents {
+  Cache values;
+  Records records;
+  void clear() {
+    values.clear();
+    records.clear();
+  }
+};
 
 struct DbCloser {
   void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -41,6 +53,8 @@ constexpr sqlite3_destructor_type static_bytes = nullptr;
 
 constexpr const char* create_table_sql =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
+constexpr const char* create_records_sql =
+    "CREATE TABLE IF NOT EXISTS records(key TEXT PRIMARY KEY NOT NULL, bytes BLOB NOT NULL)";
 
 bool is_corruption(int rc) {
   const int primary = rc & 0xff;
@@ -73,14 +87,15 @@ std::string column_string(sqlite3_stmt* stmt, int column) {
 
 class SqlitePrefsStore final : public PrefsStore {
  public:
-  SqlitePrefsStore(std::string path, Db db, Stmt upsert, Stmt delete_all, Cache cache, PrefsWarning warn)
+  SqlitePrefsStore(std::string path, Db db, Stmt upsert, Stmt upsert_record, Contents contents, PrefsWarning warn)
       : path_(std::move(path)),
         db_(std::move(db)),
         upsert_(std::move(upsert)),
-        delete_all_(std::move(delete_all)),
-        cache_(cache.size()),
+        upsert_record_(std::move(upsert_record)),
+        cache_(contents.values.size()),
+        records_(std::move(contents.records)),
         warn_(std::move(warn)) {
-    for (const auto& [key, value] : cache) cache_.set(key, value);
+    for (const auto& [key, value] : contents.values) cache_.set(key, value);
   }
 
   std::int32_t read(std::string_view key) const override {
@@ -108,13 +123,49 @@ class SqlitePrefsStore final : public PrefsStore {
     return cache_.entries();
   }
 
+  const std::string* read_record(std::string_view key) const override {
+    const auto it = records_.find(key);
+    return it == records_.end() ? nullptr : &it->second;
+  }
+
+  bool write_record(std::string_view key, std::string_view bytes) override {
+    records_.insert_or_assign(std::string(key), std::string(bytes));
+    sqlite3_stmt* stmt = upsert_record_.get();
+    const char* key_bytes = key.empty() ? "" : key.data();
+    // A null data pointer would bind SQL NULL: an empty record is an empty blob.
+    int rc = sqlite3_bind_text64(stmt, 1, key_bytes, key.size(), static_bytes, SQLITE_UTF8);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_blob64(stmt, 2, bytes.empty() ? "" : bytes.data(), bytes.size(), static_bytes);
+    if (rc == SQLITE_OK) {
+      rc = sqlite3_step(stmt);
+      if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (rc != SQLITE_OK) {
+      report("could not save to", rc);
+      return false;
+    }
+    return true;
+  }
+
+  std::vector<std::pair<std::string, std::size_t>> record_entries() const override {
+    std::vector<std::pair<std::string, std::size_t>> out;
+    for (const auto& [key, bytes] : records_) out.emplace_back(key, bytes.size());
+    return out;
+  }
+
   bool clear() override {
     cache_.clear();
     unsaved_.clear();
-    const int rc = sqlite3_step(delete_all_.get());
-    sqlite3_reset(delete_all_.get());
-    if (rc != SQLITE_DONE) {
+    records_.clear();
+    // Both tables or neither.
+    int rc = exec(db_.get(), "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK) rc = exec(db_.get(), "DELETE FROM prefs");
+    if (rc == SQLITE_OK) rc = exec(db_.get(), "DELETE FROM records");
+    if (rc == SQLITE_OK) rc = exec(db_.get(), "COMMIT");
+    if (rc != SQLITE_OK) {
       report("could not clear", rc);
+      exec(db_.get(), "ROLLBACK");
       return false;
     }
     return true;
@@ -161,21 +212,70 @@ class SqlitePrefsStore final : public PrefsStore {
   std::string path_;
   Db db_;  // declared before the statements, so it closes after they are finalized
   Stmt upsert_;
-  Stmt delete_all_;
+  Stmt upsert_record_;
   PrefsCache cache_;
+  Records records_;
   std::set<std::string, std::less<>> unsaved_;
   PrefsWarning warn_;
   bool warned_ = false;
 };
 
+struct Column {
+  const char* name;
+  const char* type;
+  int not_null;
+  int primary_key;
+};
+
+// Checks that table, if there, has exactly the columns the store makes; anything else was
+// written by someone else. there tells whether it exists.
+int check_table(sqlite3* db, const char* table, std::span<const Column> expected, bool& there, std::string& problem) {
+  Stmt stmt;
+  int rc = prepare(db, "SELECT type FROM sqlite_master WHERE name = ?1 COLLATE NOCASE", stmt);
+  if (rc != SQLITE_OK) return rc;
+  sqlite3_bind_text(stmt.get(), 1, table, -1, static_bytes);
+  rc = sqlite3_step(stmt.get());
+  there = rc == SQLITE_ROW;
+  if (rc == SQLITE_DONE) return SQLITE_OK;
+  if (rc != SQLITE_ROW) return rc;
+  if (const std::string type = column_string(stmt.get(), 0); type != "table") {
+    problem = "'" + std::string(table) + "' is a " + type + ", not a table";
+    return SQLITE_CORRUPT;
+  }
+  rc = prepare(db, ("PRAGMA table_info(" + std::string(table) + ")").c_str(), stmt);
+  if (rc != SQLITE_OK) return rc;
+  std::size_t count = 0;
+  bool same = true;
+  std::string found;
+  while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    const std::string name = column_string(stmt.get(), 1);
+    const std::string type = column_string(stmt.get(), 2);
+    found += (found.empty() ? "" : ", ") + name + (type.empty() ? "" : " " + type);
+    if (count < expected.size()) {
+      const Column& want = expected[count];
+      same = same && sqlite3_stricmp(name.c_str(), want.name) == 0 && sqlite3_stricmp(type.c_str(), want.type) == 0 &&
+             sqlite3_column_int(stmt.get(), 3) == want.not_null && sqlite3_column_int(stmt.get(), 5) == want.primary_key;
+    }
+    ++count;
+  }
+  if (rc != SQLITE_DONE) return rc;
+  if (!same || count != expected.size()) {
+    problem = one_line("the " + std::string(table) + " table has columns (" + found + ")");
+    return SQLITE_CORRUPT;
+  }
+  return SQLITE_OK;
+}
+
 // Reads and checks what the file holds, before anything is written to it, so a damaged
 // file is moved aside exactly as it was found. Returns an SQLite code; SQLITE_CORRUPT with
 // `problem` set when the file is a database but not a store we can read.
-int load(sqlite3* db, Cache& cache, std::string& problem, bool& foreign) {
+int load(sqlite3* db, Contents& contents, std::string& problem, bool& foreign) {
   Stmt stmt;
   // A table of any other name (or an index, view or trigger of one) was made by another
   // program: its database is none of ours to check, move or repair.
-  int rc = prepare(db, "SELECT type, name FROM sqlite_master WHERE lower(tbl_name) <> 'prefs' ORDER BY name LIMIT 1",
+  int rc = prepare(db,
+                   "SELECT type, name FROM sqlite_master WHERE lower(tbl_name) NOT IN ('prefs', 'records') "
+                   "ORDER BY name LIMIT 1",
                    stmt);
   if (rc != SQLITE_OK) return rc;
   rc = sqlite3_step(stmt.get());
@@ -203,73 +303,61 @@ int load(sqlite3* db, Cache& cache, std::string& problem, bool& foreign) {
     }
   }
 
-  rc = prepare(db, "SELECT type FROM sqlite_master WHERE name = 'prefs' COLLATE NOCASE", stmt);
+  constexpr Column prefs_columns[] = {{"key", "TEXT", 1, 1}, {"value", "INTEGER", 1, 0}};
+  constexpr Column record_columns[] = {{"key", "TEXT", 1, 1}, {"bytes", "BLOB", 1, 0}};
+  bool prefs_there = false;
+  bool records_there = false;
+  rc = check_table(db, "prefs", prefs_columns, prefs_there, problem);
+  if (rc == SQLITE_OK) rc = check_table(db, "records", record_columns, records_there, problem);
   if (rc != SQLITE_OK) return rc;
-  rc = sqlite3_step(stmt.get());
-  if (rc == SQLITE_DONE) return SQLITE_OK;  // a new store: nothing to read
-  if (rc != SQLITE_ROW) return rc;
-  if (const std::string type = column_string(stmt.get(), 0); type != "table") {
-    problem = "'prefs' is a " + type + ", not a table";
-    return SQLITE_CORRUPT;
-  }
 
-  // Exactly the shape create_table_sql makes; anything else was written by someone else.
-  struct Column {
-    const char* name;
-    const char* type;
-    int not_null;
-    int primary_key;
-  };
-  constexpr Column expected[] = {{"key", "TEXT", 1, 1}, {"value", "INTEGER", 1, 0}};
-  rc = prepare(db, "PRAGMA table_info(prefs)", stmt);
-  if (rc != SQLITE_OK) return rc;
-  std::size_t count = 0;
-  bool same = true;
-  std::string found;
-  while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-    const std::string name = column_string(stmt.get(), 1);
-    const std::string type = column_string(stmt.get(), 2);
-    found += (found.empty() ? "" : ", ") + name + (type.empty() ? "" : " " + type);
-    if (count < std::size(expected)) {
-      const Column& want = expected[count];
-      same = same && sqlite3_stricmp(name.c_str(), want.name) == 0 && sqlite3_stricmp(type.c_str(), want.type) == 0 &&
-             sqlite3_column_int(stmt.get(), 3) == want.not_null && sqlite3_column_int(stmt.get(), 5) == want.primary_key;
+  Contents loaded;
+  if (prefs_there) {
+    rc = prepare(db, "SELECT key, value FROM prefs", stmt);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+      if (sqlite3_column_type(stmt.get(), 0) != SQLITE_TEXT) {
+        problem = "a key is not text";
+        return SQLITE_CORRUPT;
+      }
+      const sqlite3_int64 value = sqlite3_column_int64(stmt.get(), 1);
+      if (sqlite3_column_type(stmt.get(), 1) != SQLITE_INTEGER || value < std::numeric_limits<std::int32_t>::min() ||
+          value > std::numeric_limits<std::int32_t>::max()) {
+        problem = one_line("the value under '" + column_string(stmt.get(), 0) + "' is not a 32-bit integer");
+        return SQLITE_CORRUPT;
+      }
+      if (!loaded.values.emplace(column_string(stmt.get(), 0), static_cast<std::int32_t>(value)).second) {
+        problem = one_line("the key '" + column_string(stmt.get(), 0) + "' is stored twice");
+        return SQLITE_CORRUPT;
+      }
     }
-    ++count;
+    if (rc != SQLITE_DONE) return rc;
   }
-  if (rc != SQLITE_DONE) return rc;
-  if (!same || count != std::size(expected)) {
-    problem = one_line("the prefs table has columns (" + found + ")");
-    return SQLITE_CORRUPT;
+  if (records_there) {
+    rc = prepare(db, "SELECT key, bytes FROM records", stmt);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+      if (sqlite3_column_type(stmt.get(), 0) != SQLITE_TEXT || sqlite3_column_type(stmt.get(), 1) != SQLITE_BLOB) {
+        problem = one_line("the record '" + column_string(stmt.get(), 0) + "' is not a key and its bytes");
+        return SQLITE_CORRUPT;
+      }
+      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt.get(), 1));
+      const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt.get(), 1));
+      if (!loaded.records.emplace(column_string(stmt.get(), 0), std::string(bytes == nullptr ? "" : bytes, size))
+               .second) {
+        problem = one_line("the record '" + column_string(stmt.get(), 0) + "' is stored twice");
+        return SQLITE_CORRUPT;
+      }
+    }
+    if (rc != SQLITE_DONE) return rc;
   }
-
-  rc = prepare(db, "SELECT key, value FROM prefs", stmt);
-  if (rc != SQLITE_OK) return rc;
-  Cache loaded;
-  while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-    if (sqlite3_column_type(stmt.get(), 0) != SQLITE_TEXT) {
-      problem = "a key is not text";
-      return SQLITE_CORRUPT;
-    }
-    const sqlite3_int64 value = sqlite3_column_int64(stmt.get(), 1);
-    if (sqlite3_column_type(stmt.get(), 1) != SQLITE_INTEGER || value < std::numeric_limits<std::int32_t>::min() ||
-        value > std::numeric_limits<std::int32_t>::max()) {
-      problem = one_line("the value under '" + column_string(stmt.get(), 0) + "' is not a 32-bit integer");
-      return SQLITE_CORRUPT;
-    }
-    if (!loaded.emplace(column_string(stmt.get(), 0), static_cast<std::int32_t>(value)).second) {
-      problem = one_line("the key '" + column_string(stmt.get(), 0) + "' is stored twice");
-      return SQLITE_CORRUPT;
-    }
-  }
-  if (rc != SQLITE_DONE) return rc;
-  cache = std::move(loaded);
+  contents = std::move(loaded);
   return SQLITE_OK;
 }
 
 // WAL with full sync: a commit is on disk when step returns, and a crash mid-write
 // leaves the previous value readable.
-int make_durable(sqlite3* db, Stmt& upsert, Stmt& delete_all) {
+int make_durable(sqlite3* db, Stmt& upsert, Stmt& upsert_record) {
   int rc = exec(db, "PRAGMA journal_mode=WAL");
   if (rc == SQLITE_OK) rc = exec(db, "PRAGMA synchronous=FULL");
   if (rc == SQLITE_OK) rc = exec(db, create_table_sql);
@@ -279,7 +367,13 @@ int make_durable(sqlite3* db, Stmt& upsert, Stmt& delete_all) {
                  "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                  upsert, SQLITE_PREPARE_PERSISTENT);
   }
-  if (rc == SQLITE_OK) rc = prepare(db, "DELETE FROM prefs", delete_all, SQLITE_PREPARE_PERSISTENT);
+  if (rc == SQLITE_OK) rc = exec(db, create_records_sql);
+  if (rc == SQLITE_OK) {
+    rc = prepare(db,
+                 "INSERT INTO records(key, bytes) VALUES(?1, ?2) "
+                 "ON CONFLICT(key) DO UPDATE SET bytes = excluded.bytes",
+                 upsert_record, SQLITE_PREPARE_PERSISTENT);
+  }
   return rc;
 }
 
@@ -288,7 +382,7 @@ struct Attempt {
   bool corrupt = false;
   bool foreign = false;  // another program's database
   std::string reason;
-  Cache loaded;  // what could be read before a failure that was not corruption
+  Contents loaded;  // what could be read before a failure that was not corruption
 };
 
 // The file's settings that no database of ours gets a say in: no triggers, no
@@ -347,7 +441,7 @@ Attempt attempt(const std::string& path, const PrefsWarning& warn) {
   int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   Db db(raw);
   Stmt upsert;
-  Stmt delete_all;
+  Stmt upsert_record;
   std::string problem;
   if (rc == SQLITE_OK) {
     // The file may come from anywhere: its schema gets no say in what a write does.
@@ -359,9 +453,9 @@ Attempt attempt(const std::string& path, const PrefsWarning& warn) {
     }
   }
   if (rc == SQLITE_OK) rc = load(db.get(), out.loaded, problem, out.foreign);
-  if (rc == SQLITE_OK) rc = make_durable(db.get(), upsert, delete_all);
+  if (rc == SQLITE_OK) rc = make_durable(db.get(), upsert, upsert_record);
   if (rc == SQLITE_OK) {
-    out.store = std::make_unique<SqlitePrefsStore>(path, std::move(db), std::move(upsert), std::move(delete_all),
+    out.store = std::make_unique<SqlitePrefsStore>(path, std::move(db), std::move(upsert), std::move(upsert_record),
                                                    std::move(out.loaded), warn);
     return out;
   }
@@ -380,12 +474,13 @@ std::unique_ptr<PrefsStore> open_sqlite_prefs_store(const std::string& path, con
   const auto say = [&](const std::string& line) {
     if (warn) warn(one_line(line));
   };
-  const auto holding = [](const Cache& values) {
+  const auto holding = [](const Contents& contents) {
     std::unique_ptr<PrefsStore> store = make_memory_prefs_store();
-    for (const auto& [key, value] : values) store->write(key, value);
+    for (const auto& [key, value] : contents.values) store->write(key, value);
+    for (const auto& [key, bytes] : contents.records) store->write_record(key, bytes);
     return store;
   };
-  const auto in_memory = [&](const std::string& why, const Cache& kept) {
+  const auto in_memory = [&](const std::string& why, const Contents& kept) {
     say("prefs: cannot keep preferences in " + (path.empty() ? std::string("a file") : path) + " (" + why +
         "); this run keeps them in memory only");
     return holding(kept);

@@ -5,8 +5,11 @@
 #include <charconv>
 #include <limits>
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <utility>
+
+#include "engine/core/base64.h"
 
 namespace tb {
 
@@ -68,6 +71,10 @@ EM_JS(int, tb_local_storage_clear, (const char* prefix_utf8), {
 namespace {
 
 using Cache = std::map<std::string, std::int32_t, std::less<>>;
+using Records = std::map<std::string, std::string, std::less<>>;
+
+// Records sit under the same prefix, their keys marked so, their bytes in base64.
+constexpr std::string_view record_mark = "record/";
 
 // Only what the game itself writes: optional minus sign, decimal digits, in range.
 bool parse_int32(const std::string& text, std::int32_t& out) {
@@ -83,8 +90,12 @@ bool parse_int32(const std::string& text, std::int32_t& out) {
 
 class LocalStoragePrefsStore final : public PrefsStore {
  public:
-  LocalStoragePrefsStore(std::string prefix, PrefsWarning warn, Cache values, bool reachable)
-      : prefix_(std::move(prefix)), warn_(std::move(warn)), values_(std::move(values)), reachable_(reachable) {}
+  LocalStoragePrefsStore(std::string prefix, PrefsWarning warn, Cache values, Records records, bool reachable)
+      : prefix_(std::move(prefix)),
+        warn_(std::move(warn)),
+        values_(std::move(values)),
+        records_(std::move(records)),
+        reachable_(reachable) {}
 
   std::int32_t read(std::string_view key) const override {
     const auto it = values_.find(key);
@@ -108,8 +119,29 @@ class LocalStoragePrefsStore final : public PrefsStore {
     return {values_.begin(), values_.end()};
   }
 
+  const std::string* read_record(std::string_view key) const override {
+    const auto it = records_.find(key);
+    return it == records_.end() ? nullptr : &it->second;
+  }
+
+  bool write_record(std::string_view key, std::string_view bytes) override {
+    records_.insert_or_assign(std::string(key), std::string(bytes));
+    if (!reachable_) return false;
+    const std::string full = prefix_ + std::string(record_mark) + std::string(key);
+    if (tb_local_storage_set(full.c_str(), base64_encode(bytes).c_str()) != 0) return true;
+    refused("cannot write '" + full + "' to localStorage; keeping it for this visit only");
+    return false;
+  }
+
+  std::vector<std::pair<std::string, std::size_t>> record_entries() const override {
+    std::vector<std::pair<std::string, std::size_t>> out;
+    for (const auto& [key, bytes] : records_) out.emplace_back(key, bytes.size());
+    return out;
+  }
+
   bool clear() override {
     values_.clear();
+    records_.clear();
     if (!reachable_) return false;
     if (tb_local_storage_clear(prefix_.c_str()) != 0) return true;
     refused("cannot clear the stored preferences in localStorage");
@@ -128,6 +160,7 @@ class LocalStoragePrefsStore final : public PrefsStore {
   std::string prefix_;
   PrefsWarning warn_;
   Cache values_;
+  Records records_;
   bool reachable_;
   bool warned_ = false;
 };
@@ -136,10 +169,11 @@ class LocalStoragePrefsStore final : public PrefsStore {
 
 std::unique_ptr<PrefsStore> open_local_storage_prefs_store(const std::string& prefix, const PrefsWarning& warn) {
   Cache values;
+  Records records;
   const int size = tb_local_storage_list_size(prefix.c_str());
   if (size < 0) {
     if (warn) warn("localStorage cannot be reached: preferences are kept for this visit only");
-    return std::make_unique<LocalStoragePrefsStore>(prefix, warn, std::move(values), false);
+    return std::make_unique<LocalStoragePrefsStore>(prefix, warn, std::move(values), std::move(records), false);
   }
   std::string listed(static_cast<std::size_t>(size), '\0');
   tb_local_storage_list_copy(listed.data(), size);
@@ -149,6 +183,14 @@ std::unique_ptr<PrefsStore> open_local_storage_prefs_store(const std::string& pr
       if (!entry.is_array() || entry.size() != 2 || !entry[0].is_string() || !entry[1].is_string()) continue;
       const std::string key = entry[0].get<std::string>();
       const std::string text = entry[1].get<std::string>();
+      if (key.starts_with(record_mark)) {
+        if (std::optional<std::string> bytes = base64_decode(text)) {
+          records[key.substr(record_mark.size())] = std::move(*bytes);
+        } else if (warn) {
+          warn("localStorage '" + prefix + key + "' is not base64: the record reads as absent");
+        }
+        continue;
+      }
       std::int32_t v = 0;
       if (parse_int32(text, v)) {
         values[key] = v;
@@ -157,7 +199,7 @@ std::unique_ptr<PrefsStore> open_local_storage_prefs_store(const std::string& pr
       }
     }
   }
-  return std::make_unique<LocalStoragePrefsStore>(prefix, warn, std::move(values), true);
+  return std::make_unique<LocalStoragePrefsStore>(prefix, warn, std::move(values), std::move(records), true);
 }
 
 }  // namespace tb

@@ -11,7 +11,8 @@ namespace tb {
 /// Opens the store kept in localStorage under keys that start with prefix (the game's
 /// own, e.g. "trailbound."; other keys of the page are never touched). Every value is
 /// read into memory here; reads never leave memory afterwards. Each write goes to
-/// localStorage at once, as a decimal string.
+/// localStorage at once, as a decimal string; a record goes under prefix + "record/" +
+/// its key, as base64.
 ///
 /// A stored value that is not a 32-bit decimal integer is named in one warning and reads
 /// as 0; it is left where it is until the game writes that key. When localStorage cannot

@@ -37,6 +37,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Entries = std::vector<std::pair<std::string, std::int32_t>>;
+using RecordSizes = std::vector<std::pair<std::string, std::size_t>>;
 using namespace std::chrono_literals;
 using test::run_sql;
 
@@ -106,6 +107,10 @@ TEST(SqlitePrefsStore, ValuesAndClearSurviveReopening) {
     const Entries writes = {{"level.2.stars", 1}, {nul_key, 4}, {"low", lowest}, {"level.2.stars", 3}, {"high", highest}};
     for (const auto& [key, value] : writes) EXPECT_TRUE(store->write(key, value));
     EXPECT_TRUE(store->write(std::string_view(), 9));  // the empty key, with a null data pointer
+    // Records live beside the integers: the same key is another entry, bytes stay bytes.
+    EXPECT_TRUE(store->write_record("high", std::string("\0\xff ghost", 8)));
+    EXPECT_TRUE(store->write_record("empty", std::string_view()));
+    EXPECT_TRUE(store->write_record("high", std::string("\0\xff", 2)));
     EXPECT_EQ(w.lines, std::vector<std::string>{});
   }
   {
@@ -115,10 +120,15 @@ TEST(SqlitePrefsStore, ValuesAndClearSurviveReopening) {
     EXPECT_EQ(store->entries(), expected);
     EXPECT_EQ(store->read(nul_key), 4);
     EXPECT_EQ(store->read("a"), 0);
+    EXPECT_EQ(store->record_entries(), (RecordSizes{{"empty", 0}, {"high", 2}}));
+    ASSERT_NE(store->read_record("high"), nullptr);
+    EXPECT_EQ(*store->read_record("high"), std::string("\0\xff", 2));
+    EXPECT_EQ(store->read_record("low"), nullptr);
     EXPECT_TRUE(store->clear());
     EXPECT_EQ(w.lines, std::vector<std::string>{});
   }
   EXPECT_EQ(tb::open_prefs_store(path, {})->entries(), Entries{});
+  EXPECT_EQ(tb::open_prefs_store(path, {})->record_entries(), RecordSizes{});
 }
 
 // The finish of a level stores its key for the first time, mid-frame: on disk when the
@@ -210,6 +220,12 @@ TEST(SqlitePrefsStore, UnreadableFilesAreMovedAsideAndReplaced) {
       {"prefs table of another shape",
        [](const std::string& path) {
          run_sql(path, "CREATE TABLE prefs(name TEXT, score REAL); INSERT INTO prefs VALUES('best', 1.5)");
+       }},
+      {"records table of another shape",
+       [](const std::string& path) {
+         run_sql(path,
+                 "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+                 "CREATE TABLE records(key TEXT, bytes TEXT); INSERT INTO records VALUES('Ghost3', 'fast')");
        }},
       {"prefs is a view",
        [](const std::string& path) { run_sql(path, "CREATE VIEW prefs AS SELECT 'best' AS key, 1 AS value"); }},

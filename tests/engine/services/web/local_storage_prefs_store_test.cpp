@@ -67,8 +67,18 @@ TEST_F(LocalStorageStore, ValuesSurviveReopeningAndOtherKeysAreLeftAlone) {
     EXPECT_TRUE(s->write("Level3", 1));
     EXPECT_TRUE(s->write("Controls", -2147483647 - 1));
     EXPECT_TRUE(s->write("", 5));  // the empty key is a key like any other
+    // A record beside them, bytes of every value: stored as text, read back as bytes.
+    EXPECT_TRUE(s->write_record("Ghost3", std::string("TBG1\0\xff\x80", 7)));
   }
+  put("trailbound.record/Ghost4", "not base64!");
   auto s = open();
+  ASSERT_NE(s->read_record("Ghost3"), nullptr);
+  EXPECT_EQ(*s->read_record("Ghost3"), std::string("TBG1\0\xff\x80", 7));
+  EXPECT_EQ(s->read("record/Ghost3"), 0) << "a record is no integer key";
+  EXPECT_EQ(s->read_record("Ghost4"), nullptr);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("'trailbound.record/Ghost4' is not base64"), std::string::npos) << warnings[0];
+  warnings.clear();
   EXPECT_EQ(s->read("Level3"), 1);
   EXPECT_EQ(s->read("Controls"), -2147483647 - 1);
   EXPECT_EQ(s->read(""), 5);
@@ -76,6 +86,7 @@ TEST_F(LocalStorageStore, ValuesSurviveReopeningAndOtherKeysAreLeftAlone) {
   EXPECT_EQ(raw("trailbound.Level3"), "1");
   EXPECT_TRUE(s->clear());
   EXPECT_EQ(raw("trailbound.Level3"), "<absent>");
+  EXPECT_EQ(raw("trailbound.record/Ghost3"), "<absent>");
   EXPECT_EQ(raw("someone.else"), "7");
   EXPECT_TRUE(warnings.empty());
 }

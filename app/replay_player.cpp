@@ -1,0 +1,76 @@
+#include "app/replay_player.h"
+
+#include "engine/core/build_id.h"
+#include "engine/services/preferences.h"
+#include "engine/ui/button.h"
+#include "engine/ui/drive_input.h"
+#include "game/frontend/LevelSlection.h"
+
+namespace app {
+
+namespace {
+
+tb::Button* button_at(tb::World& world, const std::string& path) {
+  for (tb::Scene* scene : {world.scene(), &world.kept()}) {
+    if (scene == nullptr) continue;
+    if (tb::SceneObject* o = scene->find_path(path)) {
+      if (auto* b = o->find<tb::Button>()) return b;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool ReplayPlayer::start(Game& game, std::string& error) {
+  if (std::string why = replay_mismatch(replay_, tb::build_id(), game.content_hash()); !why.empty()) {
+    error = why;
+    return false;
+  }
+  const int index = game.scenes().index_of(replay_.scene);
+  if (index < 0) {
+    error = "it starts in a scene this game has not ('" + replay_.scene + "')";
+    return false;
+  }
+  if (replay_.level < game::LevelSlection::first_level || replay_.level > game::LevelSlection::last_level) {
+    error = "it starts on level " + std::to_string(replay_.level) + ", not one of 0 to 9";
+    return false;
+  }
+  tb::World& world = game.world();
+  std::unique_ptr<tb::PrefsStore> store = tb::make_memory_prefs_store();
+  for (const auto& [key, value] : replay_.prefs) store->write(key, value);
+  world.set_prefs(std::make_unique<tb::Preferences>(world.journal(), std::move(store)));
+  world.set_clock_state(replay_.clock);
+  game::LevelSlection::LevelNo = replay_.level;
+  if (!game.start(index, error)) return false;
+  // Input held when the recording began.
+  while (input_ < replay_.inputs.size() && replay_.inputs[input_].frame == 0) act(world, replay_.inputs[input_++]);
+  return true;
+}
+
+void ReplayPlayer::apply(tb::World& world) {
+  while (input_ < replay_.inputs.size() && replay_.inputs[input_].frame == next_) act(world, replay_.inputs[input_++]);
+  ++next_;
+}
+
+void ReplayPlayer::act(tb::World& world, const ReplayInput& in) {
+  switch (in.kind) {
+    case ReplayInput::Kind::tap:
+      if (tb::Button* b = button_at(world, in.target)) {
+        b->tap();
+      } else if (stray_.empty()) {
+        stray_ = "frame " + std::to_string(in.frame) + ": no button at " + in.target;
+      }
+      break;
+    case ReplayInput::Kind::call:
+      if (!world.call_handler(in.target, in.arg) && stray_.empty()) {
+        stray_ = "frame " + std::to_string(in.frame) + ": no live script for " + in.target;
+      }
+      break;
+    case ReplayInput::Kind::drive:
+      tb::drive_input_of(world).set(world, in.throttle, in.steer, in.brake);
+      break;
+  }
+}
+
+}  // namespace app

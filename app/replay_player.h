@@ -1,0 +1,47 @@
+#pragma once
+// Plays a replay back into a world: the recorded start (a fresh store holding the
+// recorded values, the clock, the level index, the first scene), then, frame by frame,
+// the recorded frame times and inputs. Only what the replay holds reaches the game.
+#include <cstdint>
+#include <string>
+
+#include "app/game_setup.h"
+#include "app/replay_file.h"
+
+namespace app {
+
+class ReplayPlayer {
+ public:
+  explicit ReplayPlayer(Replay replay) : replay_(std::move(replay)) {}
+
+  /// Checks that game can play the replay (its build and content) and starts it: the
+  /// world gets a memory store with the recorded values, so nothing of a player's own
+  /// store is read or changed. False, with error saying why in a few words, otherwise.
+  /// Call on a game whose world has run no frame.
+  bool start(Game& game, std::string& error);
+
+  /// Frames left to play.
+  bool done() const { return next_ > replay_.frames(); }
+  /// The frame time of the next frame: what World::begin_frame takes.
+  double next_frame_time() const { return replay_.frame_time(next_); }
+  /// Call right after World::begin_frame: applies the inputs of this frame, in the
+  /// order they were made.
+  void apply(tb::World& world);
+
+  const Replay& replay() const { return replay_; }
+  /// Frames played so far.
+  std::uint64_t frame() const { return next_ - 1; }
+  /// The first input that found nothing to act on (a tap with no button at its path),
+  /// which means the game went another way than the recorded run; "" while none did.
+  const std::string& stray() const { return stray_; }
+
+ private:
+  void act(tb::World& world, const ReplayInput& in);
+
+  Replay replay_;
+  std::uint64_t next_ = 1;  // the frame to play next
+  std::size_t input_ = 0;
+  std::string stray_;
+};
+
+}  // namespace app

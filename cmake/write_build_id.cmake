@@ -1,0 +1,24 @@
+# Script mode (cmake -P): writes OUT, a source file whose build_id() names this build:
+# FLAVOUR (platform, build type, compiler) and a hash of every source file the game's
+# code is made of, so a replay recorded by one build is told apart from another's.
+# The file is rewritten only when the id changes.
+file(GLOB_RECURSE sources LIST_DIRECTORIES false
+  "${ROOT}/engine/*.cpp" "${ROOT}/engine/*.h" "${ROOT}/game/*.cpp" "${ROOT}/game/*.h"
+  "${ROOT}/app/*.cpp" "${ROOT}/app/*.h" "${ROOT}/cmake/*.cmake" "${ROOT}/CMakeLists.txt")
+list(SORT sources)
+set(all "${FLAVOUR}")
+foreach(f IN LISTS sources)
+  file(RELATIVE_PATH rel "${ROOT}" "${f}")
+  file(SHA256 "${f}" h)
+  string(APPEND all "\n${rel} ${h}")
+endforeach()
+string(SHA256 digest "${all}")
+string(SUBSTRING "${digest}" 0 12 short)
+set(text "// Written by cmake/write_build_id.cmake: do not edit.\n#include \"engine/core/build_id.h\"\n\nnamespace tb {\n\nstd::string_view build_id() { return \"${FLAVOUR}-${short}\"; }\n\n}  // namespace tb\n")
+if(EXISTS "${OUT}")
+  file(READ "${OUT}" old)
+  if(old STREQUAL text)
+    return()
+  endif()
+endif()
+file(WRITE "${OUT}" "${text}")
