@@ -47,7 +47,8 @@ int bench_command(const Args& args, std::ostream& out, std::ostream& err) {
     return 2;
   }
   std::string error;
-  auto game = Game::open(options, [&](std::string_view line) { err << "trailbound: " << line << "\n"; }, error);
+  auto game = Game::open(
+      options, [&](std::string_view line) { err << "trailbound: " << line << "\n"; }, error);
   if (!game) {
     err << "trailbound: " << error << "\n";
     return 2;

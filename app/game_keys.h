@@ -13,9 +13,9 @@ inline constexpr std::array<std::string_view, 12> game_keys = {"Level0", "Level1
                                                                "Level4", "Level5", "Level6", "Level7",
                                                                "Level8", "Level9", "Music",  "Controls"};
 
-inline constexpr std::array<std::string_view, 11> record_keys = {
-    "BestTime0", "BestTime1", "BestTime2", "BestTime3", "BestTime4", "BestTime5",
-    "BestTime6", "BestTime7", "BestTime8", "BestTime9", "HideGhost"};
+inline constexpr std::array<std::string_view, 11> record_keys = {"BestTime0", "BestTime1", "BestTime2", "BestTime3",
+                                                                 "BestTime4", "BestTime5", "BestTime6", "BestTime7",
+                                                                 "BestTime8", "BestTime9", "HideGhost"};
 
 inline bool is_game_key(std::string_view key) {
   for (std::string_view k : game_keys) {

@@ -44,8 +44,7 @@ std::unique_ptr<Game> Game::load(const GameOptions& options, std::string& error)
   tb::install_engine(w);
   game::register_game_scripts(w.registry());
   w.set_scene_source(game->scenes_.get());
-  if (!tb::load_engine_content(w, content, error))
-    return nullptr;
+  if (!tb::load_engine_content(w, content, error)) return nullptr;
 
   // Every scene is checked before anything runs, so a broken file stops the game
   // at once instead of in the middle of a level.

@@ -12,9 +12,9 @@
 namespace app {
 
 struct GameOptions {
-  std::string content_dir;       ///< folder with scenes.json; empty: the built-in one
-  std::string prefs_path;        ///< store file, or ":memory:"; empty: the default file
-  std::int32_t memory_mb = -1;   ///< device memory to report; -1: the system's
+  std::string content_dir;      ///< folder with scenes.json; empty: the built-in one
+  std::string prefs_path;       ///< store file, or ":memory:"; empty: the default file
+  std::int32_t memory_mb = -1;  ///< device memory to report; -1: the system's
   /// Keep best times and ghosts (game/records/records.h). The campaign and the
   /// benchmarks play without them, so they run exactly as the game's own rules do.
   bool keep_records = true;

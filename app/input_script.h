@@ -26,8 +26,8 @@ struct InputLine {
   enum class Kind { tap, call, drive };
   double seconds = 0.0;
   Kind kind = Kind::tap;
-  int line = 0;           ///< 1-based line in the file
-  std::string target;     ///< tap: object name or path; call: "Script.Handler"
+  int line = 0;        ///< 1-based line in the file
+  std::string target;  ///< tap: object name or path; call: "Script.Handler"
   std::optional<std::int32_t> arg;
   float throttle = 0.0f;
   float steer = 0.0f;

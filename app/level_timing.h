@@ -11,14 +11,14 @@
 namespace app {
 
 struct LevelTiming {
-  std::int32_t level = -1;     ///< level index, 0 to 9
-  bool finished = false;       ///< the win panel was reached within the cap
-  std::int32_t frames = 0;     ///< frames timed (from the level's start to its win panel)
-  double median_us = 0.0;      ///< median frame cost, microseconds of wall time
-  double p99_us = 0.0;         ///< 99th percentile frame cost
-  double game_seconds = 0.0;   ///< game time the timed frames covered
-  double wall_seconds = 0.0;   ///< wall time they took
-  std::int64_t allocations = 0;  ///< heap allocations in the counted frames, if counted
+  std::int32_t level = -1;          ///< level index, 0 to 9
+  bool finished = false;            ///< the win panel was reached within the cap
+  std::int32_t frames = 0;          ///< frames timed (from the level's start to its win panel)
+  double median_us = 0.0;           ///< median frame cost, microseconds of wall time
+  double p99_us = 0.0;              ///< 99th percentile frame cost
+  double game_seconds = 0.0;        ///< game time the timed frames covered
+  double wall_seconds = 0.0;        ///< wall time they took
+  std::int64_t allocations = 0;     ///< heap allocations in the counted frames, if counted
   std::int32_t counted_frames = 0;  ///< timed frames after the level's first second
 };
 

@@ -71,7 +71,8 @@ std::string write_replay(const Replay& r) {
          std::to_string(r.level) + "\nclock " + hex_double(r.clock.total) + " " + std::to_string(r.clock.frame) + " " +
          hex_double(r.clock.physics_accumulator) + " " + hex_double(r.clock.time_scale) + "\n";
   for (const auto& [key, value] : r.prefs) out += "pref " + key + " " + std::to_string(value) + "\n";
-  for (const auto& [count, seconds] : r.times) out += "time " + std::to_string(count) + " " + hex_double(seconds) + "\n";
+  for (const auto& [count, seconds] : r.times)
+    out += "time " + std::to_string(count) + " " + hex_double(seconds) + "\n";
   for (const ReplayInput& in : r.inputs) {
     out += std::to_string(in.frame);
     switch (in.kind) {
@@ -135,7 +136,8 @@ bool read_replay(const std::string& text, Replay& out, std::string& error) {
       out.build = w[1];
       have_build = true;
     } else if (key == "content") {
-      if (w.size() != 2 || w[1].size() != 16 || have_content) return bad("expected: content HASH (16 hex digits), once");
+      if (w.size() != 2 || w[1].size() != 16 || have_content)
+        return bad("expected: content HASH (16 hex digits), once");
       char* end = nullptr;
       out.content = std::strtoull(w[1].c_str(), &end, 16);
       if (end != w[1].c_str() + w[1].size()) return bad("'" + w[1] + "' is not a content hash");
@@ -178,7 +180,8 @@ bool read_replay(const std::string& text, Replay& out, std::string& error) {
         r.target = line.substr(at);
       } else if (w[1] == "call") {
         std::int32_t arg = 0;
-        if (w.size() > 4 || (w.size() == 4 && !parse_int32(w[3], arg))) return bad("expected: FRAME call Script.Handler [INT]");
+        if (w.size() > 4 || (w.size() == 4 && !parse_int32(w[3], arg)))
+          return bad("expected: FRAME call Script.Handler [INT]");
         r.kind = ReplayInput::Kind::call;
         r.target = w[2];
         if (w.size() == 4) r.arg = arg;
@@ -234,7 +237,8 @@ bool read_replay_file(const std::string& path, Replay& out, std::string& error) 
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
   if (in.bad()) return bad("cannot read it");
   text.resize(static_cast<std::size_t>(in.gcount()));
-  if (text.size() > replay_file_limit) return bad("larger than " + std::to_string(replay_file_limit >> 20) + " MB: not a replay");
+  if (text.size() > replay_file_limit)
+    return bad("larger than " + std::to_string(replay_file_limit >> 20) + " MB: not a replay");
   std::string why;
   if (!read_replay(text, out, why)) return bad(why);
   return true;

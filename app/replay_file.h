@@ -39,8 +39,8 @@ struct ReplayInput {
 struct Replay {
   std::string build;
   std::uint64_t content = 0;
-  std::string scene;          ///< the scene the run started in
-  std::int32_t level = 0;     ///< the level index when it started
+  std::string scene;       ///< the scene the run started in
+  std::int32_t level = 0;  ///< the level index when it started
   tb::ClockState clock;
   std::vector<std::pair<std::string, std::int32_t>> prefs;
   std::vector<std::pair<std::uint64_t, double>> times;  ///< runs of frames with one frame time

@@ -50,7 +50,9 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); 
 void* operator new(std::size_t n, std::align_val_t a) { return allocate_aligned_or_throw(n, a); }
 void* operator new[](std::size_t n, std::align_val_t a) { return allocate_aligned_or_throw(n, a); }
 void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept { return allocate_aligned(n, a); }
-void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept { return allocate_aligned(n, a); }
+void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+  return allocate_aligned(n, a);
+}
 void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }

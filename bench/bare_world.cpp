@@ -112,8 +112,9 @@ void BareWorld::Parts::copy_objects(tb::BulletWorld& live, float h) {
       continue;
     }
     const float mass = r->getInvMass() > 0.0f ? 1.0f / r->getInvMass() : 0.0f;
-    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, const_cast<btCollisionShape*>(r->getCollisionShape()),
-                                                  mass > 0.0f ? inverted(r->getInvInertiaDiagLocal()) : btVector3(0, 0, 0));
+    btRigidBody::btRigidBodyConstructionInfo info(
+        mass, nullptr, const_cast<btCollisionShape*>(r->getCollisionShape()),
+        mass > 0.0f ? inverted(r->getInvInertiaDiagLocal()) : btVector3(0, 0, 0));
     info.m_startWorldTransform = r->getWorldTransform();
     info.m_friction = r->getFriction();
     info.m_restitution = r->getRestitution();
@@ -175,7 +176,8 @@ void BareWorld::Parts::copy_vehicle(tb::PhysicsSystem& physics, tb::VehicleContr
   for (int i = 0; i < car->getNumWheels(); ++i) {
     car->applyEngineForce(running ? vehicle.throttle() * mass * tuning.acceleration / count : 0.0f, i);
     car->setBrake(vehicle.brake() * mass * tuning.braking / count, i);
-    if (car->getWheelInfo(i).m_bIsFrontWheel) car->setSteeringValue(-vehicle.steering() * glm::radians(tuning.max_steer_degrees), i);
+    if (car->getWheelInfo(i).m_bIsFrontWheel)
+      car->setSteeringValue(-vehicle.steering() * glm::radians(tuning.max_steer_degrees), i);
   }
   bullet.dynamics().addAction(car.get());
   vehicles.push_back(std::move(car));
@@ -185,7 +187,8 @@ BareWorld::BareWorld(tb::World& world) : parts_(std::make_unique<Parts>()) {
   tb::PhysicsSystem& physics = tb::physics_of(world);
   parts_->game = &physics;
   parts_->copy_objects(physics.bullet(), static_cast<float>(world.physics_step()));
-  for (const tb::Scene* scene : {static_cast<const tb::Scene*>(world.scene()), static_cast<const tb::Scene*>(&world.kept())}) {
+  for (const tb::Scene* scene :
+       {static_cast<const tb::Scene*>(world.scene()), static_cast<const tb::Scene*>(&world.kept())}) {
     if (scene == nullptr) continue;
     for (const auto& o : scene->objects()) {
       if (!o->live()) continue;

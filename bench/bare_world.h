@@ -12,7 +12,7 @@
 namespace tb {
 class PhysicsBody;
 class World;
-}
+}  // namespace tb
 
 namespace bench {
 

@@ -12,7 +12,8 @@ BenchGame::BenchGame(const std::string& content_dir) {
   options.content_dir = content_dir;
   options.prefs_path = ":memory:";
   std::string error;
-  game_ = app::Game::open(options, [](std::string_view) {}, error);
+  game_ = app::Game::open(
+      options, [](std::string_view) {}, error);
   if (!game_) {
     std::fprintf(stderr, "trailbound_bench: %s\n", error.c_str());
     std::exit(2);

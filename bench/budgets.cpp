@@ -83,12 +83,13 @@ bool print_budgets(const std::vector<Row>& rows) {
     t.line(label + ": median", counter(rows, name, "median_us"), 100.0, "us");
     t.line(label + ": 99th percentile", counter(rows, name, "p99_us"), 400.0, "us");
     // Any allocation in any play counts: the mean of the plays, not their median.
-    t.line(label + ": heap allocations after its first second", counter(rows, name, "allocs_after_1s", "mean"), 0.0, "");
+    t.line(label + ": heap allocations after its first second", counter(rows, name, "allocs_after_1s", "mean"), 0.0,
+           "");
   }
   for (int level = 0; level < 10; ++level) {
     const std::string name = "PhysicsStep/" + std::to_string(level);
-    t.line("physics step, level " + std::to_string(level + 1) + ": live / bare Bullet", counter(rows, name, "live_x"), 1.5,
-           "x");
+    t.line("physics step, level " + std::to_string(level + 1) + ": live / bare Bullet", counter(rows, name, "live_x"),
+           1.5, "x");
   }
   for (int level = 0; level < 10; ++level) {
     const std::string name = "View/" + std::to_string(level);

@@ -34,14 +34,8 @@ void run_campaign(benchmark::State& state, bool trace) {
 }
 
 void Campaign(benchmark::State& state) { run_campaign(state, state.range(0) == 1); }
-BENCHMARK(Campaign)
-    ->ArgName("trace")
-    ->Arg(0)
-    ->Arg(1)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(Campaign)->ArgName("trace")->Arg(0)->Arg(1)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(
+    benchmark::kMillisecond);
 
 // Peak resident memory of the real command, from the kernel's account of the child.
 void CampaignMemory(benchmark::State& state) {

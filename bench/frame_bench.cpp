@@ -34,7 +34,8 @@ void play_level(benchmark::State& state, const std::string& content, int level) 
 }
 
 void Frame(benchmark::State& state) { play_level(state, {}, static_cast<int>(state.range(0))); }
-BENCHMARK(Frame)->DenseRange(0, 9)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(Frame)->DenseRange(0, 9)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(
+    benchmark::kMillisecond);
 
 // The frame as the scene grows, on one level: as authored, with the ten level groups
 // each copied ten times (hidden), and with ten times the level's zones. The three are

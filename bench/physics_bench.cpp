@@ -20,9 +20,9 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr int kFirstBlock = 120;   // frames: the level is under way
-constexpr int kBlockEvery = 120;   // frames between two side-by-side runs
-constexpr int kStepsABlock = 10;   // steps of each world in one run (the pilot is not at the wheel)
+constexpr int kFirstBlock = 120;  // frames: the level is under way
+constexpr int kBlockEvery = 120;  // frames between two side-by-side runs
+constexpr int kStepsABlock = 10;  // steps of each world in one run (the pilot is not at the wheel)
 constexpr double kMaxSeconds = 300.0;
 
 template <class F>
@@ -87,6 +87,11 @@ void PhysicsStep(benchmark::State& state) {
     state.counters["wheels"] = wheels;
   }
 }
-BENCHMARK(PhysicsStep)->DenseRange(0, 9)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(PhysicsStep)
+    ->DenseRange(0, 9)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -56,7 +56,8 @@ bool web_median(int level, double& median_us) {
   for (std::size_t at = 0; at < out.size(); at = out.find('\n', at) + 1) {
     int got_level = -1;
     int frames = 0;
-    if (std::sscanf(out.c_str() + at, "%d %d %lf", &got_level, &frames, &median_us) == 3 && got_level == level) return true;
+    if (std::sscanf(out.c_str() + at, "%d %d %lf", &got_level, &frames, &median_us) == 3 && got_level == level)
+      return true;
     if (out.find('\n', at) == std::string::npos) break;
   }
   return false;
@@ -78,7 +79,8 @@ void WebFrame(benchmark::State& state) {
     state.counters["web_x"] = web / native;
   }
 }
-BENCHMARK(WebFrame)->DenseRange(0, 9)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kSecond);
+BENCHMARK(WebFrame)->DenseRange(0, 9)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(
+    benchmark::kSecond);
 
 // The level whose journals are set side by side.
 constexpr int kJournalLevel = 0;
@@ -112,12 +114,12 @@ void WebJournal(benchmark::State& state) {
   const std::string quiet = " >/dev/null 2>&1";
   for (auto _ : state) {
     std::string out;
-    const bool native_ran =
-        output_of(quoted(std::string(TRAILBOUND_BENCH_EXE_DIR) + "/trailbound") + args + quoted(native_file) + quiet, out);
+    const bool native_ran = output_of(
+        quoted(std::string(TRAILBOUND_BENCH_EXE_DIR) + "/trailbound") + args + quoted(native_file) + quiet, out);
     const bool web_ran = output_of(node_command() + args + quoted(web_file) + quiet, out);
     std::string line = "journal of level " + std::to_string(kJournalLevel + 1) + " (autopilot), native vs browser: ";
-    if (!native_ran || !web_ran) line += std::string("(") + (native_ran ? "" : "native ") + (web_ran ? "" : "browser ") +
-                                         "run did not finish) ";
+    if (!native_ran || !web_ran)
+      line += std::string("(") + (native_ran ? "" : "native ") + (web_ran ? "" : "browser ") + "run did not finish) ";
     bench::add_report(line + compare_journals(native_file, web_file));
   }
   std::filesystem::remove(native_file);

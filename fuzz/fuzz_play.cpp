@@ -34,7 +34,8 @@ std::unique_ptr<app::Game> open_game(const std::string& content_dir, std::string
   options.content_dir = content_dir;
   options.prefs_path = ":memory:";
   options.memory_mb = 2048;
-  std::unique_ptr<app::Game> game = app::Game::open(options, [](std::string_view) {}, error);
+  std::unique_ptr<app::Game> game = app::Game::open(
+      options, [](std::string_view) {}, error);
   if (game == nullptr) {
     if (!one_line(error)) broken("a refused content folder needs one line of error, got '" + error + "'");
     if (error.rfind(content_dir + "/", 0) != 0) broken("the error names no file of the content: " + error);

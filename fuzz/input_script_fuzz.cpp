@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!std::isfinite(l.seconds) || l.seconds < 0.0) fuzz::broken("a line at no time");
     if (l.line <= last_line) fuzz::broken("lines out of file order");
     last_line = l.line;
-    const bool drive_ok = std::fabs(l.throttle) <= 1.0f && std::fabs(l.steer) <= 1.0f && l.brake >= 0.0f && l.brake <= 1.0f;
+    const bool drive_ok =
+        std::fabs(l.throttle) <= 1.0f && std::fabs(l.steer) <= 1.0f && l.brake >= 0.0f && l.brake <= 1.0f;
     if (!drive_ok) fuzz::broken("driving input out of range");
     if (l.kind != app::InputLine::Kind::drive && l.target.empty()) fuzz::broken("a tap or call without a target");
   }

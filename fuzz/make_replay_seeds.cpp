@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
   track.begin({});
   for (int i = 1; i <= 600; ++i) {
     const float t = static_cast<float>(i) / 60.0f;
-    track.advance(static_cast<double>(t), {tb::Vec3(8.0f * t, 0.1f * t, 2.0f * t), tb::Quat(1.0f, 0.0f, 0.01f * t, 0.0f)});
+    track.advance(static_cast<double>(t),
+                  {tb::Vec3(8.0f * t, 0.1f * t, 2.0f * t), tb::Quat(1.0f, 0.0f, 0.01f * t, 0.0f)});
   }
   std::string ghost;
   track.encode(3, r.content, 10000, ghost);

@@ -28,8 +28,8 @@ std::string slurp(const fs::path& path) {
 }
 
 // The game's own keys, read as its scripts do.
-constexpr const char* keys[] = {"Level0", "Level1", "Level2", "Level3", "Level4", "Level5", "Level6",
-                                "Level7", "Level8", "Level9", "Music",  "Controls"};
+constexpr const char* keys[] = {"Level0", "Level1", "Level2", "Level3", "Level4", "Level5",
+                                "Level6", "Level7", "Level8", "Level9", "Music",  "Controls"};
 
 }  // namespace
 

@@ -20,10 +20,10 @@ namespace web::view_keys {
 /// made active: the page drops what it drew of the last one), the level index, the
 /// sky, the device's quality, the terrain's generation (0: none), the control layout
 /// ("wheel", "buttons" or null), then the records below (camera and jeep may be null).
-inline constexpr std::string_view view[] = {
-    "frame", "t",         "scene",  "load",        "level",  "sky", "quality", "terrain",   "layout", "camera",
-    "jeep",  "ghost",     "recording", "replay", "audioPaused", "sounds", "ads", "objs", "particles", "trails",
-    "ui",    "panels"};
+inline constexpr std::string_view view[] = {"frame",     "t",       "scene",       "load",   "level", "sky",
+                                            "quality",   "terrain", "layout",      "camera", "jeep",  "ghost",
+                                            "recording", "replay",  "audioPaused", "sounds", "ads",   "objs",
+                                            "particles", "trails",  "ui",          "panels"};
 /// The active camera: world position, rotation, object name.
 inline constexpr std::string_view camera[] = {"p", "q", "name"};
 /// The vehicle the on-screen controls drive: position, forward direction, speed
@@ -63,9 +63,9 @@ struct Record {
 };
 /// Every record, the view first.
 inline constexpr Record records[] = {
-    {"view", view}, {"camera", camera},       {"jeep", jeep},     {"ghost", ghost},   {"replay", replay},
-    {"sounds", sounds}, {"ads", ads},
-    {"objs", objs}, {"particles", particles}, {"trails", trails}, {"ui", ui},         {"panels", panels},
+    {"view", view},           {"camera", camera}, {"jeep", jeep}, {"ghost", ghost},
+    {"replay", replay},       {"sounds", sounds}, {"ads", ads},   {"objs", objs},
+    {"particles", particles}, {"trails", trails}, {"ui", ui},     {"panels", panels},
 };
 
 /// A key's name without the mark of a key that may be left out.

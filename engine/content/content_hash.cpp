@@ -43,8 +43,9 @@ bool content_hash(const std::string& dir, std::uint64_t& hash, std::string& erro
       mix(h, buffer.data(), n);
       size += n;
     }
-    const char size_bytes[8] = {static_cast<char>(size), static_cast<char>(size >> 8), static_cast<char>(size >> 16),
-                                static_cast<char>(size >> 24), static_cast<char>(size >> 32), static_cast<char>(size >> 40),
+    const char size_bytes[8] = {static_cast<char>(size),       static_cast<char>(size >> 8),
+                                static_cast<char>(size >> 16), static_cast<char>(size >> 24),
+                                static_cast<char>(size >> 32), static_cast<char>(size >> 40),
                                 static_cast<char>(size >> 48), static_cast<char>(size >> 56)};
     mix(h, size_bytes, sizeof size_bytes);
   }

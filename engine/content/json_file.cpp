@@ -109,9 +109,14 @@ bool parse_json(const std::string& file, const std::string& text, nlohmann::json
 bool read_json_file(const std::string& path, const char* what, nlohmann::json& out, std::string& error) {
   std::string text;
   switch (read_text_file(path, text, max_content_file_bytes)) {
-    case ReadText::ok: break;
-    case ReadText::unreadable: error = one_line(path + ": cannot read the " + what); return false;
-    case ReadText::too_large: error = too_large_error(path, std::string("the ") + what); return false;
+    case ReadText::ok:
+      break;
+    case ReadText::unreadable:
+      error = one_line(path + ": cannot read the " + what);
+      return false;
+    case ReadText::too_large:
+      error = too_large_error(path, std::string("the ") + what);
+      return false;
   }
   try {
     return parse_json(path, text, out, error);

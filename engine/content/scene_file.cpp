@@ -42,8 +42,8 @@ class FileBuild;
 // Reads one field's authored value, recording the first error with its place.
 class JsonFieldReader final : public FieldReader {
  public:
-  JsonFieldReader(FileBuild& build, const json& value, std::size_t entry, const ComponentType& type,
-                  std::string field, bool direct, const FieldRule* rule)
+  JsonFieldReader(FileBuild& build, const json& value, std::size_t entry, const ComponentType& type, std::string field,
+                  bool direct, const FieldRule* rule)
       : build_(build),
         value_(value),
         entry_(entry),
@@ -134,7 +134,10 @@ class JsonFieldReader final : public FieldReader {
       unsigned v = 0;
       for (std::size_t k = i; k < i + 2; ++k) {
         const char c = s[k];
-        const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        const int d = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                             : -1;
         if (d < 0) return false;
         v = v * 16 + static_cast<unsigned>(d);
       }
@@ -148,7 +151,7 @@ class JsonFieldReader final : public FieldReader {
   std::size_t entry_;
   const ComponentType& type_;
   std::string field_;
-  bool direct_;  // the field itself, not an element of a list
+  bool direct_;            // the field itself, not an element of a list
   const FieldRule* rule_;  // what a reference here must be; nullptr: anything
 };
 
@@ -264,7 +267,8 @@ class FileBuild final : public SceneBuild {
     loading_ = path;
     std::string text;
     switch (read_text_file(path, text, max_content_file_bytes)) {
-      case ReadText::ok: break;
+      case ReadText::ok:
+        break;
       case ReadText::unreadable:
         return file_error(included_from == path ? path : included_from, "cannot read scene file '" + path + "'");
       case ReadText::too_large:
@@ -307,9 +311,11 @@ class FileBuild final : public SceneBuild {
     if (!o.is_object()) return file_error(path, "an object must be a JSON object");
     // Real scenes nest a handful of levels; far deeper is a broken file, and building
     // it would recurse until the stack ran out.
-    if (depth >= max_depth) return file_error(path, "objects nest deeper than " + std::to_string(max_depth) + " levels");
+    if (depth >= max_depth)
+      return file_error(path, "objects nest deeper than " + std::to_string(max_depth) + " levels");
     if (o.contains("include")) {
-      if (!o["include"].is_string() || o.size() != 1) return file_error(path, "an include entry holds only \"include\": \"file\"");
+      if (!o["include"].is_string() || o.size() != 1)
+        return file_error(path, "an include entry holds only \"include\": \"file\"");
       std::string included;
       if (!include_path(path, o["include"].get_ref<const std::string&>(), included)) return false;
       return add_file(included, parent, path, depth);  // its objects sit where the entry is
@@ -362,7 +368,8 @@ class FileBuild final : public SceneBuild {
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
           return fail_at(i, nullptr, "components", "each component needs a \"type\"");
         const ComponentType* type = world_.registry().find(c["type"].get_ref<const std::string&>());
-        if (type == nullptr) return fail_at(i, nullptr, "components", "unknown component '" + c["type"].get<std::string>() + "'");
+        if (type == nullptr)
+          return fail_at(i, nullptr, "components", "unknown component '" + c["type"].get<std::string>() + "'");
         obj.add_component(type->make());
         const bool is_script = dynamic_cast<Script*>(obj.components().back().get()) != nullptr;
         for (auto it = c.begin(); it != c.end(); ++it) {
@@ -386,7 +393,8 @@ class FileBuild final : public SceneBuild {
       if (!t.contains(key)) return true;
       const json& v = t[key];
       float xyz[3];
-      if (!v.is_array() || v.size() != 3 || !as_float(v[0], xyz[0]) || !as_float(v[1], xyz[1]) || !as_float(v[2], xyz[2]))
+      if (!v.is_array() || v.size() != 3 || !as_float(v[0], xyz[0]) || !as_float(v[1], xyz[1]) ||
+          !as_float(v[2], xyz[2]))
         return fail_at(i, nullptr, std::string("transform.") + key, "expected [x, y, z]");
       out = Vec3(xyz[0], xyz[1], xyz[2]);
       return true;
@@ -448,7 +456,8 @@ class FileBuild final : public SceneBuild {
       if (n > 1) {
         fail_at(r.entry, r.type, r.field,
                 "names '" + r.object->path() + "', but " + std::to_string(n) + " objects are called '" +
-                    r.object->name() + "'; objects that " + r.type->name + " names directly must be unique in the scene");
+                    r.object->name() + "'; objects that " + r.type->name +
+                    " names directly must be unique in the scene");
         return;
       }
     }
@@ -507,7 +516,8 @@ bool JsonFieldReader::read(HandlerCall& out) {
       !value_["handler"].is_string())
     return fail("expected {\"target\": path, \"handler\": \"Class.Handler\"}");
   for (auto it = value_.begin(); it != value_.end(); ++it) {
-    if (it.key() != "target" && it.key() != "handler" && it.key() != "arg") return fail("unknown key '" + it.key() + "'");
+    if (it.key() != "target" && it.key() != "handler" && it.key() != "arg")
+      return fail("unknown key '" + it.key() + "'");
   }
   const std::string& name = value_["handler"].get_ref<const std::string&>();
   auto [type, handler] = build_.world().registry().find_handler(name);
@@ -538,8 +548,8 @@ bool JsonFieldReader::read(HandlerCall& out) {
 
 }  // namespace
 
-std::unique_ptr<SceneBuild> begin_scene_file(World& world, const std::string& path, std::string name,
-                                             int build_index, SceneFileChecks checks) {
+std::unique_ptr<SceneBuild> begin_scene_file(World& world, const std::string& path, std::string name, int build_index,
+                                             SceneFileChecks checks) {
   return std::make_unique<FileBuild>(world, path, std::move(name), build_index, checks);
 }
 

@@ -38,8 +38,8 @@ enum class SceneFileChecks {
 };
 
 /// Starts building the scene in path under the given name and build index.
-std::unique_ptr<SceneBuild> begin_scene_file(World& world, const std::string& path, std::string name,
-                                             int build_index, SceneFileChecks checks = SceneFileChecks::given);
+std::unique_ptr<SceneBuild> begin_scene_file(World& world, const std::string& path, std::string name, int build_index,
+                                             SceneFileChecks checks = SceneFileChecks::given);
 
 /// Builds the whole scene at once (for validation and tests). nullptr on error,
 /// with error set.

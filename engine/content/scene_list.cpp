@@ -28,7 +28,8 @@ std::unique_ptr<ContentScenes> ContentScenes::open(const std::string& content_di
       return fail(at + " needs a \"name\" and a \"file\"");
     const std::string& name = s["name"].get_ref<const std::string&>();
     const std::string& file = s["file"].get_ref<const std::string&>();
-    if (name.empty() || name.find('\0') != std::string::npos) return fail(at + ": the name '" + name + "' is not a name");
+    if (name.empty() || name.find('\0') != std::string::npos)
+      return fail(at + ": the name '" + name + "' is not a name");
     if (list->index_of(name) >= 0) return fail(at + ": the name '" + name + "' is listed twice");
     if (file.empty() || file.find('\0') != std::string::npos || file.front() == '/')
       return fail(at + " '" + name + "': the file '" + file + "' is not a relative path");

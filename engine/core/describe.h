@@ -15,8 +15,8 @@
 //
 // The scene loader binds fields through this; buttons, directed-scene signals and
 // the command line call handlers through it.
-#include <cstdint>
 #include <climits>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,8 +30,8 @@
 #include "engine/core/object.h"
 
 /// Declares a component class's registered name.
-#define TB_COMPONENT(Name)                                  \
-  static constexpr std::string_view kind = #Name;           \
+#define TB_COMPONENT(Name)                        \
+  static constexpr std::string_view kind = #Name; \
   std::string_view type_name() const override { return kind; }
 
 namespace tb {
@@ -112,8 +112,8 @@ struct FieldCodec<std::vector<F>> {
     if (!r.list_size(n)) return false;
     out.assign(n, F{});
     for (std::size_t i = 0; i < n; ++i) {
-      if (!r.read_element(i, [](FieldReader& e, void* p) { return FieldCodec<F>::read(e, *static_cast<F*>(p)); },
-                          &out[i]))
+      if (!r.read_element(
+              i, [](FieldReader& e, void* p) { return FieldCodec<F>::read(e, *static_cast<F*>(p)); }, &out[i]))
         return false;
     }
     return true;

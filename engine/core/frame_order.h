@@ -25,8 +25,8 @@ inline constexpr SystemSlot physics_order[] = {SystemSlot::vehicles, SystemSlot:
 
 /// Step 6 of a frame. The follow cameras come after the tweens and paths, so a jeep
 /// a tween moves is followed in the same frame.
-inline constexpr SystemSlot motion_order[] = {SystemSlot::tweens,  SystemSlot::paths, SystemSlot::vehicles,
-                                              SystemSlot::effects, SystemSlot::sky,   SystemSlot::audio,
+inline constexpr SystemSlot motion_order[] = {SystemSlot::tweens,   SystemSlot::paths,  SystemSlot::vehicles,
+                                              SystemSlot::effects,  SystemSlot::sky,    SystemSlot::audio,
                                               SystemSlot::directed, SystemSlot::cameras};
 
 inline constexpr std::size_t system_slots = static_cast<std::size_t>(SystemSlot::count);

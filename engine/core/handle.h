@@ -43,15 +43,11 @@ class ObjectHandle {
   ObjectHandle(ObjectSlot* slot, std::uint32_t generation) : slot_(slot), generation_(generation) {}
 
   /// The object, or nullptr once it is gone (its scene unloaded).
-  SceneObject* get() const {
-    return slot_ != nullptr && slot_->generation == generation_ ? slot_->object : nullptr;
-  }
+  SceneObject* get() const { return slot_ != nullptr && slot_->generation == generation_ ? slot_->object : nullptr; }
   explicit operator bool() const { return get() != nullptr; }
   SceneObject* operator->() const { return get(); }
   SceneObject& operator*() const { return *get(); }
-  bool operator==(const ObjectHandle& other) const {
-    return slot_ == other.slot_ && generation_ == other.generation_;
-  }
+  bool operator==(const ObjectHandle& other) const { return slot_ == other.slot_ && generation_ == other.generation_; }
 
  private:
   ObjectSlot* slot_ = nullptr;

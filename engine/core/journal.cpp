@@ -41,11 +41,21 @@ void append_json_string(std::string& out, std::string_view s) {
       continue;
     }
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (static_cast<unsigned char>(c) < 0x20) {
           char buf[8];
@@ -92,8 +102,8 @@ JournalEvent Journal::event(std::string_view ev) {
   if (sink_ == nullptr) return JournalEvent(nullptr);
   line_.clear();
   char buf[64];
-  std::snprintf(buf, sizeof buf, "{\"frame\":%llu,\"t\":%.3f,\"scene\":",
-                static_cast<unsigned long long>(clock_.frame), clock_.scene_time);
+  std::snprintf(buf, sizeof buf, "{\"frame\":%llu,\"t\":%.3f,\"scene\":", static_cast<unsigned long long>(clock_.frame),
+                clock_.scene_time);
   line_ += buf;
   append_json_string(line_, clock_.scene);
   line_ += ",\"ev\":";

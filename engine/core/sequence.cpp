@@ -45,7 +45,6 @@ void give_back(std::size_t c, void* p) {
   ++fp.free_count[c];
 }
 
-
 }  // namespace
 
 void* Sequence::promise_type::operator new(std::size_t size) {
@@ -58,7 +57,7 @@ void* Sequence::promise_type::operator new(std::size_t size) {
     --fp.free_count[c];
     return f;
   }
-  return ::operator new(c * frame_granule);
+  return ::operator new(c* frame_granule);
 }
 
 void Sequence::promise_type::operator delete(void* p, std::size_t size) {
@@ -75,7 +74,7 @@ void Sequence::warm_frame_pool() {
   FramePool& fp = pool();
   for (std::size_t c = 1; c < frame_classes; ++c) {
     const std::size_t want = std::max({min_warm_frames, warm_bytes_per_class / (c * frame_granule), fp.peak[c]});
-    while (fp.free_count[c] < want) give_back(c, ::operator new(c * frame_granule));
+    while (fp.free_count[c] < want) give_back(c, ::operator new(c* frame_granule));
   }
 }
 

@@ -49,9 +49,9 @@ class [[nodiscard]] Sequence {
     promise_type* prev_of_owner = nullptr;  // the owner's list of its sequences
     promise_type* next_of_owner = nullptr;
     std::size_t runner_index = 0;
-    double resume_at = 0.0;            // scaled total game time
-    std::uint64_t began_frame = 0;     // the wait never ends in this frame
-    bool running = false;              // inside resume(): ending is deferred
+    double resume_at = 0.0;         // scaled total game time
+    std::uint64_t began_frame = 0;  // the wait never ends in this frame
+    bool running = false;           // inside resume(): ending is deferred
     bool ended = false;
   };
 

@@ -97,8 +97,8 @@ struct ClockState {
 };
 
 struct WorldSettings {
-  double physics_step = 0.02;              ///< seconds of scaled time per physics step
-  int max_physics_steps_per_frame = 8;     ///< a long frame does not spiral
+  double physics_step = 0.02;                ///< seconds of scaled time per physics step
+  int max_physics_steps_per_frame = 8;       ///< a long frame does not spiral
   std::size_t load_objects_per_frame = 256;  ///< background loads build this many a frame
 };
 
@@ -183,9 +183,7 @@ class World {
   void set_prefs(std::unique_ptr<Preferences> prefs);
   /// The system runs in its slot of the frame's order (frame_order.h); systems of one
   /// slot run in the order they were added.
-  void add_system(FrameSystem& system, SystemSlot slot) {
-    systems_[static_cast<std::size_t>(slot)].push_back(&system);
-  }
+  void add_system(FrameSystem& system, SystemSlot slot) { systems_[static_cast<std::size_t>(slot)].push_back(&system); }
   template <class T>
   T& add_service(std::unique_ptr<T> service) {
     T& ref = *service;

@@ -17,7 +17,8 @@
 // it is shown again. Hiding it cuts the play short where it is; signals past the
 // duration never fire. At its end (not when cut short) it hides the objects of
 // "hideAtEnd" and then shows those of "showAtEnd": its own camera gives way to the
-// game's while its object, and whatever scripts it carries, stay as they are. Scenes play in a world set up with install_directed.
+// game's while its object, and whatever scripts it carries, stay as they are. Scenes play in a world set up with
+// install_directed.
 #include <cstdint>
 #include <vector>
 

@@ -33,8 +33,12 @@ const AnimationController::Parameter* AnimationController::find(std::string_view
 
 bool AnimationController::set_int(std::string_view name, std::int32_t value) {
   Parameter* p = find(name);
-  world().journal().event(p != nullptr ? "anim" : "anim_refused").obj(object()).str("param", name).integer(
-      "value", value);
+  world()
+      .journal()
+      .event(p != nullptr ? "anim" : "anim_refused")
+      .obj(object())
+      .str("param", name)
+      .integer("value", value);
   if (p == nullptr) return false;
   p->value = value;
   return true;

@@ -12,7 +12,6 @@ namespace tb {
 
 namespace {
 
-
 // The turn from `from` to `to` degrees the short way round, in [-180, 180).
 float shortest_turn(float from, float to) {
   float d = std::fmod(to - from + 180.0f, 360.0f);
@@ -22,11 +21,21 @@ float shortest_turn(float from, float to) {
 
 void set_value(SceneObject& object, UiRect* rect, TweenProperty property, const Vec3& v) {
   switch (property) {
-    case TweenProperty::position: object.set_local_position(v); break;
-    case TweenProperty::rotation: object.set_local_rotation(quat_from_euler_degrees(v)); break;
-    case TweenProperty::scale: object.set_local_scale(v); break;
-    case TweenProperty::anchored_x: rect->set_anchored_x(v.x); break;
-    case TweenProperty::anchored_y: rect->set_anchored_y(v.x); break;
+    case TweenProperty::position:
+      object.set_local_position(v);
+      break;
+    case TweenProperty::rotation:
+      object.set_local_rotation(quat_from_euler_degrees(v));
+      break;
+    case TweenProperty::scale:
+      object.set_local_scale(v);
+      break;
+    case TweenProperty::anchored_x:
+      rect->set_anchored_x(v.x);
+      break;
+    case TweenProperty::anchored_y:
+      rect->set_anchored_y(v.x);
+      break;
   }
 }
 
@@ -52,11 +61,16 @@ double ease_out_quad(double t) {
 
 const char* tween_property_name(TweenProperty property) {
   switch (property) {
-    case TweenProperty::position: return "position";
-    case TweenProperty::rotation: return "rotation";
-    case TweenProperty::scale: return "scale";
-    case TweenProperty::anchored_x: return "anchored_x";
-    case TweenProperty::anchored_y: return "anchored_y";
+    case TweenProperty::position:
+      return "position";
+    case TweenProperty::rotation:
+      return "rotation";
+    case TweenProperty::scale:
+      return "scale";
+    case TweenProperty::anchored_x:
+      return "anchored_x";
+    case TweenProperty::anchored_y:
+      return "anchored_y";
   }
   return "?";
 }
@@ -68,8 +82,7 @@ void Tweens::move_local_position(SceneObject& object, const Vec3& to, double sec
 }
 
 void Tweens::rotate_local(SceneObject& object, const Vec3& degrees, double seconds) {
-  start(object, nullptr, TweenProperty::rotation, euler_degrees_from_quat(object.local_rotation()), degrees,
-        seconds);
+  start(object, nullptr, TweenProperty::rotation, euler_degrees_from_quat(object.local_rotation()), degrees, seconds);
 }
 
 void Tweens::scale_local(SceneObject& object, const Vec3& to, double seconds) {

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/core/world.h"
-#include "engine/physics/physics_system.h"
 #include "engine/physics/bullet_world.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_system.h"
 
 namespace tb {
 
@@ -45,8 +45,11 @@ void PhysicsBody::set_kinematic(bool kinematic) {
 void PhysicsBody::set_interpolation(Interpolation mode) {
   if (mode == interpolation_) return;
   interpolation_ = mode;
-  world().journal().event("interpolation").obj(object()).str("value",
-                                                             mode == Interpolation::none ? "none" : "interpolate");
+  world()
+      .journal()
+      .event("interpolation")
+      .obj(object())
+      .str("value", mode == Interpolation::none ? "none" : "interpolate");
 }
 
 void PhysicsBody::set_constraints(std::int32_t mask) {
@@ -99,7 +102,10 @@ void journal_placement(const SceneObject& object) {
   Journal& j = object.world().journal();
   if (!j.on()) return;
   const Pose pose = object.world_pose();
-  j.event("place").obj(object).vec("position", pose.position, 3).vec("rotation", euler_degrees_from_quat(pose.rotation), 3);
+  j.event("place")
+      .obj(object)
+      .vec("position", pose.position, 3)
+      .vec("rotation", euler_degrees_from_quat(pose.rotation), 3);
 }
 
 void PhysicsBody::on_live_changed(bool now_live) {

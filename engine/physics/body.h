@@ -98,7 +98,7 @@ class PhysicsBody final : public Component {
   // Live, enabled, non-trigger colliders that move with this body (kept by the
   // physics system as they come and go).
   std::vector<Collider*> solids_;
-  bool active_ = false;  // in the physics system's list of live bodies
+  bool active_ = false;       // in the physics system's list of live bodies
   BodyLink* link_ = nullptr;  // its Bullet side, owned by the physics system
 
  protected:

@@ -61,7 +61,7 @@ std::unique_ptr<BodyLink> BodyLinks::build_body_link(PhysicsBody& body) {
   link->compound = std::make_unique<btCompoundShape>(false, static_cast<int>(link->shapes.size()) + 1);
   link->point = std::make_unique<btSphereShape>(point_radius);
   btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, link->compound.get(), btVector3(1, 1, 1));
-  info.m_linearDamping = 0.0f;   // drag is ours, applied each step
+  info.m_linearDamping = 0.0f;  // drag is ours, applied each step
   info.m_angularDamping = 0.0f;
   link->rigid = std::make_unique<btRigidBody>(info);
   link->rigid->setUserPointer(link.get());
@@ -145,7 +145,8 @@ void BodyLinks::shape_body(BodyLink& link) {
     rigid.forceActivationState(ACTIVE_TAG);
     rigid.setDeactivationTime(0.0f);
   }
-  const PhysicsMaterial& m = physics_material(body.solids_.empty() ? std::string_view() : body.solids_.front()->material());
+  const PhysicsMaterial& m =
+      physics_material(body.solids_.empty() ? std::string_view() : body.solids_.front()->material());
   // A body without solids has no material: a point that slides.
   link.friction = body.solids_.empty() ? 0.0f : m.friction;
   rigid.setFriction(link.friction * body.friction_scale_);
@@ -202,7 +203,8 @@ bool BodyLinks::sound(const BodyLink& link) {
   const btVector3& p = r.getWorldTransform().getOrigin();
   const btQuaternion q = r.getWorldTransform().getRotation();
   return finite(p) && std::isfinite(q.w()) && finite(btVector3(q.x(), q.y(), q.z())) && p.y() > world_floor &&
-         finite(r.getLinearVelocity()) && finite(r.getAngularVelocity()) && r.getLinearVelocity().length2() < fastest * fastest;
+         finite(r.getLinearVelocity()) && finite(r.getAngularVelocity()) &&
+         r.getLinearVelocity().length2() < fastest * fastest;
 }
 
 void BodyLinks::put_back(BodyLink& link) {

@@ -152,8 +152,8 @@ void BulletWorld::use_terrain(const Terrain* terrain) {
     const std::span<const float> h = terrain->heights();
     const auto [lo, hi] = std::minmax_element(h.begin(), h.end());
     const float cell = terrain->cell_size();
-    auto field = std::make_unique<btHeightfieldTerrainShape>(terrain->columns(), terrain->rows(), h.data(), *lo, *hi, 1,
-                                                             false);
+    auto field =
+        std::make_unique<btHeightfieldTerrainShape>(terrain->columns(), terrain->rows(), h.data(), *lo, *hi, 1, false);
     field->setLocalScaling(btVector3(cell, 1.0f, cell));
     // Bullet centres the field on the middle of its samples and of its height range.
     const Vec3 o = terrain->origin();

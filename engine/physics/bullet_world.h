@@ -35,16 +35,16 @@ struct BodyLink {
   std::unique_ptr<btSphereShape> point;  // stands in for a body without solids
   std::vector<ShapeLink> shapes;         // every solid collider the body may carry
   std::unique_ptr<btRigidBody> rigid;
-  Vec3 centre{0.0f};           // centre of mass in the body object's frame (unscaled), metres
-  std::uint64_t written = 0;   // the object's pose stamp after our last write; another means it was moved
+  Vec3 centre{0.0f};          // centre of mass in the body object's frame (unscaled), metres
+  std::uint64_t written = 0;  // the object's pose stamp after our last write; another means it was moved
   bool in_world = false;
   bool shapes_dirty = true;
-  bool kinematic = false;      // the motion type Bullet has it in
-  bool held = false;           // its height frozen: the ground does not meet it
-  float friction = 0.6f;       // of its first solid's material
-  Vec3 velocity{0.0f};         // the body's velocities as our last write or read left them:
-  Vec3 angular{0.0f};          // another means someone set them, and the body wakes
-  Pose last_sound;             // the last pose that was inside the world
+  bool kinematic = false;  // the motion type Bullet has it in
+  bool held = false;       // its height frozen: the ground does not meet it
+  float friction = 0.6f;   // of its first solid's material
+  Vec3 velocity{0.0f};     // the body's velocities as our last write or read left them:
+  Vec3 angular{0.0f};      // another means someone set them, and the body wakes
+  Pose last_sound;         // the last pose that was inside the world
   bool has_last_sound = false;
   // Put somewhere by a script in this step: it keeps the speed it had, so a tween that
   // carries it lets no fall speed pile up under it.

@@ -51,11 +51,11 @@ class Collider final : public Component {
   bool trigger_ = false;
   bool enabled_ = true;
   std::string material_;
-  PhysicsBody* body_ = nullptr;     // the body it moves with, found when it goes live
-  std::uint32_t id_ = 0;            // stable order of contacts, given on first going live
-  std::uint32_t generation_ = 0;    // changes whenever it joins or leaves the contact search
-  bool active_ = false;             // live, enabled and known to the physics system
-  StaticLink* static_ = nullptr;    // its Bullet object when it is solid without a body
+  PhysicsBody* body_ = nullptr;   // the body it moves with, found when it goes live
+  std::uint32_t id_ = 0;          // stable order of contacts, given on first going live
+  std::uint32_t generation_ = 0;  // changes whenever it joins or leaves the contact search
+  bool active_ = false;           // live, enabled and known to the physics system
+  StaticLink* static_ = nullptr;  // its Bullet object when it is solid without a body
 
  protected:
   void on_live_changed(bool now_live) override;

@@ -1,8 +1,8 @@
 #include "engine/physics/physics_system.h"
 
 #include <algorithm>
-#include <cmath>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/physics/bullet_world.h"
@@ -215,7 +215,8 @@ namespace {
 
 // The object a Bullet object stands for: a body's or a static collider's; nullptr for the ground.
 SceneObject* object_of(const btCollisionObject& o) {
-  if (o.getUserIndex() == BodyLinks::body_index) return &static_cast<const BodyLink*>(o.getUserPointer())->body->object();
+  if (o.getUserIndex() == BodyLinks::body_index)
+    return &static_cast<const BodyLink*>(o.getUserPointer())->body->object();
   if (o.getUserIndex() == BodyLinks::static_index) {
     return &static_cast<const StaticLink*>(o.getUserPointer())->collider->object();
   }
@@ -247,7 +248,6 @@ void PhysicsSystem::find_supports() {
   }
 }
 
-
 void PhysicsSystem::note_hit(SceneObject* oa, SceneObject* ob, float impulse) {
   if (oa == nullptr || ob == nullptr) return;  // the ground carries it: no hit
   const bool a_jeep = oa->tag() == felt_by;
@@ -270,8 +270,11 @@ void PhysicsSystem::note_hit(SceneObject* oa, SceneObject* ob, float impulse) {
   touch->seen = true;
   if (touch->felt || impulse < felt_impulse) return;
   touch->felt = true;
-  world_.journal().event("contact").obj(jeep).str("other", other.name()).num(
-      "impulse", std::round(static_cast<double>(impulse) * 10.0) / 10.0);
+  world_.journal()
+      .event("contact")
+      .obj(jeep)
+      .str("other", other.name())
+      .num("impulse", std::round(static_cast<double>(impulse) * 10.0) / 10.0);
 }
 
 void PhysicsSystem::scene_unloading(Scene& scene) {

@@ -16,10 +16,10 @@ struct Aabb {
 /// One collider in world space.
 struct WorldShape {
   ColliderShape kind = ColliderShape::box;
-  Vec3 center{0.0f};      ///< metres
-  glm::mat3 axes{1.0f};   ///< columns: the box's own x, y and z axes in world space (unit length)
-  Vec3 half{0.5f};        ///< box half edge lengths along axes, metres
-  float radius = 0.5f;    ///< sphere radius, metres
+  Vec3 center{0.0f};     ///< metres
+  glm::mat3 axes{1.0f};  ///< columns: the box's own x, y and z axes in world space (unit length)
+  Vec3 half{0.5f};       ///< box half edge lengths along axes, metres
+  float radius = 0.5f;   ///< sphere radius, metres
 };
 
 /// The collider's shape from its object's current world transform. Any time.

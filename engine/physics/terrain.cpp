@@ -44,7 +44,8 @@ void collect_zones(const SceneObject& o, std::vector<TerrainZone>& out) {
     const Collider* box = c->find<Collider>();
     Surface surface = Surface::track;
     const bool story = story_zone(c->tag());
-    if (box != nullptr && box->trigger() && box->shape() == ColliderShape::box && (story || zone_surface(c->tag(), surface))) {
+    if (box != nullptr && box->trigger() && box->shape() == ColliderShape::box &&
+        (story || zone_surface(c->tag(), surface))) {
       const Vec3 p = c->world_position();
       const Vec3 scale = c->world_scale();
       out.push_back({surface, story, c->tag() == "WatEffectLow", Vec2(p.x, p.z), box->size().z * scale.z,
@@ -137,8 +138,15 @@ void Terrain::build() {
   const Route* route = route_.get();
   if (route == nullptr || route->size() < 2) return;  // refused at load; a scene made in code may lack it
   const float base = object().world_position().y;
-  settings_ = TerrainSettings{seed_, extent_, cell_size_, relief_, track_width_, roughness_, base,
-                              water_level_.has_value(), water_level_.value_or(0.0f) + base};
+  settings_ = TerrainSettings{seed_,
+                              extent_,
+                              cell_size_,
+                              relief_,
+                              track_width_,
+                              roughness_,
+                              base,
+                              water_level_.has_value(),
+                              water_level_.value_or(0.0f) + base};
   std::vector<Vec2> points;
   for (const Vec3& p : route->points()) points.emplace_back(p.x, p.z);
   std::vector<TerrainZone> zones;
@@ -170,7 +178,8 @@ float Terrain::height_at(float x, float z) const {
   axis(x, grid_.origin.x, grid_.columns, c, tx);
   axis(z, grid_.origin.y, grid_.rows, r, tz);
   const auto at = [this](int cc, int rr) {
-    return grid_.heights[static_cast<std::size_t>(rr) * static_cast<std::size_t>(grid_.columns) + static_cast<std::size_t>(cc)];
+    return grid_
+        .heights[static_cast<std::size_t>(rr) * static_cast<std::size_t>(grid_.columns) + static_cast<std::size_t>(cc)];
   };
   const int c1 = grid_.columns > 1 ? c + 1 : c;
   const int r1 = grid_.rows > 1 ? r + 1 : r;
@@ -189,8 +198,8 @@ Surface Terrain::surface_at(float x, float z) const {
   };
   const int c = nearest(x, grid_.origin.x, grid_.columns);
   const int r = nearest(z, grid_.origin.y, grid_.rows);
-  return static_cast<Surface>(
-      grid_.surfaces[static_cast<std::size_t>(r) * static_cast<std::size_t>(grid_.columns) + static_cast<std::size_t>(c)]);
+  return static_cast<Surface>(grid_.surfaces[static_cast<std::size_t>(r) * static_cast<std::size_t>(grid_.columns) +
+                                             static_cast<std::size_t>(c)]);
 }
 
 std::uint64_t Terrain::heights_hash() const { return fnv1a(grid_.heights); }

@@ -34,18 +34,19 @@ class Terrain final : public Component {
   Terrain() = default;
   ~Terrain() override;
 
-  bool built() const { return built_; }                    ///< heights made (object first went live)
-  int columns() const { return grid_.columns; }            ///< samples along world x
-  int rows() const { return grid_.rows; }                  ///< samples along world z
-  float cell_size() const { return grid_.cell; }           ///< metres between samples
+  bool built() const { return built_; }                                   ///< heights made (object first went live)
+  int columns() const { return grid_.columns; }                           ///< samples along world x
+  int rows() const { return grid_.rows; }                                 ///< samples along world z
+  float cell_size() const { return grid_.cell; }                          ///< metres between samples
   Vec3 origin() const { return {grid_.origin.x, 0.0f, grid_.origin.y}; }  ///< world x, z of sample (0,0); y unused (0)
   /// rows*columns world heights (m), row r = z index, sample (c,r) at index r*columns+c.
   std::span<const float> heights() const { return grid_.heights; }
   std::span<const std::uint8_t> surfaces() const { return grid_.surfaces; }  ///< per sample, a Surface
-  float water_level() const;                        ///< world y of the water surface (m); -1e9 when the level has none
-  float height_at(float x, float z) const;          ///< ground height under world x,z (bilinear between samples, clamped at the edges)
-  Surface surface_at(float x, float z) const;       ///< nearest sample's surface
-  std::uint64_t heights_hash() const;               ///< FNV-1a 64 over the heights' IEEE bit patterns, in index order
+  float water_level() const;  ///< world y of the water surface (m); -1e9 when the level has none
+  float height_at(float x,
+                  float z) const;  ///< ground height under world x,z (bilinear between samples, clamped at the edges)
+  Surface surface_at(float x, float z) const;  ///< nearest sample's surface
+  std::uint64_t heights_hash() const;          ///< FNV-1a 64 over the heights' IEEE bit patterns, in index order
   std::uint32_t generation() const { return generation_; }  ///< changes every time the heights are (re)made
 
   /// Height of the track's middle at `along` metres from the route's start, before the
@@ -90,6 +91,5 @@ class TerrainRegistry final : public Service {
  public:
   Terrain* live = nullptr;
 };
-
 
 }  // namespace tb

@@ -7,16 +7,16 @@ namespace tb {
 
 namespace {
 
-constexpr float bank_width = 3.0f;      // m beside the track
-constexpr float bank_height = 0.4f;     // m, the bank's crest above the track
-constexpr float hills_rise = 40.0f;     // m from the bank over which the hills grow
-constexpr float hills_scale = 90.0f;    // m, size of the largest hills
-constexpr float profile_scale = 160.0f; // m along the route between the profile's rises
-constexpr float profile_share = 0.35f;  // of the relief, for the track's own rises
-constexpr float zone_feather = 3.0f;    // m inside a zone's edge over which it blends in
-constexpr float level_approach = 50.0f; // m over which the track comes to a held height
-constexpr float level_margin = 6.0f;    // m past a ford's ends still at the water
-constexpr float story_margin = 30.0f;   // m past a story zone's ends still at the base height
+constexpr float bank_width = 3.0f;       // m beside the track
+constexpr float bank_height = 0.4f;      // m, the bank's crest above the track
+constexpr float hills_rise = 40.0f;      // m from the bank over which the hills grow
+constexpr float hills_scale = 90.0f;     // m, size of the largest hills
+constexpr float profile_scale = 160.0f;  // m along the route between the profile's rises
+constexpr float profile_share = 0.35f;   // of the relief, for the track's own rises
+constexpr float zone_feather = 3.0f;     // m inside a zone's edge over which it blends in
+constexpr float level_approach = 50.0f;  // m over which the track comes to a held height
+constexpr float level_margin = 6.0f;     // m past a ford's ends still at the water
+constexpr float story_margin = 30.0f;    // m past a story zone's ends still at the base height
 
 // Integer hashing: the same bits on every machine.
 std::uint32_t mix(std::uint32_t h) {
@@ -30,8 +30,8 @@ std::uint32_t mix(std::uint32_t h) {
 
 // A value from -1 to 1 at an integer lattice point.
 float lattice(std::int32_t x, std::int32_t z, std::uint32_t seed) {
-  const std::uint32_t h =
-      mix(static_cast<std::uint32_t>(x) * 0x9e3779b1u + static_cast<std::uint32_t>(z) * 0x85ebca77u + seed * 0xc2b2ae3du);
+  const std::uint32_t h = mix(static_cast<std::uint32_t>(x) * 0x9e3779b1u +
+                              static_cast<std::uint32_t>(z) * 0x85ebca77u + seed * 0xc2b2ae3du);
   return static_cast<float>(h >> 8) * (2.0f / 16777216.0f) - 1.0f;
 }
 
@@ -281,7 +281,8 @@ void TerrainShape::generate(TerrainGrid& out) const {
     for (int c = 0; c < out.columns; ++c) {
       const float x = out.origin.x + static_cast<float>(c) * cell;
       Surface surface = Surface::grass;
-      const std::size_t i = static_cast<std::size_t>(r) * static_cast<std::size_t>(out.columns) + static_cast<std::size_t>(c);
+      const std::size_t i =
+          static_cast<std::size_t>(r) * static_cast<std::size_t>(out.columns) + static_cast<std::size_t>(c);
       out.heights[i] = height(x, z, c, r, hills, surface);
       out.surfaces[i] = static_cast<std::uint8_t>(surface);
     }

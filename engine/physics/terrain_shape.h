@@ -30,7 +30,16 @@
 namespace tb {
 
 /// What lies on the ground at a height sample; the page paints by it, the wheels feel it.
-enum class Surface : std::uint8_t { grass = 0, track = 1, mud = 2, light_mud = 3, water = 4, stone = 5, slip = 6, bank = 7 };
+enum class Surface : std::uint8_t {
+  grass = 0,
+  track = 1,
+  mud = 2,
+  light_mud = 3,
+  water = 4,
+  stone = 5,
+  slip = 6,
+  bank = 7
+};
 
 /// The most cells a terrain may have along a side: 1024 (a grid of at most 1026 x 1026
 /// samples, about 5 MB with the surfaces).
@@ -38,14 +47,14 @@ inline constexpr int max_terrain_cells = 1024;
 
 struct TerrainSettings {
   std::int32_t seed = 0;
-  float extent = 512.0f;      ///< metres, side of the square around the route
-  float cell_size = 2.0f;     ///< metres between samples
-  float relief = 6.0f;        ///< metres: how high the hills beside the track rise
-  float track_width = 8.0f;   ///< metres
-  float roughness = 0.5f;     ///< 0 smooth rolling ground to 1 broken, stony ground
-  float base_height = 0.0f;   ///< world y of the track at the route's start
+  float extent = 512.0f;     ///< metres, side of the square around the route
+  float cell_size = 2.0f;    ///< metres between samples
+  float relief = 6.0f;       ///< metres: how high the hills beside the track rise
+  float track_width = 8.0f;  ///< metres
+  float roughness = 0.5f;    ///< 0 smooth rolling ground to 1 broken, stony ground
+  float base_height = 0.0f;  ///< world y of the track at the route's start
   bool has_water = false;
-  float water_level = 0.0f;   ///< world y of the water surface, when has_water
+  float water_level = 0.0f;  ///< world y of the water surface, when has_water
 };
 
 /// A zone's box as the ground sees it: its kind, its centre (world x, z), its length

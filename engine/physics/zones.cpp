@@ -183,10 +183,12 @@ void ZoneContacts::deliver(const Event& e, Journal& journal) {
   SceneObject& solid_object = e.solid->object();
   SceneObject& body_object = e.solid->body_->object();
   const Moment moment = e.phase == Phase::enter  ? &Script::on_zone_enter
-                       : e.phase == Phase::stay ? &Script::on_zone_stay
-                                                : &Script::on_zone_exit;
+                        : e.phase == Phase::stay ? &Script::on_zone_stay
+                                                 : &Script::on_zone_exit;
   if (e.phase != Phase::stay) {
-    journal.event("zone").str("phase", e.phase == Phase::enter ? "enter" : "exit").str("tag", body_object.tag())
+    journal.event("zone")
+        .str("phase", e.phase == Phase::enter ? "enter" : "exit")
+        .str("tag", body_object.tag())
         .obj(zone_object);
   }
   // One event reaches every side even if an earlier side switches the zone off (a

@@ -50,8 +50,8 @@ class ZoneContacts {
     WorldShape shape;
     Aabb box;
     std::uint64_t pose_stamp = 0;  // its object's pose stamp when shape and box were found
-    bool zone = false;   // a trigger
-    bool solid = false;  // a non-trigger collider of a body
+    bool zone = false;             // a trigger
+    bool solid = false;            // a non-trigger collider of a body
   };
   struct Contact {
     std::uint64_t key = 0;  // zone id, then solid id: the delivery order
@@ -72,15 +72,15 @@ class ZoneContacts {
   void deliver(const Event& event, Journal& journal);
   void reserve_pairs();
 
-  std::vector<Entry> entries_;             // live colliders that can meet, sorted by box.lo.x
+  std::vector<Entry> entries_;            // live colliders that can meet, sorted by box.lo.x
   std::vector<const Entry*> zone_list_;   // this step's zones, in that order
   std::vector<const Entry*> solid_list_;  // this step's solids
-  std::vector<Contact> contacts_;  // contacts as of the last step, sorted by key
-  std::vector<Contact> found_;     // this step's overlaps while they are being found
-  std::vector<Event> events_;      // this step's calls, in delivery order
+  std::vector<Contact> contacts_;         // contacts as of the last step, sorted by key
+  std::vector<Contact> found_;            // this step's overlaps while they are being found
+  std::vector<Event> events_;             // this step's calls, in delivery order
   std::size_t zones_ = 0;
   std::size_t solids_ = 0;
-  std::size_t room_zones_ = 0;   // what the lists are sized for
+  std::size_t room_zones_ = 0;  // what the lists are sized for
   std::size_t room_solids_ = 0;
   std::size_t joined_ = 0;  // entries added since the last sort
   std::uint32_t next_id_ = 1;

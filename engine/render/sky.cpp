@@ -1,6 +1,5 @@
 #include "engine/render/sky.h"
 
-
 #include <nlohmann/json.hpp>
 
 #include "engine/content/json_file.h"

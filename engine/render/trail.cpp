@@ -7,10 +7,7 @@
 
 namespace tb {
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 void TrailRenderer::describe(Describe<TrailRenderer>& d) {
   d.field("emitting", &TrailRenderer::emitting_);

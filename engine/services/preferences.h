@@ -13,8 +13,7 @@ class Journal;
 
 class Preferences {
  public:
-  Preferences(Journal& journal, std::unique_ptr<PrefsStore> store)
-      : journal_(journal), store_(std::move(store)) {}
+  Preferences(Journal& journal, std::unique_ptr<PrefsStore> store) : journal_(journal), store_(std::move(store)) {}
 
   /// The value under key; 0 when absent. Read from memory: cheap every frame.
   std::int32_t read_int(std::string_view key) const { return store_->read(key); }

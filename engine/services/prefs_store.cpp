@@ -100,7 +100,9 @@ std::unique_ptr<PrefsStore> open_default_prefs_store(const PrefsWarning& warn, P
                                                      std::string& refusal) {
   const std::string path = default_prefs_path();
   if (path == ":memory:" && warn) {
-    warn("prefs: neither $XDG_DATA_HOME nor $HOME names a folder for the preferences; this run keeps them in memory only");
+    warn(
+        "prefs: neither $XDG_DATA_HOME nor $HOME names a folder for the preferences; this run keeps them in memory "
+        "only");
   }
   return open_prefs_store(path, warn, access, refusal);
 }

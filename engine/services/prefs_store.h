@@ -2,8 +2,8 @@
 // Where stored preferences live: integers under string keys, kept across launches.
 // The game never deletes keys and never asks for a save; each write is durable when it
 // returns. Stores are used from one thread.
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>

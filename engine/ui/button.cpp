@@ -13,8 +13,9 @@ void Button::set_enabled(bool enabled) {
 TapResult Button::tap() {
   if (InputListener* l = world().input_listener()) l->tapped(object());
   const TapResult result = !live() ? TapResult::not_live : !enabled_ ? TapResult::disabled : TapResult::tapped;
-  world().journal().event("tap").obj(object()).str(
-      "result", result == TapResult::tapped ? "ok" : result == TapResult::not_live ? "not_live" : "disabled");
+  world().journal().event("tap").obj(object()).str("result", result == TapResult::tapped     ? "ok"
+                                                             : result == TapResult::not_live ? "not_live"
+                                                                                             : "disabled");
   if (result != TapResult::tapped) return result;
   // A handler may load a scene or hide this button; the calls were bound at load
   // and stay valid until the end of the frame.

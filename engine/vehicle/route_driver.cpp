@@ -11,7 +11,7 @@ namespace tb {
 namespace {
 
 constexpr float sample_metres = 5.0f;
-constexpr float progress_metres = 1.0f;  // what counts as getting somewhere
+constexpr float progress_metres = 1.0f;   // what counts as getting somewhere
 constexpr float kmh_per_throttle = 8.0f;  // speed short of the wanted one that asks for full throttle
 constexpr float brake_margin_kmh = 6.0f;  // over the wanted speed before it brakes
 
@@ -84,7 +84,8 @@ RouteInput RouteDriver::drive(const VehicleController& vehicle, double now) {
   const float wanted = wanted_kmh(vehicle, along);
   const float speed = vehicle.forward_speed_kmh();
   in.throttle = std::clamp((wanted - speed) / kmh_per_throttle, 0.0f, 1.0f);
-  in.brake = speed > wanted + brake_margin_kmh ? std::clamp((speed - wanted - brake_margin_kmh) / 20.0f, 0.0f, 1.0f) : 0.0f;
+  in.brake =
+      speed > wanted + brake_margin_kmh ? std::clamp((speed - wanted - brake_margin_kmh) / 20.0f, 0.0f, 1.0f) : 0.0f;
   // Quantised like the steering, so small changes of speed send no new input.
   in.throttle = std::round(in.throttle * 20.0f) / 20.0f;
   in.brake = std::round(in.brake * 20.0f) / 20.0f;

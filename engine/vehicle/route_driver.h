@@ -14,12 +14,12 @@ class SceneObject;
 class VehicleController;
 
 struct RouteDriverSettings {
-  float bend_lookahead = 30.0f;   ///< metres of route ahead whose bend sets the speed
-  float slowest_bend_kmh = 22.0f; ///< the speed for a hairpin
-  float descent_kmh = 30.0f;      ///< the speed down a steep slope
-  float steep_degrees = 10.0f;    ///< nose-down pitch that counts as steep
-  double stuck_seconds = 3.0;     ///< this long without a metre of progress is stuck
-  double reverse_seconds = 1.6;   ///< how long it backs off
+  float bend_lookahead = 30.0f;    ///< metres of route ahead whose bend sets the speed
+  float slowest_bend_kmh = 22.0f;  ///< the speed for a hairpin
+  float descent_kmh = 30.0f;       ///< the speed down a steep slope
+  float steep_degrees = 10.0f;     ///< nose-down pitch that counts as steep
+  double stuck_seconds = 3.0;      ///< this long without a metre of progress is stuck
+  double reverse_seconds = 1.6;    ///< how long it backs off
 };
 
 class RouteDriver {
@@ -46,9 +46,9 @@ class RouteDriver {
 
   RouteDriverSettings settings_;
   RouteFollower follower_;
-  bool watching_ = false;    // progress is being watched since watch_start_
+  bool watching_ = false;  // progress is being watched since watch_start_
   double watch_start_ = 0.0;
-  float best_ = 0.0f;        // furthest progress since watch_start_
+  float best_ = 0.0f;  // furthest progress since watch_start_
   bool reversing_ = false;
   double reverse_until_ = 0.0;
   float reverse_steer_ = 0.0f;

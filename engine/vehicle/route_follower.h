@@ -25,9 +25,9 @@ struct RouteInput {
 };
 
 struct RouteFollowerSettings {
-  float lookahead = 10.0f;    ///< metres along the route ahead of the nearest point
-  float steer_gain = 2.0f;    ///< steer per unit of sideways offset of the aim, relative to its distance
-  float steer_step = 0.05f;   ///< steering is rounded to this, so small wobbles give no new input
+  float lookahead = 10.0f;   ///< metres along the route ahead of the nearest point
+  float steer_gain = 2.0f;   ///< steer per unit of sideways offset of the aim, relative to its distance
+  float steer_step = 0.05f;  ///< steering is rounded to this, so small wobbles give no new input
 };
 
 class RouteFollower {

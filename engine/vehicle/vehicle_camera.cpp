@@ -89,7 +89,8 @@ void VehicleCamera::follow(float dt) {
   const float pitch = std::atan2(-look.y, flat);  // positive looks down
   SceneObject& o = object();
   o.set_world_position(eye);
-  o.set_world_rotation(glm::angleAxis(look_yaw, Vec3(0.0f, 1.0f, 0.0f)) * glm::angleAxis(pitch, Vec3(1.0f, 0.0f, 0.0f)));
+  o.set_world_rotation(glm::angleAxis(look_yaw, Vec3(0.0f, 1.0f, 0.0f)) *
+                       glm::angleAxis(pitch, Vec3(1.0f, 0.0f, 0.0f)));
 }
 
 }  // namespace tb

@@ -6,12 +6,12 @@
 #include "engine/core/world.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_system.h"
 #include "engine/physics/shapes.h"
 #include "engine/physics/terrain.h"
 #include "engine/vehicle/vehicle_system.h"
 #include "engine/vehicle/vehicle_wheel.h"
 #include "engine/vehicle/wheel_ray.h"
-#include "engine/physics/physics_system.h"
 
 namespace tb {
 
@@ -28,28 +28,32 @@ const Vec3 world_up(0.0f, 1.0f, 0.0f);
 constexpr float gear_reference_kmh = 60.0f;
 constexpr float lowest_gear = 1.0f / 3.0f;
 constexpr float highest_gear = 1.5f;
-constexpr float tyre_friction = 0.8f;       // of a tyre on a dirt road, times its load
+constexpr float tyre_friction = 0.8f;         // of a tyre on a dirt road, times its load
 constexpr float rolling_resistance = 0.015f;  // times the load, on firm ground
 constexpr float light_mud_resistance = 0.06f;
 // Deep mud: a quarter of the load. The 4x4 high range's long gear (a fifth of a g at the
 // wheels) cannot turn its wheels through it; the low range's short one (six tenths) can.
 constexpr float deep_mud_resistance = 0.25f;
-constexpr float water_resistance = 0.12f;     // times the load per metre of water at the wheel
+constexpr float water_resistance = 0.12f;  // times the load per metre of water at the wheel
 
 // What the ground under a wheel asks to roll through it, times the wheel's load.
 float resistance_of(const Terrain* ground, const Vec3& at) {
   if (ground == nullptr) return rolling_resistance;
   switch (ground->surface_at(at.x, at.z)) {
-    case Surface::mud: return deep_mud_resistance;
-    case Surface::light_mud: return light_mud_resistance;
-    case Surface::water: return rolling_resistance + water_resistance * std::clamp(ground->water_level() - at.y, 0.0f, 1.0f);
-    default: return rolling_resistance;
+    case Surface::mud:
+      return deep_mud_resistance;
+    case Surface::light_mud:
+      return light_mud_resistance;
+    case Surface::water:
+      return rolling_resistance + water_resistance * std::clamp(ground->water_level() - at.y, 0.0f, 1.0f);
+    default:
+      return rolling_resistance;
   }
 }
-constexpr float side_response = 0.5f;      // share of a sideways slide the tyres take out in one step
-constexpr float bump_stop = 10.0f;         // times the spring, past the travel
-constexpr float roll_influence = 0.2f;     // of the tyre forces' lever about the centre of mass
-constexpr float max_load_g = 20.0f;        // the most a spring and its bump stop carry, in g
+constexpr float side_response = 0.5f;   // share of a sideways slide the tyres take out in one step
+constexpr float bump_stop = 10.0f;      // times the spring, past the travel
+constexpr float roll_influence = 0.2f;  // of the tyre forces' lever about the centre of mass
+constexpr float max_load_g = 20.0f;     // the most a spring and its bump stop carry, in g
 
 // The object's heading on the ground plane; false when it points straight up or down.
 bool flat_heading(const SceneObject& o, Vec3& out) {
@@ -161,10 +165,14 @@ Grip VehicleController::grip() const {
 }
 
 bool VehicleController::check_authored(std::string& field, std::string& message) const {
-  const std::pair<const char*, float> values[] = {
-      {"topSpeed", top_speed_kmh_},   {"reverseSpeed", reverse_speed_kmh_}, {"acceleration", acceleration_},
-      {"braking", braking_},          {"maxSteerAngle", max_steer_degrees_}, {"maxTurnRate", max_turn_rate_},
-      {"cornering", cornering_},      {"wheelbase", wheelbase_}};
+  const std::pair<const char*, float> values[] = {{"topSpeed", top_speed_kmh_},
+                                                  {"reverseSpeed", reverse_speed_kmh_},
+                                                  {"acceleration", acceleration_},
+                                                  {"braking", braking_},
+                                                  {"maxSteerAngle", max_steer_degrees_},
+                                                  {"maxTurnRate", max_turn_rate_},
+                                                  {"cornering", cornering_},
+                                                  {"wheelbase", wheelbase_}};
   for (const auto& [name, v] : values) {
     if (!std::isfinite(v)) {
       field = name;
@@ -190,15 +198,18 @@ bool VehicleController::check_authored(std::string& field, std::string& message)
     const Vec3 half = 0.5f * collider->size() * object().local_scale();
     const Vec3 centre = collider->center() * object().local_scale();
     const float r = collider->shape() == ColliderShape::sphere ? collider->radius() : 0.0f;
-    under.lo = glm::min(under.lo, centre - glm::max(half * (collider->shape() == ColliderShape::box ? 1.0f : 0.0f), Vec3(r)));
-    under.hi = glm::max(under.hi, centre + glm::max(half * (collider->shape() == ColliderShape::box ? 1.0f : 0.0f), Vec3(r)));
+    under.lo =
+        glm::min(under.lo, centre - glm::max(half * (collider->shape() == ColliderShape::box ? 1.0f : 0.0f), Vec3(r)));
+    under.hi =
+        glm::max(under.hi, centre + glm::max(half * (collider->shape() == ColliderShape::box ? 1.0f : 0.0f), Vec3(r)));
     any_solid = true;
   }
   if (!any_solid) return true;  // nothing to be outside of
   for (const Ref<VehicleWheel>& w : wheels) {
     const Vec3 at = glm::conjugate(pose.rotation) * (w->object().world_position() - pose.position);
     const float spare = w->radius();
-    if (at.x < under.lo.x - spare || at.x > under.hi.x + spare || at.z < under.lo.z - spare || at.z > under.hi.z + spare) {
+    if (at.x < under.lo.x - spare || at.x > under.hi.x + spare || at.z < under.lo.z - spare ||
+        at.z > under.hi.z + spare) {
       field = "wheels";
       message = "the wheel '" + w->object().name() + "' stands outside the body's colliders";
       return false;
@@ -280,7 +291,8 @@ void VehicleController::drive_wheels(PhysicsBody& b, float step) {
   const float speed = glm::length(v);
   float lock = max_steer_degrees_;
   if (speed > 1.0f) {
-    const float limit = glm::degrees(std::atan(std::max(wheelbase_, 0.1f) * std::max(cornering_, 0.0f) / (speed * speed)));
+    const float limit =
+        glm::degrees(std::atan(std::max(wheelbase_, 0.1f) * std::max(cornering_, 0.0f) / (speed * speed)));
     lock = std::min(lock, limit);
   }
   const float steer = steering_ * lock;

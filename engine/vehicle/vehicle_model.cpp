@@ -22,6 +22,8 @@ float traction_from_slip(float forward_extremum_slip) {
   return grip_from_slip(forward_extremum_slip, traction_softness);
 }
 
-float side_grip_from_slip(float sideways_extremum_slip) { return grip_from_slip(sideways_extremum_slip, side_softness); }
+float side_grip_from_slip(float sideways_extremum_slip) {
+  return grip_from_slip(sideways_extremum_slip, side_softness);
+}
 
 }  // namespace tb

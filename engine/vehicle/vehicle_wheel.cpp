@@ -29,7 +29,7 @@ bool VehicleWheel::check_authored(std::string& field, std::string& message) cons
   const std::pair<const char*, float> values[] = {
       {"forwardExtremumSlip", forward_slip_}, {"sidewaysExtremumSlip", sideways_slip_},
       {"suspensionRestLength", rest_length_}, {"suspensionTravel", travel_},
-      {"suspensionStiffness", stiffness_},     {"suspensionDamping", damping_}};
+      {"suspensionStiffness", stiffness_},    {"suspensionDamping", damping_}};
   for (const auto& [name, v] : values) {
     if (!std::isfinite(v) || v < 0.0f) {
       field = name;

@@ -150,8 +150,8 @@ class GamePlay : public tb::Script {
   std::int32_t levelNumber = 0;
   // The ten levels: their groups, start markers and objective texts, and the text
   // the objective is written to.
-  Objs Levels;          ///< object group of each level, authored hidden
-  Objs PlayerPosition;  ///< start marker of each level
+  Objs Levels;                          ///< object group of each level, authored hidden
+  Objs PlayerPosition;                  ///< start marker of each level
   std::vector<std::string> levelsInfo;  ///< objective text of each level
   tb::Ref<tb::Text> changeTxt;
   // The jeep and what rides on it from the start: the seated passengers, the boxes.

@@ -25,8 +25,14 @@ void GamePlay::describe(tb::Describe<GamePlay>& d) {
   d.field("nextButton", &GamePlay::nextButton);
   d.field("restart", &GamePlay::restart);
   d.field("home", &GamePlay::home);
-  d.field("ambulence1", &GamePlay::ambulence1).needs<tb::VehicleController>().needs<tb::AiDriver>().needs<tb::PhysicsBody>();
-  d.field("ambulence2", &GamePlay::ambulence2).needs<tb::VehicleController>().needs<tb::AiDriver>().needs<tb::PhysicsBody>();
+  d.field("ambulence1", &GamePlay::ambulence1)
+      .needs<tb::VehicleController>()
+      .needs<tb::AiDriver>()
+      .needs<tb::PhysicsBody>();
+  d.field("ambulence2", &GamePlay::ambulence2)
+      .needs<tb::VehicleController>()
+      .needs<tb::AiDriver>()
+      .needs<tb::PhysicsBody>();
   d.field("allMusics", &GamePlay::allMusics);
   d.field("pausepanel", &GamePlay::pausepanel);
   d.field("Adspanel", &GamePlay::Adspanel);

@@ -61,8 +61,8 @@ void GamePlay::on_start() {
   // give one) plays no level rather than read past the lists.
   const std::int32_t level = LevelSlection::LevelNo;
   const auto at = static_cast<std::size_t>(level);
-  const bool known = level >= LevelSlection::first_level && level <= LevelSlection::last_level &&
-                     at < Levels.size() && at < PlayerPosition.size() && at < levelsInfo.size();
+  const bool known = level >= LevelSlection::first_level && level <= LevelSlection::last_level && at < Levels.size() &&
+                     at < PlayerPosition.size() && at < levelsInfo.size();
   switch (known ? level : -1) {
     case 0:
       Player->hide();
@@ -135,7 +135,8 @@ void GamePlay::on_start() {
 void GamePlay::on_frame() {
   if (LevelSlection::LevelNo == eighth_level) {
     const tb::AiDriver* driver1 = ambulence1->find<tb::AiDriver>();
-    if (driver1->current_waypoint() == ambulance_stop_waypoint) ambulence1->find<tb::PhysicsBody>()->set_kinematic(true);
+    if (driver1->current_waypoint() == ambulance_stop_waypoint)
+      ambulence1->find<tb::PhysicsBody>()->set_kinematic(true);
   }
   tb::Preferences& prefs = world().prefs();
   if (tb::MobileControlLayout* layout = tb::find_control_layout(world())) {

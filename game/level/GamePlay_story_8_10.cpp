@@ -32,9 +32,7 @@ constexpr std::int32_t door_opens = 1;
 constexpr std::int32_t door_closes = 2;
 
 // Send and stop: the character's path follower walks it on or halts it where it is.
-void walk(const GamePlay::Anim& character, bool on) {
-  character->object().find<tb::PathFollower>()->set_enabled(on);
-}
+void walk(const GamePlay::Anim& character, bool on) { character->object().find<tb::PathFollower>()->set_enabled(on); }
 void drive(const GamePlay::Obj& vehicle, bool on) { vehicle->find<tb::AiDriver>()->set_enabled(on); }
 tb::PhysicsBody& body_of(const GamePlay::Obj& o) { return *o->find<tb::PhysicsBody>(); }
 }  // namespace

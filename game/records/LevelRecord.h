@@ -51,7 +51,7 @@ class LevelRecord : public tb::Script {
   const GhostTrack& playing() const { return ghost_; }
 
   // Scene references.
-  tb::Ref<tb::Text> winText;              ///< the win panel's line for the run's time
+  tb::Ref<tb::Text> winText;                   ///< the win panel's line for the run's time
   std::vector<tb::ObjectHandle> openingSkips;  ///< entry i: the skip button of level index i's opening
 
  private:

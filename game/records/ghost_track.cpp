@@ -16,8 +16,8 @@ namespace {
 constexpr char magic[4] = {'T', 'B', 'G', '1'};
 constexpr std::size_t header_bytes = 4 + 1 + 2 + 8 + 4 + 4;
 constexpr std::size_t check_bytes = 4;
-constexpr double position_units = 100.0;     // centimetres
-constexpr double rotation_units = 32767.0;   // a quaternion's components, each within -1..1
+constexpr double position_units = 100.0;    // centimetres
+constexpr double rotation_units = 32767.0;  // a quaternion's components, each within -1..1
 constexpr std::uint16_t interval_ms = 200;
 static_assert(interval_ms == GhostTrack::interval * 1000.0);
 
@@ -27,7 +27,8 @@ void put(std::string& out, std::uint64_t value, int bytes) {
 
 std::uint64_t get(std::string_view in, std::size_t at, int bytes) {
   std::uint64_t v = 0;
-  for (int i = 0; i < bytes; ++i) v |= static_cast<std::uint64_t>(static_cast<unsigned char>(in[at + static_cast<std::size_t>(i)])) << (8 * i);
+  for (int i = 0; i < bytes; ++i)
+    v |= static_cast<std::uint64_t>(static_cast<unsigned char>(in[at + static_cast<std::size_t>(i)])) << (8 * i);
   return v;
 }
 
@@ -118,7 +119,7 @@ void GhostTrack::encode(std::int32_t level, std::uint64_t content, std::int32_t 
     hemisphere = r;
     const std::int64_t now[7] = {quantize(p.position.x, position_units), quantize(p.position.y, position_units),
                                  quantize(p.position.z, position_units), quantize(r.x, rotation_units),
-                                 quantize(r.y, rotation_units), quantize(r.z, rotation_units),
+                                 quantize(r.y, rotation_units),          quantize(r.z, rotation_units),
                                  quantize(r.w, rotation_units)};
     for (int k = 0; k < 7; ++k) {
       put_varint(out, now[k] - prev[k]);

@@ -24,13 +24,13 @@ class Level1Cutscene : public tb::Script {
   /// any has started. The level controller reaches the opening's `girl` through it.
   static inline tb::Ref<Level1Cutscene> instance;
 
-  tb::ObjectHandle Player;       ///< the player's jeep
-  tb::ObjectHandle animatedMen;  ///< the walking men, hidden when the jeep takes over
-  tb::ObjectHandle Targetpos1;   ///< marker the player's jeep is placed on
-  tb::ObjectHandle jeep1;        ///< the arriving jeep
-  tb::Ref<tb::AnimationController> Girl1;  ///< passenger, parameter "man1"
-  tb::Ref<tb::AnimationController> man2;   ///< passenger, parameter "man2"
-  tb::Ref<tb::AnimationController> girl;   ///< passenger, parameter "walk"
+  tb::ObjectHandle Player;                   ///< the player's jeep
+  tb::ObjectHandle animatedMen;              ///< the walking men, hidden when the jeep takes over
+  tb::ObjectHandle Targetpos1;               ///< marker the player's jeep is placed on
+  tb::ObjectHandle jeep1;                    ///< the arriving jeep
+  tb::Ref<tb::AnimationController> Girl1;    ///< passenger, parameter "man1"
+  tb::Ref<tb::AnimationController> man2;     ///< passenger, parameter "man2"
+  tb::Ref<tb::AnimationController> girl;     ///< passenger, parameter "walk"
   std::vector<tb::ObjectHandle> jeep1Tyres;  ///< the arriving jeep's spinning wheels
 
   /// Starts Level1CutScene, then registers in `instance` if that is empty.

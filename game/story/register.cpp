@@ -5,8 +5,8 @@
 #include "game/story/Level2.h"
 #include "game/story/Level4.h"
 #include "game/story/Level5.h"
-#include "game/story/cuttingtree.h"
 #include "game/story/StopAmbulence.h"
+#include "game/story/cuttingtree.h"
 
 namespace game {
 

@@ -9,9 +9,9 @@
 #include "engine/motion/animation.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
+#include "engine/render/particles.h"
 #include "engine/services/preferences.h"
 #include "engine/vehicle/vehicle_wheel.h"
-#include "engine/render/particles.h"
 #include "game/frontend/LevelSlection.h"
 #include "game/level/GamePlay.h"
 #include "game/vehicle/SoundEffects.h"
@@ -79,7 +79,8 @@ void Player::on_zone_enter(tb::Collider& other) {
     ++count;
     char digits[12];
     const auto end = std::to_chars(digits, digits + sizeof digits, count).ptr;
-    if (tb::Text* text = countText.get()) text->set_text(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    if (tb::Text* text = countText.get())
+      text->set_text(std::string_view(digits, static_cast<std::size_t>(end - digits)));
   }
   if (tag == "Finish") finish(zone);
   if (tag == "mud1") {

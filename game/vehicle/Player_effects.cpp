@@ -31,9 +31,8 @@ struct Dash {
   double wait;
   bool emitting;
 };
-constexpr Dash skid_dashes[] = {{0.5, false}, {0.2, true},  {0.3, false}, {0.2, true},
-                                {0.3, false}, {0.2, true},  {0.3, false}, {0.2, true},
-                                {0.15, false}, {0.1, true}, {0.15, false}};
+constexpr Dash skid_dashes[] = {{0.5, false}, {0.2, true}, {0.3, false},  {0.2, true}, {0.3, false}, {0.2, true},
+                                {0.3, false}, {0.2, true}, {0.15, false}, {0.1, true}, {0.15, false}};
 
 void set_shown(const tb::ObjectHandle& h, bool shown) {
   if (tb::SceneObject* o = h.get()) o->set_shown(shown);

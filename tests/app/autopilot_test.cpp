@@ -10,11 +10,11 @@
 #include "app/autopilot.h"
 #include "app/commands.h"
 #include "engine/physics/body.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/terrain.h"
 #include "engine/ui/button.h"
 #include "game/frontend/LevelSlection.h"
 #include "game/level/GamePlay.h"
-#include "engine/physics/physics_system.h"
-#include "engine/physics/terrain.h"
 #include "tests/support/allocations.h"
 #include "tests/support/real_scenes.h"
 #include "tests/support/temp_dir.h"
@@ -168,8 +168,8 @@ TEST_F(AutopilotFixture, KeepsItsHandsOffWhileTheJeepIsHeldAndDrivesOnAfter) {
        "the jeep to be released"},
       {"position frozen",
        [](GamePlay& gp, bool on) {
-         gp.Player->find<tb::PhysicsBody>()->set_constraints(on ? tb::constraint::position_x | tb::constraint::position_z
-                                                                  : 0);
+         gp.Player->find<tb::PhysicsBody>()->set_constraints(
+             on ? tb::constraint::position_x | tb::constraint::position_z : 0);
        },
        "the jeep to be released"},
       {"controls hidden", [](GamePlay& gp, bool on) { gp.DriveControls->set_shown(!on); }, "the drive controls"},
@@ -276,11 +276,13 @@ TEST_P(AutopilotFallen, TheStorysFallingBodiesComeToRestOnTheGround) {
 
 INSTANTIATE_TEST_SUITE_P(
     Story, AutopilotFallen,
-    ::testing::Values(FallenCase{"felled_trees", 2, {"Levels/Level3/tree1", "Levels/Level3/tree2", "Levels/Level3/tree3"}},
-                      FallenCase{"plane_parts", 7,
-                                 {"Levels/Level8/plane8/PlanChild3", "Levels/Level8/plane8/PlanChild4",
-                                  "Levels/Level8/plane8/PlanChild5", "Levels/Level8/plane8/PlanChild6",
-                                  "Levels/Level8/plane8/PlanChild7"}}),
+    ::testing::Values(
+        FallenCase{"felled_trees", 2, {"Levels/Level3/tree1", "Levels/Level3/tree2", "Levels/Level3/tree3"}},
+        FallenCase{
+            "plane_parts",
+            7,
+            {"Levels/Level8/plane8/PlanChild3", "Levels/Level8/plane8/PlanChild4", "Levels/Level8/plane8/PlanChild5",
+             "Levels/Level8/plane8/PlanChild6", "Levels/Level8/plane8/PlanChild7"}}),
     [](const ::testing::TestParamInfo<FallenCase>& i) { return std::string(i.param.name); });
 
 // --- Costs and repeatability ---------------------------------------------------------------
@@ -344,8 +346,8 @@ TEST(AutopilotCommand, TwoRunsOfALevelGiveTheSameTrace) {
     const std::string path = dir / ("trace" + std::to_string(i));
     std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(app::main_command({"run", "--level", "3", "--autopilot", "--prefs", ":memory:", "--trace", path}, out, err),
-              0)
+    EXPECT_EQ(
+        app::main_command({"run", "--level", "3", "--autopilot", "--prefs", ":memory:", "--trace", path}, out, err), 0)
         << err.str();
     EXPECT_EQ(out.str().rfind("level 3 \"", 0), 0u) << out.str();
     std::ifstream in(path, std::ios::binary);
@@ -406,8 +408,7 @@ TEST(AutopilotReport, OneLineWithEveryFigureOrWhatIsMissing) {
   short_of_it.level = 0;
   short_of_it.checkpoints = 2;
   short_of_it.ad_requests = 1;
-  EXPECT_EQ(app::format_report(short_of_it),
-            "level 0 \"\": not finished, 2 checkpoints, no win panel, 1 ad requests");
+  EXPECT_EQ(app::format_report(short_of_it), "level 0 \"\": not finished, 2 checkpoints, no win panel, 1 ad requests");
 }
 
 }  // namespace

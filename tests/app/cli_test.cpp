@@ -49,8 +49,10 @@ TEST(CommandLine, BadArgumentsGiveOneLineAndExitCode2) {
       {{"run", "--input", "/"}, "trailbound run: cannot read input file '/': not a plain file\n"},
       {{"prefs"}, "trailbound prefs: needs list, get, set or reset\n"},
       {{"prefs", "get"}, "trailbound prefs: get needs KEY\n"},
-      {{"prefs", "set", "Level3", "yes"}, "trailbound prefs: INT must be an integer from -2147483648 to 2147483647, not 'yes'\n"},
-      {{"prefs", "set", "Level3", "2147483648"}, "trailbound prefs: INT must be an integer from -2147483648 to 2147483647, not '2147483648'\n"},
+      {{"prefs", "set", "Level3", "yes"},
+       "trailbound prefs: INT must be an integer from -2147483648 to 2147483647, not 'yes'\n"},
+      {{"prefs", "set", "Level3", "2147483648"},
+       "trailbound prefs: INT must be an integer from -2147483648 to 2147483647, not '2147483648'\n"},
       {{"prefs", "drop"}, "trailbound prefs: unknown action 'drop'\n"},
       {{"launch"}, "trailbound: unknown command 'launch' (see trailbound --help)\n"},
       {{}, "trailbound: needs a command (see trailbound --help)\n"},
@@ -68,7 +70,8 @@ TEST(CommandLine, BadArgumentsGiveOneLineAndExitCode2) {
       {{"run", "--content"}, "trailbound run: --content needs a value\n"},
       {{"run", "level3"}, "trailbound run: unknown argument 'level3' (see trailbound run --help)\n"},
       // What an argument quotes back stays one printable line.
-      {{"run", "--fast\n\x1b[2J"}, "trailbound run: unknown argument '--fast\\n\\x1b[2J' (see trailbound run --help)\n"},
+      {{"run", "--fast\n\x1b[2J"},
+       "trailbound run: unknown argument '--fast\\n\\x1b[2J' (see trailbound run --help)\n"},
       {{"run", "--trace", "/nonexistent/dir/t.jsonl", "--prefs", ":memory:"},
        "trailbound run: cannot write trace file '/nonexistent/dir/t.jsonl'\n"},
       {{"run", "--content", "/nonexistent"}, "/nonexistent/scenes.json: cannot read the scene list\n"},
@@ -81,7 +84,8 @@ TEST(CommandLine, BadArgumentsGiveOneLineAndExitCode2) {
       {{"replay", "a.replay", "--trace"}, "trailbound replay: --trace needs a value\n"},
       {{"prefs", "--force"}, "trailbound prefs: unknown flag '--force' (see trailbound prefs --help)\n"},
       {{"prefs", "set", "Level3"}, "trailbound prefs: set needs KEY INT\n"},
-      {{"prefs", "set", "Level3", "1.5"}, "trailbound prefs: INT must be an integer from -2147483648 to 2147483647, not '1.5'\n"},
+      {{"prefs", "set", "Level3", "1.5"},
+       "trailbound prefs: INT must be an integer from -2147483648 to 2147483647, not '1.5'\n"},
       {{"prefs", "get", "Level3", "Music"}, "trailbound prefs: get needs KEY\n"},
       {{"prefs", "get", ""}, "trailbound prefs: KEY must not be empty\n"},
       {{"prefs", "list", "all"}, "trailbound prefs: list takes no more arguments\n"},
@@ -117,7 +121,8 @@ TEST(CommandLine, BadArgumentsGiveOneLineAndExitCode2) {
 }
 
 TEST(CommandLine, HelpOnEveryCommand) {
-  for (const app::Args& args : {app::Args{"--help"}, app::Args{"run", "--help"}, app::Args{"prefs", "--help"}, app::Args{"replay", "--help"}}) {
+  for (const app::Args& args :
+       {app::Args{"--help"}, app::Args{"run", "--help"}, app::Args{"prefs", "--help"}, app::Args{"replay", "--help"}}) {
     const Result r = run(args);
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("usage: trailbound"), std::string::npos);
@@ -146,8 +151,9 @@ TEST(CommandLine, ALevelButtonBoundOutsideTheTenLevelsStopsBeforeAnythingRuns) {
           "onTap": [{"target": "LevelSlection", "handler": "LevelSlection.Level", "arg": 10}]}]}]})");
   const Result r = run({"run", "--content", dir.path(), "--prefs", ":memory:", "--trace", "-"});
   EXPECT_EQ(r.code, 2);
-  EXPECT_EQ(r.err, file + ": object 'Level11' component Button field 'onTap[0]': 'LevelSlection.Level' takes an "
-                          "\"arg\" from 0 to 9, not 10\n");
+  EXPECT_EQ(r.err, file +
+                       ": object 'Level11' component Button field 'onTap[0]': 'LevelSlection.Level' takes an "
+                       "\"arg\" from 0 to 9, not 10\n");
   EXPECT_EQ(r.out, "");
 }
 
@@ -167,12 +173,15 @@ TEST(CommandLine, BadContentStopsTheRunWithOneLineNamingFileAndPlace) {
     std::function<void(const test::TempDir&)> spoil;
     std::string expected;  // after the content folder's path
   };
-  const std::string scene_with_level = R"({"name": "GameManager", "components": [{"type": "GamePlay", "isTesting": true, "levelNumber": )";
+  const std::string scene_with_level =
+      R"({"name": "GameManager", "components": [{"type": "GamePlay", "isTesting": true, "levelNumber": )";
   const Case cases[] = {
       {"no scene list", [](const test::TempDir& d) { std::filesystem::remove(d / "scenes.json"); },
        "/scenes.json: cannot read the scene list"},
-      {"malformed scene list", [](const test::TempDir& d) { d.write("scenes.json", "{\"scenes\": [\n  {\"name\": \"Splash\",, }]}"); },
-       "/scenes.json:2:21: malformed JSON: syntax error while parsing object key - unexpected ','; expected string literal"},
+      {"malformed scene list",
+       [](const test::TempDir& d) { d.write("scenes.json", "{\"scenes\": [\n  {\"name\": \"Splash\",, }]}"); },
+       "/scenes.json:2:21: malformed JSON: syntax error while parsing object key - unexpected ','; expected string "
+       "literal"},
       {"missing scene file", [](const test::TempDir& d) { std::filesystem::remove(d / "s.json"); },
        "/s.json: cannot read scene file '"},
       {"scene file that is a folder",
@@ -181,8 +190,10 @@ TEST(CommandLine, BadContentStopsTheRunWithOneLineNamingFileAndPlace) {
          std::filesystem::create_directory(d / "s.json");
        },
        "/s.json: cannot read scene file '"},
-      {"malformed scene file", [](const test::TempDir& d) { d.write("s.json", "{\"name\": \"a\",\n\n   \"shown\": [}"); },
-       "/s.json:3:14: malformed JSON: syntax error while parsing value - unexpected '}'; expected '[', '{', or a literal"},
+      {"malformed scene file",
+       [](const test::TempDir& d) { d.write("s.json", "{\"name\": \"a\",\n\n   \"shown\": [}"); },
+       "/s.json:3:14: malformed JSON: syntax error while parsing value - unexpected '}'; expected '[', '{', or a "
+       "literal"},
       {"no clips file", [](const test::TempDir& d) { std::filesystem::remove(d / "audio/clips.json"); },
        "/audio/clips.json: cannot read the clips file"},
       {"level number above 9", [&](const test::TempDir& d) { d.write("s.json", scene_with_level + "10}]}"); },
@@ -191,7 +202,8 @@ TEST(CommandLine, BadContentStopsTheRunWithOneLineNamingFileAndPlace) {
        "/s.json: object 'GameManager' component GamePlay field 'levelNumber': must be from 0 to 9, not -1"},
       {"terrain cell size of 0",
        [](const test::TempDir& d) {
-         d.write("s.json", R"({"name": "Level1", "components": [{"type": "Terrain", "cellSize": 0, "route": "Level1/Route"}],
+         d.write("s.json",
+                 R"({"name": "Level1", "components": [{"type": "Terrain", "cellSize": 0, "route": "Level1/Route"}],
              "children": [{"name": "Route", "components": [{"type": "Route"}]}]})");
        },
        "/s.json: object 'Level1' component Terrain field 'cellSize': must be more than 0 and at most 64, not 0"},
@@ -222,7 +234,8 @@ TEST(CommandLine, ASceneListWithoutTheGamesScenesOrLeadingOutsideStopsTheRun) {
       {"no scenes", list(""), "/scenes.json: lists no scenes"},
       {"the splash scene only", list(splash), "/scenes.json: the scene list has no scene \"MainMenu\""},
       {"no gameplay scene", list(splash + "," + menu), "/scenes.json: the scene list has no scene \"SampleScene\""},
-      {"no splash scene", list(menu + "," + level), "/scenes.json: the first scene is the splash scene, not \"MainMenu\""},
+      {"no splash scene", list(menu + "," + level),
+       "/scenes.json: the first scene is the splash scene, not \"MainMenu\""},
       {"a file above the folder", list(R"({"name": "Splash", "file": "../outside.json"},)" + menu + "," + level),
        "/scenes.json: scene 0 'Splash': the file '../outside.json' lies outside the content folder"},
       {"a file far above", list(R"({"name": "Splash", "file": "../../x"},)" + menu + "," + level),
@@ -269,7 +282,8 @@ TEST(CommandLine, AnUnwritablePrefsFolderWarnsOnceAndTheRunKeepsItsValuesInMemor
   test::TempDir dir;
   dir.write("plain", "a file, not a folder");
   const std::string prefs = dir / "plain/prefs.sqlite";
-  const std::string input = dir.write("in.txt", "0.1 call GamePlay.DriveCTRL\n0.2 call GamePlay.DriveCTRL\n0.3 call GamePlay.DriveCTRL\n");
+  const std::string input =
+      dir.write("in.txt", "0.1 call GamePlay.DriveCTRL\n0.2 call GamePlay.DriveCTRL\n0.3 call GamePlay.DriveCTRL\n");
   const Result r = run({"run", "--level", "1", "--until", "0.5", "--prefs", prefs, "--input", input, "--trace", "-"});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.err.rfind("warning: prefs: cannot keep preferences in " + prefs + " (", 0), 0u) << r.err;
@@ -328,8 +342,8 @@ TEST(CommandLine, ACorruptPrefsFileIsMovedAsideNamedAndTheGameStartsAfresh) {
 TEST(CommandLine, RunsTheGameHeadlessAndTracesIt) {
   const Result r = run({"run", "--level", "3", "--until", "0.5", "--prefs", ":memory:", "--trace", "-"});
   ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(r.out.rfind(R"({"frame":0,"t":0.000,"scene":"SampleScene","ev":"scene","name":"SampleScene","index":2})", 0),
-            0u)
+  EXPECT_EQ(
+      r.out.rfind(R"({"frame":0,"t":0.000,"scene":"SampleScene","ev":"scene","name":"SampleScene","index":2})", 0), 0u)
       << r.out;
 }
 

@@ -20,10 +20,8 @@ TEST_F(FirstFrameInput, WaitsForTheFirstFrameAfterTheStartCallsOnEveryLevel) {
     const char* event;  // the journal event the line makes once it applies
   };
   const Case cases[] = {
-      {"0 tap EngineButton", "tap"},
-      {"0 call GamePlay.Pause", "call"},
-      {"0 call GamePlay.Resume", "call"},
-      {"0 call GamePlay.EngineSatrtButton", "call"},
+      {"0 tap EngineButton", "tap"},          {"0 call GamePlay.Pause", "call"},
+      {"0 call GamePlay.Resume", "call"},     {"0 call GamePlay.EngineSatrtButton", "call"},
       {"0 call GamePlay.DocterPick", "call"},
   };
   for (int level = 0; level < 10; ++level) {

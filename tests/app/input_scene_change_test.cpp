@@ -49,9 +49,11 @@ TEST_F(InputSceneChange, LinesThatReachedNothingAreNamedInOneLine) {
       // The splash has no level controller and no such button.
       {"0.5 call GamePlay.EngineSatrtButton\n1 drive 1 0 0\n2 tap nothing\n", 150,
        "input lines that reached nothing: in.txt:1 (no live script), in.txt:3 (no live, enabled button)"},
-      {"0.5 drive 1 0 0\n3 tap nothing\n4 drive 0 0 1\n", 60, "input lines that reached nothing: 2 from in.txt:2 not due before the run ended"},
+      {"0.5 drive 1 0 0\n3 tap nothing\n4 drive 0 0 1\n", 60,
+       "input lines that reached nothing: 2 from in.txt:2 not due before the run ended"},
       {"0.5 tap nothing\n3 tap nothing\n", 60,
-       "input lines that reached nothing: in.txt:1 (no live, enabled button); 1 from in.txt:2 not due before the run ended"},
+       "input lines that reached nothing: in.txt:1 (no live, enabled button); 1 from in.txt:2 not due before the run "
+       "ended"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);

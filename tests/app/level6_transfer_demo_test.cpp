@@ -42,9 +42,9 @@ TEST_F(TransferDemo, TheScriptedCallPlaysTheWholeTransfer) {
   }
   ASSERT_EQ(called, 1200) << "20 s into the level";
   const std::pair<std::pair<const char*, const char*>, std::int64_t> course[] = {
-      {{"show", "timeline6_2"}, 0},      {{"animator", "busdoor"}, 90},   {{"path", "woodDroper"}, 210},
-      {{"anim", "leftdoor"}, 515},       {{"show", "backSit_6_jeep"}, 1001}, {{"tween", "Player"}, 1031},
-      {{"path", "man1_1"}, 1151},        {{"show", "chekpoint6_2"}, 1823},
+      {{"show", "timeline6_2"}, 0}, {{"animator", "busdoor"}, 90},      {{"path", "woodDroper"}, 210},
+      {{"anim", "leftdoor"}, 515},  {{"show", "backSit_6_jeep"}, 1001}, {{"tween", "Player"}, 1031},
+      {{"path", "man1_1"}, 1151},   {{"show", "chekpoint6_2"}, 1823},
   };
   for (const auto& [event, after] : course) {
     EXPECT_EQ(first(event.first, event.second), called + after) << event.first << " " << event.second;

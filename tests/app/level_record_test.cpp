@@ -28,8 +28,8 @@ constexpr double dt = 1.0 / 60.0;
 
 struct LevelRecords : test::RealScenes {
   LevelRecords() {
-    world.add_service(std::make_unique<game::RunRecords>(
-        0x5eedULL, [this](std::string_view line) { warnings.emplace_back(line); }));
+    world.add_service(
+        std::make_unique<game::RunRecords>(0x5eedULL, [this](std::string_view line) { warnings.emplace_back(line); }));
   }
   ~LevelRecords() override { game::LevelSlection::LevelNo = 0; }
 

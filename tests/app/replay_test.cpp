@@ -22,7 +22,8 @@ std::vector<std::string> game_lines(const std::string& trace) {
   std::istringstream in(trace);
   std::vector<std::string> out;
   for (std::string line; std::getline(in, line);) {
-    const bool record = line.find("\"BestTime") != std::string::npos || line.find("\"obj\":\"winText\"") != std::string::npos;
+    const bool record =
+        line.find("\"BestTime") != std::string::npos || line.find("\"obj\":\"winText\"") != std::string::npos;
     if (!record && line.find("\"ev\":\"call\"") == std::string::npos) out.push_back(line);
   }
   return out;
@@ -55,14 +56,14 @@ TEST(Replay, ARunRecordedHeadlessPlaysBackToTheSameFrames) {
     run.insert(run.end(), {"--trace", dir / "run.jsonl"});
     const test::CommandResult recorded = run_command(run);
     ASSERT_EQ(recorded.code, 0) << recorded.err;
-    const test::CommandResult replayed =
-        run_command({"replay", dir / "run.replay", "--trace", dir / "replay.jsonl"});
+    const test::CommandResult replayed = run_command({"replay", dir / "run.replay", "--trace", dir / "replay.jsonl"});
     ASSERT_EQ(replayed.code, 0) << replayed.err;
     EXPECT_EQ(replayed.err, "");
     if (c.run[3] == "--autopilot") {
       EXPECT_EQ(replayed.out, recorded.out);  // the autopilot's own line
     }
-    expect_same_lines(game_lines(test::read_file(dir / "replay.jsonl")), game_lines(test::read_file(dir / "run.jsonl")));
+    expect_same_lines(game_lines(test::read_file(dir / "replay.jsonl")),
+                      game_lines(test::read_file(dir / "run.jsonl")));
   }
 }
 

@@ -158,8 +158,8 @@ class Soak {
     s.level = s.scene == "SampleScene" ? LevelSlection::LevelNo : -1;
     s.live_blocks = heap_.live();
     // A level's record (its best run's ghost) is two blocks: its entry and its bytes.
-    s.stored_keys = static_cast<long>(world_.prefs().store().entries().size() +
-                                      2 * world_.prefs().store().record_entries().size());
+    s.stored_keys =
+        static_cast<long>(world_.prefs().store().entries().size() + 2 * world_.prefs().store().record_entries().size());
     s.pooled_frames = static_cast<long>(tb::Sequence::pooled_free_frames());
     s.slots = tb::ObjectSlots::in_use();
     s.sequences = world_.sequences().alive();

@@ -38,9 +38,8 @@ std::vector<RunCase> run_cases() {
        "20",
        "",
        {"woodman", "tree1", "tree2", "tree3"},
-       {"540:kinematic:tree1=false", "600:anim:woodman:tree=1", "750:kinematic:tree2=false",
-        "810:anim:woodman:tree=1", "960:kinematic:tree3=false", "1020:anim:woodman:tree=1",
-        "1158:anim:woodman:walk=1"}},
+       {"540:kinematic:tree1=false", "600:anim:woodman:tree=1", "750:kinematic:tree2=false", "810:anim:woodman:tree=1",
+        "960:kinematic:tree3=false", "1020:anim:woodman:tree=1", "1158:anim:woodman:walk=1"}},
       {"FourthLevelTowing",
        3,
        "23",
@@ -69,7 +68,8 @@ struct StoryRuns : ::testing::TestWithParam<RunCase> {};
 TEST_P(StoryRuns, TheJournalShowsTheSceneAtItsTimes) {
   const RunCase& c = GetParam();
   test::TempDir dir;
-  app::Args args = {"run", "--level", std::to_string(c.level), "--until", c.until, "--prefs", ":memory:", "--trace", "-"};
+  app::Args args = {
+      "run", "--level", std::to_string(c.level), "--until", c.until, "--prefs", ":memory:", "--trace", "-"};
   if (!c.input.empty()) {
     args.push_back("--input");
     args.push_back(dir.write("story.txt", c.input));

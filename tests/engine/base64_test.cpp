@@ -16,5 +16,6 @@ TEST(Base64, RoundTripsEveryTailAndRefusesWhatIsNotBase64) {
   }
   EXPECT_EQ(tb::base64_encode("Man"), "TWFu");
   EXPECT_EQ(tb::base64_encode("Ma"), "TWE=");
-  for (const char* bad : {"TWF", "TW=u", "T*Fu", "====", "TWFu\n"}) EXPECT_EQ(tb::base64_decode(bad), std::nullopt) << bad;
+  for (const char* bad : {"TWF", "TW=u", "T*Fu", "====", "TWFu\n"})
+    EXPECT_EQ(tb::base64_decode(bad), std::nullopt) << bad;
 }

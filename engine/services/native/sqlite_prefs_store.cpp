@@ -82,7 +82,8 @@ int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, n
 
 std::string column_string(sqlite3_stmt* stmt, int column) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-  return text == nullptr ? std::string() : std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+  return text == nullptr ? std::string()
+                         : std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
 }
 
 class SqlitePrefsStore final : public PrefsStore {
@@ -119,9 +120,7 @@ class SqlitePrefsStore final : public PrefsStore {
     return true;
   }
 
-  std::vector<std::pair<std::string, std::int32_t>> entries() const override {
-    return cache_.entries();
-  }
+  std::vector<std::pair<std::string, std::int32_t>> entries() const override { return cache_.entries(); }
 
   const std::string* read_record(std::string_view key) const override {
     const auto it = records_.find(key);
@@ -134,7 +133,8 @@ class SqlitePrefsStore final : public PrefsStore {
     const char* key_bytes = key.empty() ? "" : key.data();
     // A null data pointer would bind SQL NULL: an empty record is an empty blob.
     int rc = sqlite3_bind_text64(stmt, 1, key_bytes, key.size(), static_bytes, SQLITE_UTF8);
-    if (rc == SQLITE_OK) rc = sqlite3_bind_blob64(stmt, 2, bytes.empty() ? "" : bytes.data(), bytes.size(), static_bytes);
+    if (rc == SQLITE_OK)
+      rc = sqlite3_bind_blob64(stmt, 2, bytes.empty() ? "" : bytes.data(), bytes.size(), static_bytes);
     if (rc == SQLITE_OK) {
       rc = sqlite3_step(stmt);
       if (rc == SQLITE_DONE) rc = SQLITE_OK;
@@ -205,7 +205,8 @@ class SqlitePrefsStore final : public PrefsStore {
     warned_ = true;
     const std::string why = error_text(db_.get(), rc);
     if (warn_) {
-      warn_(one_line("prefs: " + std::string(what) + " " + path_ + " (" + why + "); changes are kept in memory for this run"));
+      warn_(one_line("prefs: " + std::string(what) + " " + path_ + " (" + why +
+                     "); changes are kept in memory for this run"));
     }
   }
 
@@ -254,7 +255,8 @@ int check_table(sqlite3* db, const char* table, std::span<const Column> expected
     if (count < expected.size()) {
       const Column& want = expected[count];
       same = same && sqlite3_stricmp(name.c_str(), want.name) == 0 && sqlite3_stricmp(type.c_str(), want.type) == 0 &&
-             sqlite3_column_int(stmt.get(), 3) == want.not_null && sqlite3_column_int(stmt.get(), 5) == want.primary_key;
+             sqlite3_column_int(stmt.get(), 3) == want.not_null &&
+             sqlite3_column_int(stmt.get(), 5) == want.primary_key;
     }
     ++count;
   }
@@ -438,7 +440,8 @@ Attempt read_only(const std::string& path) {
 Attempt attempt(const std::string& path, const PrefsWarning& warn) {
   Attempt out;
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  int rc =
+      sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   Db db(raw);
   Stmt upsert;
   Stmt upsert_record;

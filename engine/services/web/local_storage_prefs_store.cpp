@@ -5,8 +5,8 @@
 #include <charconv>
 #include <limits>
 #include <map>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <utility>
 
 #include "engine/core/base64.h"
@@ -27,7 +27,7 @@ EM_JS(int, tb_local_storage_list_size, (const char* prefix_utf8), {
     const out = [];
     for (let i = 0; i < store.length; ++i) {
       const k = store.key(i);
-      if (k !== null && k.startsWith(prefix)) out.push([k.substring(prefix.length), String(store.getItem(k))]);
+      if (k != = null && k.startsWith(prefix)) out.push([ k.substring(prefix.length), String(store.getItem(k)) ]);
     }
     globalThis.tbListedPrefs = JSON.stringify(out);
     return lengthBytesUTF8(globalThis.tbListedPrefs);
@@ -59,7 +59,7 @@ EM_JS(int, tb_local_storage_clear, (const char* prefix_utf8), {
     const doomed = [];
     for (let i = 0; i < store.length; ++i) {
       const k = store.key(i);
-      if (k !== null && k.startsWith(prefix)) doomed.push(k);
+      if (k != = null && k.startsWith(prefix)) doomed.push(k);
     }
     for (const k of doomed) store.removeItem(k);
     return 1;

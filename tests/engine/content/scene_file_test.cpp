@@ -154,7 +154,8 @@ TEST_F(SceneFiles, ABadFileIsOneLineNamingFileObjectAndField) {
   };
   dir.write("sub/part.json", R"({"name": "part"})");
   const Case cases[] = {
-      {"reference to no object", R"({"name": "Game", "components": [{"type": "Controller", "winPanel": "Canvas/nope"}]})",
+      {"reference to no object",
+       R"({"name": "Game", "components": [{"type": "Controller", "winPanel": "Canvas/nope"}]})",
        ": object 'Game' component Controller field 'winPanel': no object at path 'Canvas/nope'"},
       {"unknown component", R"({"name": "a", "children": [{"name": "b", "components": [{"type": "Nope"}]}]})",
        ": object 'a/b' field 'components': unknown component 'Nope'"},
@@ -166,15 +167,19 @@ TEST_F(SceneFiles, ABadFileIsOneLineNamingFileObjectAndField) {
        ": object 'Game' component Controller field 'levelsInfo[1]': expected a string"},
       {"integer too large", R"({"name": "Game", "components": [{"type": "Controller", "levelNumber": 3000000000}]})",
        ": object 'Game' component Controller field 'levelNumber': integer out of range"},
-      {"component missing on the object", R"({"name": "Game", "components": [{"type": "Controller", "nextButton": "Game"}]})",
+      {"component missing on the object",
+       R"({"name": "Game", "components": [{"type": "Controller", "nextButton": "Game"}]})",
        ": object 'Game' component Controller field 'nextButton': the object 'Game' has no Button"},
       {"two objects of one name",
        R"({"objects": [{"name": "Game", "components": [{"type": "Controller", "winPanel": "A/winPanel"}]},
           {"name": "A", "children": [{"name": "winPanel"}]}, {"name": "B", "children": [{"name": "winPanel"}]}]})",
-       ": object 'Game' component Controller field 'winPanel': names 'A/winPanel', but 2 objects are called 'winPanel'"},
-      {"unknown handler", R"({"name": "b", "components": [{"type": "Button", "onTap": [{"target": "b", "handler": "Controller.Stop"}]}]})",
+       ": object 'Game' component Controller field 'winPanel': names 'A/winPanel', but 2 objects are called "
+       "'winPanel'"},
+      {"unknown handler",
+       R"({"name": "b", "components": [{"type": "Button", "onTap": [{"target": "b", "handler": "Controller.Stop"}]}]})",
        ": object 'b' component Button field 'onTap[0]': unknown handler 'Controller.Stop'"},
-      {"handler target without the script", R"({"name": "b", "components": [{"type": "Button", "onTap": [{"target": "b", "handler": "Controller.Go"}]}]})",
+      {"handler target without the script",
+       R"({"name": "b", "components": [{"type": "Button", "onTap": [{"target": "b", "handler": "Controller.Go"}]}]})",
        ": object 'b' component Button field 'onTap[0]': the object 'b' has no Controller for 'Controller.Go'"},
       {"int handler without its argument", R"({"objects": [{"name": "Game", "components": [{"type": "Controller"}]},
           {"name": "b", "components": [{"type": "Button", "onTap": [{"target": "Game", "handler": "Controller.Pick"}]}]}]})",
@@ -183,22 +188,28 @@ TEST_F(SceneFiles, ABadFileIsOneLineNamingFileObjectAndField) {
        ": object 'Game' component Controller field 'tint': expected [x, y, z, w] or a colour \"#RRGGBB\""},
       {"bad shown flag", R"({"name": "a", "shown": "yes"})", ": object 'a' field 'shown': expected true or false"},
       {"unknown object key", R"({"name": "a", "colour": 1})", ": object 'a': unknown key 'colour'"},
-      {"object without a name", R"({"name": "a", "children": [{"tag": "x"}]})", ": an object without a name (under 'a/')"},
+      {"object without a name", R"({"name": "a", "children": [{"tag": "x"}]})",
+       ": an object without a name (under 'a/')"},
       {"missing include", R"({"name": "a", "children": [{"include": "gone.json"}]})", ": cannot read scene file '"},
-      {"malformed JSON", "{\"name\": \"a\",\n  \"shown\": tru }", ":2:15: malformed JSON: syntax error while parsing value - invalid literal"},
+      {"malformed JSON", "{\"name\": \"a\",\n  \"shown\": tru }",
+       ":2:15: malformed JSON: syntax error while parsing value - invalid literal"},
       // The library reports this one as out of range, not as a syntax error.
-      {"number too large for a double", "{\"name\": \"Game\",\n \"components\": [{\"type\": \"Controller\", \"speed\": 1e400}]}",
+      {"number too large for a double",
+       "{\"name\": \"Game\",\n \"components\": [{\"type\": \"Controller\", \"speed\": 1e400}]}",
        ":2:49: malformed JSON: number overflow parsing '1e400'"},
       {"number too large for a float", R"({"name": "Game", "components": [{"type": "Controller", "speed": 1e39}]})",
        ": object 'Game' component Controller field 'speed': number out of range"},
       {"position too large for a float", R"({"name": "a", "transform": {"position": [0, -1e39, 0]}})",
        ": object 'a' field 'transform.position': expected [x, y, z]"},
-      {"vector element too large for a float", R"({"name": "Game", "components": [{"type": "Controller", "offset": [0, 0, 3.5e38]}]})",
+      {"vector element too large for a float",
+       R"({"name": "Game", "components": [{"type": "Controller", "offset": [0, 0, 3.5e38]}]})",
        ": object 'Game' component Controller field 'offset': expected [x, y, z]"},
       // Read as a signed number it would wrap to -1.
-      {"integer beyond 64 bits", R"({"name": "Game", "components": [{"type": "Controller", "levelNumber": 18446744073709551615}]})",
+      {"integer beyond 64 bits",
+       R"({"name": "Game", "components": [{"type": "Controller", "levelNumber": 18446744073709551615}]})",
        ": object 'Game' component Controller field 'levelNumber': integer out of range"},
-      {"control codes in a key", "{\"name\": \"a\", \"col\\nour\\u001b\": 1}", ": object 'a': unknown key 'col\\nour\\x1b'"},
+      {"control codes in a key", "{\"name\": \"a\", \"col\\nour\\u001b\": 1}",
+       ": object 'a': unknown key 'col\\nour\\x1b'"},
       {"include above the scene's folder", R"({"name": "a", "children": [{"include": "sub/../../x.json"}]})",
        ": include 'sub/../../x.json' leads outside the scene's folder"},
       {"include by absolute path", R"({"name": "a", "children": [{"include": "/etc/hostname"}]})",
@@ -216,7 +227,8 @@ TEST_F(SceneFiles, ABadFileIsOneLineNamingFileObjectAndField) {
        ": object 'g' component Gate field 'marker': null, but Gate needs an object here"},
       {"null list entry", R"({"name": "g", "components": [{"type": "Gate", "lights": ["g", null]}]})",
        ": object 'g' component Gate field 'lights[0]': the object 'g' has no Button"},
-      {"null entry after a good one", R"({"name": "g", "components": [{"type": "Button"}, {"type": "Gate", "lights": ["g", null]}]})",
+      {"null entry after a good one",
+       R"({"name": "g", "components": [{"type": "Button"}, {"type": "Gate", "lights": ["g", null]}]})",
        ": object 'g' component Gate field 'lights[1]': null, but Gate needs an object here"},
       {"null component reference", R"({"name": "g", "components": [{"type": "Gate", "bell": null}]})",
        ": object 'g' component Gate field 'bell': null, but Gate needs an object here"},
@@ -266,8 +278,8 @@ TEST_F(SceneFiles, AnIncludeThroughALinkIsJudgedByWhereTheLinkLeads) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.include);
-    const std::string path = dir.write("root.json", std::string(R"({"name": "a", "children": [{"include": ")") +
-                                                        c.include + R"("}]})");
+    const std::string path =
+        dir.write("root.json", std::string(R"({"name": "a", "children": [{"include": ")") + c.include + R"("}]})");
     std::string error;
     const auto scene = load("root.json", error);
     if (c.allowed) {
@@ -314,7 +326,8 @@ TEST_F(SceneFileLimits, AFileOverTheSizeLimitIsRefusedUnreadNamingItself) {
 
 TEST_F(SceneFileLimits, RunningOutOfMemoryWhileLoadingIsOneLineNamingTheFile) {
   // A string of 2 MB in a sub-file; allocations of 1 MB or more fail.
-  const std::string part = dir.write("levels/long.json", R"({"name": "long", "tag": ")" + std::string(2u << 20, 'x') + "\"}");
+  const std::string part =
+      dir.write("levels/long.json", R"({"name": "long", "tag": ")" + std::string(2u << 20, 'x') + "\"}");
   dir.write("root.json", R"({"name": "a", "children": [{"include": "levels/long.json"}]})");
   std::string error;
   std::unique_ptr<tb::Scene> scene;

@@ -37,14 +37,13 @@ TEST(FrameOrder, SlotsRunInTheTablesOrderNotTheOrderOfAdding) {
   }
   world.activate(world.make_scene("Empty"));
   world.run_frame(world.physics_step());
-  EXPECT_EQ(log, (std::vector<std::string>{
-                     "loaded:vehicles", "loaded:bodies", "loaded:tweens", "loaded:tweens2", "loaded:paths",
-                     "loaded:effects", "loaded:directed", "loaded:cameras",
-                     // One physics step, to its two slots only: vehicles push before bodies move.
-                     "step:vehicles", "step:bodies",
-                     // The follow cameras after the tweens and paths; the active camera last.
-                     "advance:tweens", "advance:tweens2", "advance:paths", "advance:vehicles", "advance:effects",
-                     "advance:directed", "advance:cameras"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"loaded:vehicles", "loaded:bodies", "loaded:tweens", "loaded:tweens2",
+                                           "loaded:paths", "loaded:effects", "loaded:directed", "loaded:cameras",
+                                           // One physics step, to its two slots only: vehicles push before bodies move.
+                                           "step:vehicles", "step:bodies",
+                                           // The follow cameras after the tweens and paths; the active camera last.
+                                           "advance:tweens", "advance:tweens2", "advance:paths", "advance:vehicles",
+                                           "advance:effects", "advance:directed", "advance:cameras"}));
 }
 
 // A jeep moved by a tween is followed in the same frame, not one frame late.

@@ -41,9 +41,9 @@ TEST_F(JournalEvents, EveryLineIsValidJsonWhateverBytesATextHolds) {
   const std::string replacement = "\xef\xbf\xbd";  // U+FFFD
   const std::pair<std::string, std::string> cases[] = {
       {"caf\xc3\xa9 \xe2\x82\xac", "caf\xc3\xa9 \xe2\x82\xac"},  // valid UTF-8 is kept
-      {"bad \xff end", "bad " + replacement + " end"},              // a stray byte
-      {"cut \xe2\x82", "cut " + replacement + replacement},          // a sequence cut short
-      {"over\xc0\xaf", "over" + replacement + replacement},          // an overlong '/'
+      {"bad \xff end", "bad " + replacement + " end"},           // a stray byte
+      {"cut \xe2\x82", "cut " + replacement + replacement},      // a sequence cut short
+      {"over\xc0\xaf", "over" + replacement + replacement},      // an overlong '/'
       {"tab\tquote\"nl\n\x01", "tab\tquote\"nl\n\x01"},
   };
   for (const auto& [text, expected] : cases) {

@@ -19,8 +19,8 @@ TEST_F(Lifecycle, CreatedThenStartedBeforeTheFirstFrameInAuthoringOrder) {
   EXPECT_EQ(moments(), (Strings{"a:create", "b:create", "c:create"}));
   moments().clear();
   frames(1, 0.02);  // exactly one physics step
-  EXPECT_EQ(moments(), (Strings{"a:start", "b:start", "c:start", "a:step", "b:step", "c:step", "a:frame", "b:frame",
-                                "c:frame"}));
+  EXPECT_EQ(moments(),
+            (Strings{"a:start", "b:start", "c:start", "a:step", "b:step", "c:step", "a:frame", "b:frame", "c:frame"}));
 }
 
 TEST_F(Lifecycle, PhysicsStepsFollowScaledTime) {

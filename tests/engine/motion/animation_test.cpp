@@ -27,11 +27,9 @@ TEST_F(Animating, DeclaredParametersAreSetByNameAndEverySetIsJournaled) {
     bool accepted;
   };
   const Set sets[] = {
-      {"walk", 1, true},
-      {"walk", 1, true},  // the same value again is still an event
-      {"door", 2, true},
-      {"Walk", 3, false},  // names compare exactly
-      {"jump", 1, false},  // not declared in the scene
+      {"walk", 1, true},  {"walk", 1, true},   // the same value again is still an event
+      {"door", 2, true},  {"Walk", 3, false},  // names compare exactly
+      {"jump", 1, false},                      // not declared in the scene
       {"walk", 0, true},
   };
   nlohmann::json expected = nlohmann::json::array();

@@ -87,8 +87,10 @@ TEST_F(Walking, HaltsAndResumesFromWhereItStandsTowardsTheSameWaypoint) {
     Vec3 resumed;  // one frame after resuming
   };
   const std::vector<Case> cases = {
-      {"disabled", [](Walking& f) { f.follower->set_enabled(false); },
-       [](Walking& f) { f.follower->set_enabled(true); }, {4, 0, 2}},
+      {"disabled",
+       [](Walking& f) { f.follower->set_enabled(false); },
+       [](Walking& f) { f.follower->set_enabled(true); },
+       {4, 0, 2}},
       {"object hidden", [](Walking& f) { f.walker->hide(); }, [](Walking& f) { f.walker->show(); }, {4, 0, 2}},
       {"its group hidden", [](Walking& f) { f.group->hide(); }, [](Walking& f) { f.group->show(); }, {4, 0, 2}},
       // A tween or root motion may move a halted walker; the walk goes on from there.
@@ -97,7 +99,8 @@ TEST_F(Walking, HaltsAndResumesFromWhereItStandsTowardsTheSameWaypoint) {
          f.follower->set_enabled(false);
          f.walker->set_world_position({4, 0, 0});
        },
-       [](Walking& f) { f.follower->set_enabled(true); }, {4, 0, 1}},
+       [](Walking& f) { f.follower->set_enabled(true); },
+       {4, 0, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -43,19 +43,23 @@ TEST_F(Tweening, EachPropertyFollowsTheEasingFrameByFrame) {
   };
   const std::vector<Case> cases = {
       {"position",
-       [&](float to) { tb::tween_local_position(*box, {to, 0, 0}, 1.0); },
+       [&](float to) {
+         tb::tween_local_position(*box, {to, 0, 0}, 1.0);
+       },
        [&] { return box->local_position().x; }, 2.0f, 10.0f},
       {"scale",
-       [&](float to) { tb::tween_local_scale(*box, {1, to, 1}, 1.0); },
+       [&](float to) {
+         tb::tween_local_scale(*box, {1, to, 1}, 1.0);
+       },
        [&] { return box->local_scale().y; }, 1.0f, 1.3f},
       {"rotation",
-       [&](float to) { tb::tween_local_rotation(*box, {0, to, 0}, 1.0); },
+       [&](float to) {
+         tb::tween_local_rotation(*box, {0, to, 0}, 1.0);
+       },
        [&] { return tb::euler_degrees_from_quat(box->local_rotation()).y; }, 0.0f, 80.0f},
-      {"anchored_x",
-       [&](float to) { tb::tween_anchored_x(*rect, to, 1.0); },
+      {"anchored_x", [&](float to) { tb::tween_anchored_x(*rect, to, 1.0); },
        [&] { return rect->anchored_position().x; }, 40.0f, -40.0f},
-      {"anchored_y",
-       [&](float to) { tb::tween_anchored_y(*rect, to, 1.0); },
+      {"anchored_y", [&](float to) { tb::tween_anchored_y(*rect, to, 1.0); },
        [&] { return rect->anchored_position().y; }, 0.0f, -606.0f},
   };
   for (const Case& c : cases) {
@@ -147,11 +151,8 @@ TEST(TweenTiming, AnAnchoredMoveEndsOnTheFrameItsDurationIsReached) {
     int end_frame;
   };
   const std::vector<Case> cases = {
-      {"60 fps", {1.0 / 60}, 6},
-      {"30 fps", {1.0 / 30}, 3},
-      {"one frame of 0.1 s", {0.1}, 1},
-      {"frames of 0.07 s", {0.07}, 2},
-      {"uneven frames", {0.03, 0.05}, 3},
+      {"60 fps", {1.0 / 60}, 6},       {"30 fps", {1.0 / 30}, 3},          {"one frame of 0.1 s", {0.1}, 1},
+      {"frames of 0.07 s", {0.07}, 2}, {"uneven frames", {0.03, 0.05}, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

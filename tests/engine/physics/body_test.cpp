@@ -62,17 +62,16 @@ TEST_P(PhysicsDrag, SpeedFollowsTheStepRuleAndDistanceStaysInBounds) {
   EXPECT_NEAR(b.object().world_position().y, 0.0f, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, PhysicsDrag,
-    ::testing::Values(
-        // The jeep held in place while a scene plays: pushed, it creeps under a metre in 10 s.
-        DragCase{"drag100_holds_a_pushed_body", 100.0f, 3.0f, 0.0f, 500, 0.0f, 1.0f},
-        // Stopping from speed within a few steps (a rule of v *= 1 - drag h would flip sign).
-        DragCase{"drag100_stops_a_moving_body", 100.0f, 0.0f, 20.0f, 25, 0.0f, 0.25f},
-        // Normal ground: the same push drives on at close to push / drag.
-        DragCase{"drag0_3_lets_a_pushed_body_drive", 0.3f, 3.0f, 0.0f, 500, 60.0f, 75.0f},
-        DragCase{"no_drag_keeps_its_speed", 0.0f, 0.0f, 10.0f, 100, 19.99f, 20.01f}),
-    physics_test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Table, PhysicsDrag,
+                         ::testing::Values(
+                             // The jeep held in place while a scene plays: pushed, it creeps under a metre in 10 s.
+                             DragCase{"drag100_holds_a_pushed_body", 100.0f, 3.0f, 0.0f, 500, 0.0f, 1.0f},
+                             // Stopping from speed within a few steps (a rule of v *= 1 - drag h would flip sign).
+                             DragCase{"drag100_stops_a_moving_body", 100.0f, 0.0f, 20.0f, 25, 0.0f, 0.25f},
+                             // Normal ground: the same push drives on at close to push / drag.
+                             DragCase{"drag0_3_lets_a_pushed_body_drive", 0.3f, 3.0f, 0.0f, 500, 60.0f, 75.0f},
+                             DragCase{"no_drag_keeps_its_speed", 0.0f, 0.0f, 10.0f, 100, 19.99f, 20.01f}),
+                         physics_test::CaseName());
 
 // --- Kinematic ---------------------------------------------------------------
 
@@ -140,17 +139,17 @@ constexpr float fallen = 3.0f - g_h2 * 10 * 11 / 2;
 using namespace tb::constraint;
 INSTANTIATE_TEST_SUITE_P(
     Table, PhysicsConstraints,
-    ::testing::Values(MaskCase{"free", 0, {0, 0, 0}, {0.4f, fallen, 0.2f}, 0.0f},
-                      MaskCase{"position_x", position_x, {0, 0, 0}, {0.0f, fallen, 0.2f}, 0.0f},
-                      // Frozen height: gravity does not pull it down (a tree held upright).
-                      MaskCase{"position_y", position_y, {0, 0, 0}, {0.4f, 3.0f, 0.2f}, 0.0f},
-                      MaskCase{"position_z", position_z, {0, 0, 0}, {0.4f, fallen, 0.0f}, 0.0f},
-                      MaskCase{"all_positions", position_x | position_y | position_z, {0, 0, 0}, {0, 3, 0}, 0.0f},
-                      MaskCase{"spins_when_free", 0, {0, 1, 0}, {0.4f, fallen, 0.2f}, 0.2f},
-                      MaskCase{"rotation_y_stops_a_spin", rotation_y, {0, 1, 0}, {0.4f, fallen, 0.2f}, 0.0f},
-                      // Only the free axis of a tumble survives.
-                      MaskCase{"rotation_x_and_z_leave_the_yaw", rotation_x | rotation_z, {1, 1, 1},
-                               {0.4f, fallen, 0.2f}, 0.2f}),
+    ::testing::Values(
+        MaskCase{"free", 0, {0, 0, 0}, {0.4f, fallen, 0.2f}, 0.0f},
+        MaskCase{"position_x", position_x, {0, 0, 0}, {0.0f, fallen, 0.2f}, 0.0f},
+        // Frozen height: gravity does not pull it down (a tree held upright).
+        MaskCase{"position_y", position_y, {0, 0, 0}, {0.4f, 3.0f, 0.2f}, 0.0f},
+        MaskCase{"position_z", position_z, {0, 0, 0}, {0.4f, fallen, 0.0f}, 0.0f},
+        MaskCase{"all_positions", position_x | position_y | position_z, {0, 0, 0}, {0, 3, 0}, 0.0f},
+        MaskCase{"spins_when_free", 0, {0, 1, 0}, {0.4f, fallen, 0.2f}, 0.2f},
+        MaskCase{"rotation_y_stops_a_spin", rotation_y, {0, 1, 0}, {0.4f, fallen, 0.2f}, 0.0f},
+        // Only the free axis of a tumble survives.
+        MaskCase{"rotation_x_and_z_leave_the_yaw", rotation_x | rotation_z, {1, 1, 1}, {0.4f, fallen, 0.2f}, 0.2f}),
     physics_test::CaseName());
 
 // --- Ground ------------------------------------------------------------------
@@ -183,42 +182,50 @@ TEST_P(PhysicsGround, DroppedBodyRestsWithItsLowestPointOnTheGround) {
   EXPECT_NEAR(b->object().world_position().y, c.resting_height, 2e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, PhysicsGround,
-    ::testing::Values(
-        GroundCase{"no_collider_rests_its_position", [](tb::SceneObject&) {}, 0.0f},
-        GroundCase{"centred_box", [](tb::SceneObject& o) { physics_test::add_box(o, {1, 2, 1}); }, 1.0f},
-        GroundCase{"box_above_its_origin",
-                   [](tb::SceneObject& o) { author(physics_test::add_box(o, {1, 2, 1}), "center", Vec3(0, 1, 0)); },
-                   0.0f},
-        GroundCase{"box_turned_upright",
-                   [](tb::SceneObject& o) {
-                     o.set_local_rotation(tb::quat_from_euler_degrees({0, 0, 90}));
-                     physics_test::add_box(o, {4, 1, 1});
-                   },
-                   2.0f},
-        GroundCase{"scaled_sphere",
-                   [](tb::SceneObject& o) {
-                     o.set_local_scale({2, 2, 2});
-                     physics_test::add_sphere(o, 0.5f);
-                   },
-                   1.0f},
-        GroundCase{"collider_on_a_child_moves_with_the_body",
-                   [](tb::SceneObject& o) {
-                     auto& wheel = o.scene().add_object("wheel", &o);
-                     wheel.set_local_position({0, -0.5f, 0});
-                     physics_test::add_box(wheel, {1, 1, 1});
-                   },
-                   1.0f},
-        GroundCase{"trigger_is_not_a_foot",
-                   [](tb::SceneObject& o) { physics_test::add_box(o, {1, 4, 1}, true); }, 0.0f},
-        GroundCase{"switched_off_collider_is_not_a_foot",
-                   [](tb::SceneObject& o) {
-                     physics_test::add_box(o, {1, 2, 1});
-                     author(physics_test::add_box(o, {1, 6, 1}), "enabled", false);
-                   },
-                   1.0f}),
-    physics_test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Table, PhysicsGround,
+                         ::testing::Values(GroundCase{"no_collider_rests_its_position", [](tb::SceneObject&) {}, 0.0f},
+                                           GroundCase{"centred_box",
+                                                      [](tb::SceneObject& o) {
+                                                        physics_test::add_box(o, {1, 2, 1});
+                                                      },
+                                                      1.0f},
+                                           GroundCase{
+                                               "box_above_its_origin",
+                                               [](tb::SceneObject& o) {
+                                                 author(physics_test::add_box(o, {1, 2, 1}), "center", Vec3(0, 1, 0));
+                                               },
+                                               0.0f},
+                                           GroundCase{"box_turned_upright",
+                                                      [](tb::SceneObject& o) {
+                                                        o.set_local_rotation(tb::quat_from_euler_degrees({0, 0, 90}));
+                                                        physics_test::add_box(o, {4, 1, 1});
+                                                      },
+                                                      2.0f},
+                                           GroundCase{"scaled_sphere",
+                                                      [](tb::SceneObject& o) {
+                                                        o.set_local_scale({2, 2, 2});
+                                                        physics_test::add_sphere(o, 0.5f);
+                                                      },
+                                                      1.0f},
+                                           GroundCase{"collider_on_a_child_moves_with_the_body",
+                                                      [](tb::SceneObject& o) {
+                                                        auto& wheel = o.scene().add_object("wheel", &o);
+                                                        wheel.set_local_position({0, -0.5f, 0});
+                                                        physics_test::add_box(wheel, {1, 1, 1});
+                                                      },
+                                                      1.0f},
+                                           GroundCase{"trigger_is_not_a_foot",
+                                                      [](tb::SceneObject& o) {
+                                                        physics_test::add_box(o, {1, 4, 1}, true);
+                                                      },
+                                                      0.0f},
+                                           GroundCase{"switched_off_collider_is_not_a_foot",
+                                                      [](tb::SceneObject& o) {
+                                                        physics_test::add_box(o, {1, 2, 1});
+                                                        author(physics_test::add_box(o, {1, 6, 1}), "enabled", false);
+                                                      },
+                                                      1.0f}),
+                         physics_test::CaseName());
 
 // --- Toppling ----------------------------------------------------------------
 
@@ -258,9 +265,15 @@ TEST_P(PhysicsToppling, TreeFallsOnlyWhenItsMiddleIsBeyondItsBase) {
   steps(400);
   const tb::SceneObject& o = tree->object();
   switch (c.end) {
-    case TreeEnd::lies: EXPECT_NEAR(up_of(o).y, 0.0f, 0.02f); break;
-    case TreeEnd::stands_upright: EXPECT_NEAR(up_of(o).y, 1.0f, 1e-3f); break;
-    case TreeEnd::keeps_its_pose: EXPECT_NEAR(std::fabs(glm::dot(o.world_rotation(), start)), 1.0f, 1e-5f); break;
+    case TreeEnd::lies:
+      EXPECT_NEAR(up_of(o).y, 0.0f, 0.02f);
+      break;
+    case TreeEnd::stands_upright:
+      EXPECT_NEAR(up_of(o).y, 1.0f, 1e-3f);
+      break;
+    case TreeEnd::keeps_its_pose:
+      EXPECT_NEAR(std::fabs(glm::dot(o.world_rotation(), start)), 1.0f, 1e-5f);
+      break;
   }
   if (c.end != TreeEnd::keeps_its_pose) {
     // Lying, its middle is half its thickness up, on the side it fell to; standing,
@@ -289,24 +302,38 @@ INSTANTIATE_TEST_SUITE_P(
         // Tilted 8 degrees towards +x (its middle is past the bottom edge at x = 0.5),
         // free to turn about z only: it swings down about that edge and its middle
         // ends 5 m beyond it.
-        TreeCase{"tilted_past_its_base_falls_over_its_edge", {0, 0, -8}, {0, 0, 0}, rotation_x | rotation_y, false,
-                 TreeEnd::lies, {5.5f, 0.5f, 0.0f}},
+        TreeCase{"tilted_past_its_base_falls_over_its_edge",
+                 {0, 0, -8},
+                 {0, 0, 0},
+                 rotation_x | rotation_y,
+                 false,
+                 TreeEnd::lies,
+                 {5.5f, 0.5f, 0.0f}},
         // 3 degrees leaves its middle above its base: it rocks back and stands.
-        TreeCase{"tilted_within_its_base_rocks_back", {0, 0, -3}, {0, 0, 0}, rotation_x | rotation_y, false,
-                 TreeEnd::stands_upright, {0.0f, 5.0f, 0.0f}},
+        TreeCase{"tilted_within_its_base_rocks_back",
+                 {0, 0, -3},
+                 {0, 0, 0},
+                 rotation_x | rotation_y,
+                 false,
+                 TreeEnd::stands_upright,
+                 {0.0f, 5.0f, 0.0f}},
         // Upright and nudged about x: it rocks onto its +z edge and goes over.
-        TreeCase{"nudged_falls_the_way_it_was_pushed", {0, 0, 0}, {0.6f, 0, 0}, 0, false, TreeEnd::lies,
-                 {0, 0.5f, 5.5f}},
+        TreeCase{
+            "nudged_falls_the_way_it_was_pushed", {0, 0, 0}, {0.6f, 0, 0}, 0, false, TreeEnd::lies, {0, 0.5f, 5.5f}},
         // Too weak a nudge to lift the middle over the edge.
         TreeCase{"weak_nudge_rocks_back", {0, 0, 0}, {0.05f, 0, 0}, 0, false, TreeEnd::stands_upright, {0, 5, 0}},
         TreeCase{"upright_stands", {0, 0, 0}, {0, 0, 0}, 0, false, TreeEnd::keeps_its_pose, {}},
-        TreeCase{"frozen_rotation_stands_tilted", {0, 0, -8}, {0, 0, 0}, rotation_all, false, TreeEnd::keeps_its_pose,
-                 {}},
+        TreeCase{
+            "frozen_rotation_stands_tilted", {0, 0, -8}, {0, 0, 0}, rotation_all, false, TreeEnd::keeps_its_pose, {}},
         // The scene's trees before their fall: held, or held at their height.
-        TreeCase{"kinematic_stands", {0, 0, -8}, {0, 0, 0}, rotation_x | rotation_y, true, TreeEnd::keeps_its_pose,
-                 {}},
-        TreeCase{"frozen_height_stands", {0, 0, -8}, {0, 0, 0}, rotation_x | rotation_y | position_y, false,
-                 TreeEnd::keeps_its_pose, {}}),
+        TreeCase{"kinematic_stands", {0, 0, -8}, {0, 0, 0}, rotation_x | rotation_y, true, TreeEnd::keeps_its_pose, {}},
+        TreeCase{"frozen_height_stands",
+                 {0, 0, -8},
+                 {0, 0, 0},
+                 rotation_x | rotation_y | position_y,
+                 false,
+                 TreeEnd::keeps_its_pose,
+                 {}}),
     physics_test::CaseName());
 
 // The woodcutter's tree: made non-kinematic first, its height freed a second later.
@@ -365,7 +392,9 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_NEAR(middle(b.object()).y, 0.5f, 0.02f);
                  }},
         WakeCase{"pushed_slides",
-                 [](tb::PhysicsBody& b) { b.set_velocity({0, 0, 2}); },
+                 [](tb::PhysicsBody& b) {
+                   b.set_velocity({0, 0, 2});
+                 },
                  [](const tb::PhysicsBody& b) {
                    EXPECT_GT(middle(b.object()).z, 0.2f);
                    EXPECT_NEAR(glm::length(b.velocity()), 0.0f, 1e-2f) << "friction stops it again";
@@ -399,13 +428,14 @@ TEST_P(PhysicsBodyJournal, RealChangesOnlyAreJournaled) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PhysicsBodyJournal,
-    ::testing::Values(
-        StateCase{"drag", [](tb::PhysicsBody& b) { b.set_drag(1.5f); }, "drag", 1.5},
-        StateCase{"kinematic", [](tb::PhysicsBody& b) { b.set_kinematic(true); }, "kinematic", true},
-        StateCase{"interpolation", [](tb::PhysicsBody& b) { b.set_interpolation(tb::Interpolation::interpolate); },
-                  "interpolation", "interpolate"},
-        StateCase{"constraints", [](tb::PhysicsBody& b) { b.set_constraints(b.constraints() | rotation_all); },
-                  "constraints", 112}),
+    ::testing::Values(StateCase{"drag", [](tb::PhysicsBody& b) { b.set_drag(1.5f); }, "drag", 1.5},
+                      StateCase{"kinematic", [](tb::PhysicsBody& b) { b.set_kinematic(true); }, "kinematic", true},
+                      StateCase{"interpolation",
+                                [](tb::PhysicsBody& b) { b.set_interpolation(tb::Interpolation::interpolate); },
+                                "interpolation", "interpolate"},
+                      StateCase{"constraints",
+                                [](tb::PhysicsBody& b) { b.set_constraints(b.constraints() | rotation_all); },
+                                "constraints", 112}),
     physics_test::CaseName());
 
 }  // namespace

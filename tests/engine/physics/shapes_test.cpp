@@ -109,13 +109,17 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"turned_zone_misses_its_bounds_corner", upright_cube_zone_45, thing({1.1f, 0, 1.1f}, Vec3(0.2f)),
                  false},
         PairCase{"turned_zone_reaches_along_its_corner", upright_cube_zone_45, thing({1.3f, 0, 0}, Vec3(0.2f)), true},
-        PairCase{"turned_body_reaches_with_its_corner",
-                 zone({0, 0, 0}), with(thing({1.65f, 0, 0}), [](Part& p) { p.euler = {0, 0, 45}; }), true},
+        PairCase{"turned_body_reaches_with_its_corner", zone({0, 0, 0}),
+                 with(thing({1.65f, 0, 0}),
+                      [](Part& p) {
+                        p.euler = {0, 0, 45};
+                      }),
+                 true},
         PairCase{"zone_sized_by_its_scale", with(zone({0, 0, 0}, Vec3(1.0f)), [](Part& p) { p.scale = Vec3(3.0f); }),
                  thing({1.9f, 0, 0}), true},
         PairCase{"zone_sized_by_its_parent_scale",
-                 with(zone({0, 0, 0}, Vec3(1.0f)), [](Part& p) { p.parent_scale = Vec3(3.0f); }),
-                 thing({1.9f, 0, 0}), true},
+                 with(zone({0, 0, 0}, Vec3(1.0f)), [](Part& p) { p.parent_scale = Vec3(3.0f); }), thing({1.9f, 0, 0}),
+                 true},
         // The centre offset turns with the object: (2, 0, 0) turned 90 degrees about y is (0, 0, -2).
         PairCase{"centre_offset_turns_with_the_object",
                  with(zone({0, 0, 0}, Vec3(1.0f)),
@@ -132,7 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
                       }),
                  thing({2, 0, 0}, Vec3(0.5f)), false},
         PairCase{"zone_turned_by_its_parent",
-                 with(zone({3, 0, 0}, {4, 1, 1}), [](Part& p) { p.parent_euler = {0, 90, 0}; }),
+                 with(zone({3, 0, 0}, {4, 1, 1}),
+                      [](Part& p) {
+                        p.parent_euler = {0, 90, 0};
+                      }),
                  thing({0, 0, -4.5f}, Vec3(0.5f)), true},
         // A sphere misses a box just off its bounds' corner but meets a face.
         PairCase{"sphere_misses_a_box_in_its_bounds_corner", sphere_zone, thing({0.85f, 0.85f, 0}, Vec3(0.2f)), false},
@@ -142,7 +149,11 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"sphere_misses_a_sphere", sphere_zone, with(thing({1.51f, 0, 0}), [](Part& p) { p.sphere = true; }),
                  false},
         PairCase{"sphere_radius_takes_the_largest_scale",
-                 with(sphere_zone, [](Part& p) { p.scale = {1, 2, 1}; }), thing({2.4f, 0, 0}), true},
+                 with(sphere_zone,
+                      [](Part& p) {
+                        p.scale = {1, 2, 1};
+                      }),
+                 thing({2.4f, 0, 0}), true},
         // Pairs that never report: bodies do not meet bodies, zones do not meet zones,
         // and only colliders of bodies enter zones.
         PairCase{"body_meets_no_body", thing({0, 0, 0}), thing({0.5f, 0, 0}), false},

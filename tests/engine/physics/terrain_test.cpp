@@ -178,20 +178,30 @@ TEST_P(BadTerrainFields, AreRefusedWithFileObjectAndField) {
 
 INSTANTIATE_TEST_SUITE_P(
     Terrain, BadTerrainFields,
-    ::testing::Values(
-        BadTerrain{"zero_cell", R"("extent": 256, "cellSize": 0)", "", "field 'cellSize': must be more than 0 and at most 64, not 0"},
-        BadTerrain{"negative_cell", R"("extent": 256, "cellSize": -2)", "", "field 'cellSize': must be more than 0 and at most 64, not -2"},
-        BadTerrain{"too_many_cells", R"("extent": 4096, "cellSize": 2)", "",
-                   "field 'extent': 4096 m at cellSize 2 gives 2048 cells a side; at most 1024 fit the memory a level may use"},
-        BadTerrain{"too_many_cells_either_order", R"("cellSize": 0.1, "extent": 256)", "",
-                   "field 'extent': 256 m at cellSize 0.1 gives 2560 cells a side; at most 1024 fit the memory a level may use"},
-        BadTerrain{"beyond_a_float", R"("extent": 256, "relief": 1e39)", "", "field 'relief': number out of range"},
-        BadTerrain{"negative_relief", R"("extent": 256, "relief": -1)", "", "field 'relief': must be from 0 to 500, not -1"},
-        BadTerrain{"no_track", R"("extent": 256, "trackWidth": 0)", "", "field 'trackWidth': must be more than 0 and at most 64, not 0"},
-        BadTerrain{"water_not_a_number", R"("extent": 256, "waterLevel": "low")", "", "field 'waterLevel': expected a number"},
-        BadTerrain{"route_not_a_route", R"("extent": 256)", "Level1/marker", "field 'route': the object 'marker' has no Route"},
-        BadTerrain{"route_nowhere", R"("extent": 256)", "Level1/nothing", "field 'route': no object at path 'Level1/nothing'"},
-        BadTerrain{"route_too_long", R"("extent": 100)", "", "field 'extent': 100 m is too small for the route 'Route': it needs at least 176 m"}),
+    ::testing::Values(BadTerrain{"zero_cell", R"("extent": 256, "cellSize": 0)", "",
+                                 "field 'cellSize': must be more than 0 and at most 64, not 0"},
+                      BadTerrain{"negative_cell", R"("extent": 256, "cellSize": -2)", "",
+                                 "field 'cellSize': must be more than 0 and at most 64, not -2"},
+                      BadTerrain{"too_many_cells", R"("extent": 4096, "cellSize": 2)", "",
+                                 "field 'extent': 4096 m at cellSize 2 gives 2048 cells a side; at most 1024 fit the "
+                                 "memory a level may use"},
+                      BadTerrain{"too_many_cells_either_order", R"("cellSize": 0.1, "extent": 256)", "",
+                                 "field 'extent': 256 m at cellSize 0.1 gives 2560 cells a side; at most 1024 fit the "
+                                 "memory a level may use"},
+                      BadTerrain{"beyond_a_float", R"("extent": 256, "relief": 1e39)", "",
+                                 "field 'relief': number out of range"},
+                      BadTerrain{"negative_relief", R"("extent": 256, "relief": -1)", "",
+                                 "field 'relief': must be from 0 to 500, not -1"},
+                      BadTerrain{"no_track", R"("extent": 256, "trackWidth": 0)", "",
+                                 "field 'trackWidth': must be more than 0 and at most 64, not 0"},
+                      BadTerrain{"water_not_a_number", R"("extent": 256, "waterLevel": "low")", "",
+                                 "field 'waterLevel': expected a number"},
+                      BadTerrain{"route_not_a_route", R"("extent": 256)", "Level1/marker",
+                                 "field 'route': the object 'marker' has no Route"},
+                      BadTerrain{"route_nowhere", R"("extent": 256)", "Level1/nothing",
+                                 "field 'route': no object at path 'Level1/nothing'"},
+                      BadTerrain{"route_too_long", R"("extent": 100)", "",
+                                 "field 'extent': 100 m is too small for the route 'Route': it needs at least 176 m"}),
     [](const auto& p) { return p.param.name; });
 
 }  // namespace

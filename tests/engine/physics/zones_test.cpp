@@ -70,8 +70,8 @@ TEST_F(PhysicsZones, AZoneCarriedByItsParentMeetsTheBodyOnTheStepItArrives) {
   steps(5);
   carrier->set_local_position({0, 0, 0});
   steps(5);
-  EXPECT_EQ(log_of(*carrier->child("zone")).calls, (Strings{"11 enter jeep", "12 stay jeep", "13 stay jeep",
-                                                             "14 stay jeep", "15 stay jeep", "16 exit jeep"}));
+  EXPECT_EQ(log_of(*carrier->child("zone")).calls,
+            (Strings{"11 enter jeep", "12 stay jeep", "13 stay jeep", "14 stay jeep", "15 stay jeep", "16 exit jeep"}));
 }
 
 TEST_F(PhysicsZones, BodyCrossingTwoOverlappingZonesGetsEachCallOnItsStep) {
@@ -134,22 +134,21 @@ TEST_P(PhysicsZoneEnds, LeavingDuringAContactEndsItWithoutAnExit) {
   EXPECT_EQ(log_of(*zone).calls.back(), "7 enter jeep");
   EXPECT_EQ(log_of(*jeep).calls.back(), "7 enter zone");
   Strings phases;
-  for (const auto& e : journal.of("zone")) phases.push_back(std::to_string(e["frame"].get<int>()) + " " +
-                                                            e["phase"].get<std::string>());
+  for (const auto& e : journal.of("zone"))
+    phases.push_back(std::to_string(e["frame"].get<int>()) + " " + e["phase"].get<std::string>());
   EXPECT_EQ(phases, (Strings{"1 enter", "7 enter"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PhysicsZoneEnds,
-    ::testing::Values(
-        EndCase{"zone_hidden", [](tb::SceneObject& z, tb::SceneObject&, bool on) { z.set_shown(on); }},
-        EndCase{"zone_group_hidden",
-                [](tb::SceneObject& z, tb::SceneObject&, bool on) { z.parent()->set_shown(on); }},
-        EndCase{"zone_switched_off",
-                [](tb::SceneObject& z, tb::SceneObject&, bool on) { z.find<tb::Collider>()->set_enabled(on); }},
-        EndCase{"body_hidden", [](tb::SceneObject&, tb::SceneObject& j, bool on) { j.set_shown(on); }},
-        EndCase{"body_collider_switched_off",
-                [](tb::SceneObject&, tb::SceneObject& j, bool on) { j.find<tb::Collider>()->set_enabled(on); }}),
+    ::testing::Values(EndCase{"zone_hidden", [](tb::SceneObject& z, tb::SceneObject&, bool on) { z.set_shown(on); }},
+                      EndCase{"zone_group_hidden",
+                              [](tb::SceneObject& z, tb::SceneObject&, bool on) { z.parent()->set_shown(on); }},
+                      EndCase{"zone_switched_off", [](tb::SceneObject& z, tb::SceneObject&,
+                                                      bool on) { z.find<tb::Collider>()->set_enabled(on); }},
+                      EndCase{"body_hidden", [](tb::SceneObject&, tb::SceneObject& j, bool on) { j.set_shown(on); }},
+                      EndCase{"body_collider_switched_off", [](tb::SceneObject&, tb::SceneObject& j,
+                                                               bool on) { j.find<tb::Collider>()->set_enabled(on); }}),
     physics_test::CaseName());
 
 // The game's one-shot zones end their own contact from the enter call: a gate
@@ -185,12 +184,13 @@ TEST_P(PhysicsOneShotZones, EnterThatEndsItsContactStillReachesBothSides) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PhysicsOneShotZones,
-    ::testing::Values(OneShotCase{"gate_switches_itself_off", true,
+    ::testing::Values(OneShotCase{"gate_switches_itself_off",
+                                  true,
                                   [](tb::SceneObject& z) { z.find<tb::Collider>()->set_enabled(false); },
                                   {"6 enter jeep"}},
                       // The zone's scripts were called first, so they saw the enter too.
-                      OneShotCase{"jeep_hides_the_finish", false, [](tb::SceneObject& z) { z.hide(); },
-                                  {"6 enter jeep"}}),
+                      OneShotCase{
+                          "jeep_hides_the_finish", false, [](tb::SceneObject& z) { z.hide(); }, {"6 enter jeep"}}),
     physics_test::CaseName());
 
 // Two colliders of one jeep in one zone: hiding the zone from the first enter call

@@ -30,7 +30,8 @@ TEST(PrefsStore, WritesReplaceAndEntriesSortByBytes) {
   const auto store = tb::make_memory_prefs_store();
   constexpr std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
   constexpr std::int32_t highest = std::numeric_limits<std::int32_t>::max();
-  const Entries writes = {{"b", 1}, {"\xc3\xa9t\xc3\xa9", 2}, {"a.b", 3}, {"ab", 4}, {"", lowest}, {"b", highest}, {"a", -1}};
+  const Entries writes = {{"b", 1},     {"\xc3\xa9t\xc3\xa9", 2}, {"a.b", 3}, {"ab", 4},
+                          {"", lowest}, {"b", highest},           {"a", -1}};
   for (const auto& [key, value] : writes) EXPECT_TRUE(store->write(key, value)) << key;
   // Bytes above 0x7f sort after ASCII: a comparison through signed char would put "été" first.
   const Entries expected = {{"", lowest}, {"a", -1}, {"a.b", 3}, {"ab", 4}, {"b", highest}, {"\xc3\xa9t\xc3\xa9", 2}};

@@ -5,8 +5,8 @@
 
 namespace {
 
-using test::flat_distance;
 using tb::Vec3;
+using test::flat_distance;
 
 // A jeep at the origin facing +Z with a driver, and a route with one bend.
 struct VehicleAiDrivers : test::VehicleWorld {

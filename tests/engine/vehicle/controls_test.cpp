@@ -18,9 +18,7 @@ struct VehicleControlLayout : test::VehicleWorld {
       layout->set_vehicle(jeep_->object().ref<tb::VehicleController>());
     });
   }
-  void input(float throttle, float steer, float brake) {
-    tb::drive_input_of(world).set(world, throttle, steer, brake);
-  }
+  void input(float throttle, float steer, float brake) { tb::drive_input_of(world).set(world, throttle, steer, brake); }
   tb::VehicleController* jeep_ = nullptr;
   tb::SceneObject* drive_controls = nullptr;
   tb::MobileControlLayout* layout = nullptr;
@@ -49,7 +47,8 @@ TEST_F(VehicleControlLayout, InputsOutOfRangeAreClamped) {
     float throttle, steer, brake;
     float want_throttle, want_steer, want_brake;
   };
-  for (const Case& c : std::vector<Case>{{2.0f, -3.0f, 1.5f, 1.0f, -1.0f, 1.0f}, {-2.0f, 3.0f, -1.0f, -1.0f, 1.0f, 0.0f}}) {
+  for (const Case& c :
+       std::vector<Case>{{2.0f, -3.0f, 1.5f, 1.0f, -1.0f, 1.0f}, {-2.0f, 3.0f, -1.0f, -1.0f, 1.0f, 0.0f}}) {
     input(c.throttle, c.steer, c.brake);
     frames(1, test::step);
     EXPECT_EQ(jeep_->throttle(), c.want_throttle);

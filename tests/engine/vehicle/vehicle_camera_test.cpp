@@ -8,8 +8,8 @@
 
 namespace {
 
-using test::flat_distance;
 using tb::Vec3;
+using test::flat_distance;
 
 struct VehicleFollowCamera : test::VehicleWorld {
   VehicleFollowCamera() {
@@ -35,8 +35,8 @@ TEST_F(VehicleFollowCamera, SitsBehindAndAboveItsTargetLookingAtIt) {
     float yaw_degrees;
     Vec3 behind;  // unit offset from the target on the ground plane
   };
-  for (const Case& c : std::vector<Case>{{0.0f, {0, 0, -1}}, {90.0f, {-1, 0, 0}}, {180.0f, {0, 0, 1}},
-                                         {-90.0f, {1, 0, 0}}}) {
+  for (const Case& c :
+       std::vector<Case>{{0.0f, {0, 0, -1}}, {90.0f, {-1, 0, 0}}, {180.0f, {0, 0, 1}}, {-90.0f, {1, 0, 0}}}) {
     SCOPED_TRACE(c.yaw_degrees);
     jeep_->object().set_world_rotation(tb::quat_from_euler_degrees(Vec3(0.0f, c.yaw_degrees, 0.0f)));
     rig->hide();  // a cut-away and back: the camera snaps to the new heading

@@ -7,8 +7,8 @@
 
 namespace {
 
-using test::flat_distance;
 using tb::Vec3;
+using test::flat_distance;
 
 struct VehicleDriving : test::VehicleWorld {};
 
@@ -45,8 +45,8 @@ struct TopSpeedCase {
 };
 
 TEST_F(VehicleDriving, FullThrottleReachesTopSpeedAndNeverExceedsIt) {
-  const std::vector<TopSpeedCase> cases = {{60.0f, 0.0f}, {50.0f, 0.0f}, {30.0f, 0.0f}, {60.0f, 1.0f}, {50.0f, -0.5f},
-                                            {30.0f, 0.0f, 15.0f, {15.0f, 0.0f, 25.0f}}};
+  const std::vector<TopSpeedCase> cases = {{60.0f, 0.0f}, {50.0f, 0.0f},  {30.0f, 0.0f},
+                                           {60.0f, 1.0f}, {50.0f, -0.5f}, {30.0f, 0.0f, 15.0f, {15.0f, 0.0f, 25.0f}}};
   std::vector<tb::VehicleController*> vs;
   scene([&](tb::Scene& s) {
     for (std::size_t i = 0; i < cases.size(); ++i)

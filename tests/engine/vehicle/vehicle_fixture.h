@@ -41,9 +41,14 @@ struct VehicleWorld : WorldFixture {
     physics_test::author(box, "size", tb::Vec3(1.8f, 1.2f, 4.0f));
     physics_test::author(box, "center", tb::Vec3(0.0f, 1.0f, 0.0f));
     auto& v = o.add<tb::VehicleController>();
-    const struct { const char* name; float x, z; bool steers; } wheels[] = {
-        {"wheelFL", -0.8f, 1.3f, true}, {"wheelFR", 0.8f, 1.3f, true},
-        {"wheelRL", -0.8f, -1.3f, false}, {"wheelRR", 0.8f, -1.3f, false}};
+    const struct {
+      const char* name;
+      float x, z;
+      bool steers;
+    } wheels[] = {{"wheelFL", -0.8f, 1.3f, true},
+                  {"wheelFR", 0.8f, 1.3f, true},
+                  {"wheelRL", -0.8f, -1.3f, false},
+                  {"wheelRR", 0.8f, -1.3f, false}};
     for (const auto& w : wheels) {
       tb::SceneObject& wo = s.add_object(w.name, &o);
       wo.set_local_position({w.x, 0.4f, w.z});

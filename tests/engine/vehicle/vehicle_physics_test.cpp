@@ -133,7 +133,8 @@ TEST_F(VehiclePhysics, HiddenBodiesAreOutOfThePhysicsWorld) {
   scene([&](tb::Scene& s) {
     jeep(s, "jeep", 0.3f);
     group = &s.add_object("level", nullptr, false);
-    for (int i = 0; i < 3; ++i) jeep(s, "other" + std::to_string(i), 0.3f, Vec3(10.0f * static_cast<float>(i + 1), 0, 0), group);
+    for (int i = 0; i < 3; ++i)
+      jeep(s, "other" + std::to_string(i), 0.3f, Vec3(10.0f * static_cast<float>(i + 1), 0, 0), group);
   });
   tb::PhysicsSystem& physics = tb::physics_of(world);
   frames(1, test::step);

@@ -113,7 +113,8 @@ TEST_F(VehicleSceneFiles, BadValuesAreSceneErrorsNamingTheField) {
       {"name": "Player", "components": [{"type": "PhysicsBody"}, {"type": "VehicleController"}],
        "children": [{"name": "wheel", "components": [{"type": "VehicleWheel"}]}]},
       {"name": "Route"},
-      {"name": "Thing", "components": [)") + c.component + "]}]}";
+      {"name": "Thing", "components": [)") +
+                             c.component + "]}]}";
     std::string error;
     EXPECT_FALSE(load(text, error));
     EXPECT_NE(error.find("'Thing'"), std::string::npos) << error;
@@ -129,7 +130,8 @@ TEST_F(VehicleSceneFiles, PhysicsValuesThatCannotWorkAreSceneErrors) {
     const char* children;
     const char* expected;
   };
-  const char* body = R"({"type": "PhysicsBody"}, {"type": "Collider", "size": [2, 1, 4]}, {"type": "VehicleController"})";
+  const char* body =
+      R"({"type": "PhysicsBody"}, {"type": "Collider", "size": [2, 1, 4]}, {"type": "VehicleController"})";
   const std::vector<Case> cases = {
       {body, "", "component VehicleController field 'wheels': a vehicle needs VehicleWheel objects below it"},
       {body, R"({"name": "w", "transform": {"position": [0, 0, 5]}, "components": [{"type": "VehicleWheel"}]})",
@@ -145,7 +147,8 @@ TEST_F(VehicleSceneFiles, PhysicsValuesThatCannotWorkAreSceneErrors) {
     SCOPED_TRACE(c.components);
     const std::string text = std::string(R"({"objects": [
       {"name": "Route"},
-      {"name": "Thing", "components": [)") + c.components + R"(], "children": [)" + c.children + "]}]}";
+      {"name": "Thing", "components": [)") +
+                             c.components + R"(], "children": [)" + c.children + "]}]}";
     std::string error;
     EXPECT_FALSE(load(text, error));
     EXPECT_NE(error.find("scene.json: object 'Thing'"), std::string::npos) << error;

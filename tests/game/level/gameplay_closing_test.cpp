@@ -140,12 +140,12 @@ using Frames = std::vector<std::int64_t>;
 
 struct LevelCase {
   std::int32_t level;
-  std::int64_t win;        // frame the win panel shows
-  std::int64_t clip;       // frame of the level-complete clip
-  const char* cut_to;      // shown at the 2 s cut
-  const char* effect;      // celebration effect, nullptr for none
-  const char* ambient;     // sound hidden inside the call, nullptr for none
-  const char* marker;      // where the jeep is put at 2 s, nullptr for nowhere
+  std::int64_t win;     // frame the win panel shows
+  std::int64_t clip;    // frame of the level-complete clip
+  const char* cut_to;   // shown at the 2 s cut
+  const char* effect;   // celebration effect, nullptr for none
+  const char* ambient;  // sound hidden inside the call, nullptr for none
+  const char* marker;   // where the jeep is put at 2 s, nullptr for nowhere
   bool engine_left_on;
   float drag;
 };
@@ -271,9 +271,9 @@ struct DoorCase {
 };
 
 TEST_F(Closing, DoorSoundsFollowTheDoorsOfEachScene) {
-  for (const DoorCase& c : {DoorCase{5, {300, 330}, {540, 840}}, DoorCase{6, {240, 270}, {480, 780}},
-                            DoorCase{7, {240}, {450}}, DoorCase{8, {}, {}}, DoorCase{9, {180}, {390}},
-                            DoorCase{2, {}, {}}}) {
+  for (const DoorCase& c :
+       {DoorCase{5, {300, 330}, {540, 840}}, DoorCase{6, {240, 270}, {480, 780}}, DoorCase{7, {240}, {450}},
+        DoorCase{8, {}, {}}, DoorCase{9, {180}, {390}}, DoorCase{2, {}, {}}}) {
     SCOPED_TRACE(c.level);
     finish(c.level);
     to_frame(1300);

@@ -66,9 +66,9 @@ TEST_F(DriveHandlers, TheLayoutSwitchTogglesTheStoredLayout) {
 
 TEST_F(DriveHandlers, TheLessonStartShowsThePanelThenTheHintForFourSeconds) {
   gp->CallButton4x4();
-  EXPECT_EQ(frames_until_change(*gp->mudpanel, 100), 6);             // 0.1 s
-  EXPECT_EQ(frames_until_change(*gp->Instructions4x4, 100), 12);     // 0.2 s later
-  EXPECT_EQ(frames_until_change(*gp->Instructions4x4, 400), 240);    // 4 s later
+  EXPECT_EQ(frames_until_change(*gp->mudpanel, 100), 6);           // 0.1 s
+  EXPECT_EQ(frames_until_change(*gp->Instructions4x4, 100), 12);   // 0.2 s later
+  EXPECT_EQ(frames_until_change(*gp->Instructions4x4, 400), 240);  // 4 s later
   EXPECT_TRUE(gp->mudpanel->shown());
 }
 

@@ -158,8 +158,8 @@ TEST_F(Menus, RestartReplaysTheLevelAndNextPlaysTheFollowingOne) {
 }
 
 TEST_F(Menus, RestartSetsTheSoundsBackOnTheSceneBeingReplaced) {
-  for (const PauseCase c : {PauseCase{3, false, true, false}, PauseCase{2, false, false, true},
-                            PauseCase{5, false, false, false}}) {
+  for (const PauseCase c :
+       {PauseCase{3, false, true, false}, PauseCase{2, false, false, true}, PauseCase{5, false, false, false}}) {
     SCOPED_TRACE(c.level);
     GamePlay& gp = play(c.level);
     gp.Pause();

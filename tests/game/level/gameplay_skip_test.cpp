@@ -49,10 +49,15 @@ std::string skip_scene(bool with_opening) {
                                     {{"type", "VehicleController"}, {"engineRunning", false}}}));
   player["children"] = json::array({object("wheel", true, json::array({{{"type", "VehicleWheel"}}}))});
   objects.push_back(player);
-  for (const auto& [name, shown] : std::initializer_list<std::pair<const char*, bool>>{
-           {"jeepbox", false}, {"timeline6_2", true}, {"dumpersit_6_bus", true}, {"dumpersit_6_jeep", false},
-           {"CutScene10_2", true}, {"mechanicHolder", false}, {"driver", false}, {"mechanic_shop", true},
-           {"checkpoint10", false}}) {
+  for (const auto& [name, shown] : std::initializer_list<std::pair<const char*, bool>>{{"jeepbox", false},
+                                                                                       {"timeline6_2", true},
+                                                                                       {"dumpersit_6_bus", true},
+                                                                                       {"dumpersit_6_jeep", false},
+                                                                                       {"CutScene10_2", true},
+                                                                                       {"mechanicHolder", false},
+                                                                                       {"driver", false},
+                                                                                       {"mechanic_shop", true},
+                                                                                       {"checkpoint10", false}}) {
     objects.push_back(object(name, shown));
     gp[name] = name;
   }
@@ -71,14 +76,14 @@ std::string skip_scene(bool with_opening) {
     for (const char* n : {"animatedMen", "Targetpos1", "jeep1"}) objects.push_back(object(n, true));
     objects.push_back(object("Opening", true,
                              json::array({{{"type", "Level1Cutscene"},
-                               {"Player", "Player"},
-                               {"animatedMen", "animatedMen"},
-                               {"Targetpos1", "Targetpos1"},
-                               {"jeep1", "jeep1"},
-                               {"Girl1", "Girl1"},
-                               {"man2", "man2"},
-                               {"girl", "girl"},
-                               {"jeep1Tyres", json::array()}}})));
+                                           {"Player", "Player"},
+                                           {"animatedMen", "animatedMen"},
+                                           {"Targetpos1", "Targetpos1"},
+                                           {"jeep1", "jeep1"},
+                                           {"Girl1", "Girl1"},
+                                           {"man2", "man2"},
+                                           {"girl", "girl"},
+                                           {"jeep1Tyres", json::array()}}})));
   }
   return json{{"objects", objects}}.dump();
 }
@@ -131,7 +136,8 @@ std::vector<std::string> list_then_root(int n) {
 
 std::vector<SkipCase> skip_button_cases() {
   std::vector<SkipCase> cases = {
-      {"FirstLevelHidesTheRootFirst", 0,
+      {"FirstLevelHidesTheRootFirst",
+       0,
        {"hide:Cutscen1st", "show:Skip1_1", "show:Skip1_2", "show:Player", "anim:girl:walk=1", "path:girl=on"}},
       {"SecondLevelShowsItsListFirst", 1, {"show:Skip2_1", "show:Skip2_2", "hide:Cutscen2st", "show:jeepbox"}},
   };
@@ -154,8 +160,7 @@ TEST_P(SkipButtonCases, ShowsTheLevelsListAndHidesItsRootInItsOrder) {
                                                              : std::vector<std::string>{}));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryIndex, SkipButtonCases, ::testing::ValuesIn(skip_button_cases()),
-                         props_test::CaseName());
+INSTANTIATE_TEST_SUITE_P(EveryIndex, SkipButtonCases, ::testing::ValuesIn(skip_button_cases()), props_test::CaseName());
 
 std::vector<SkipCase> skip_cases() {
   return {

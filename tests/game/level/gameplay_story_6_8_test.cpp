@@ -45,15 +45,24 @@ struct BusTrainsAndPlane : test::RealScenes {
       if (std::find(objects.begin(), objects.end(), obj) == objects.end()) continue;
       const std::string ev = l["ev"];
       std::string what = std::to_string(f - from) + ":" + ev + ":" + obj;
-      if (ev == "anim") what += ":" + l["param"].get<std::string>() + "=" + std::to_string(l["value"].get<int>());
-      else if (ev == "path" || ev == "animator") what += l["enabled"].get<bool>() ? "=on" : "=off";
-      else if (ev == "drag") what += "=" + l["value"].dump();
-      else if (ev == "root_motion") what += l["value"].get<bool>() ? "=on" : "=off";
-      else if (ev == "kinematic") what += l["value"].get<bool>() ? "=on" : "=off";
-      else if (ev == "engine") what += l["running"].get<bool>() ? "=on" : "=off";
-      else if (ev == "tween") what += ":" + l["prop"].get<std::string>();
-      else if (ev == "clip") what += ":" + l["clip"].get<std::string>();
-      else if (ev != "show" && ev != "hide") continue;
+      if (ev == "anim")
+        what += ":" + l["param"].get<std::string>() + "=" + std::to_string(l["value"].get<int>());
+      else if (ev == "path" || ev == "animator")
+        what += l["enabled"].get<bool>() ? "=on" : "=off";
+      else if (ev == "drag")
+        what += "=" + l["value"].dump();
+      else if (ev == "root_motion")
+        what += l["value"].get<bool>() ? "=on" : "=off";
+      else if (ev == "kinematic")
+        what += l["value"].get<bool>() ? "=on" : "=off";
+      else if (ev == "engine")
+        what += l["running"].get<bool>() ? "=on" : "=off";
+      else if (ev == "tween")
+        what += ":" + l["prop"].get<std::string>();
+      else if (ev == "clip")
+        what += ":" + l["clip"].get<std::string>();
+      else if (ev != "show" && ev != "hide")
+        continue;
       out.push_back(what);
     }
     return out;
@@ -71,8 +80,8 @@ TEST_F(BusTrainsAndPlane, TheBusSinksIntoTheMudAndIsHeldAlsoWhenTheTransferStart
   to(start_frame + 299);
   tap([&] { gp().Level6_2(); });  // 5 s: the transfer runs alongside, on the jeep's side
   to(start_frame + 1600);
-  EXPECT_EQ(course(start_frame, {"bus"}),
-            (std::vector<std::string>{"600:drag:bus=0.01", "630:drag:bus=4", "1110:drag:bus=10", "1110:engine:bus=off"}));
+  EXPECT_EQ(course(start_frame, {"bus"}), (std::vector<std::string>{"600:drag:bus=0.01", "630:drag:bus=4",
+                                                                    "1110:drag:bus=10", "1110:engine:bus=off"}));
   // Every muddy part has faded once, from 10 s, and nothing fades it again.
   for (const auto& part : gp().mudBus) {
     const auto& fader = *part->find<game::ColorChanger>();
@@ -94,31 +103,59 @@ TEST_F(BusTrainsAndPlane, TheTransferPlaysAtItsTimes) {
   expect_at(jeep, marker);
   to(called + 1900);
   const std::vector<std::string> expected = {
-      "0:show:timeline6_2", "0:drag:Player=100",
+      "0:show:timeline6_2",
+      "0:drag:Player=100",
       "90:animator:busdoor=on",
-      "210:path:woodDroper=on", "210:anim:woodDroper:walk=1", "210:animator:wood=on",
-      "288:path:woodDroper=off", "288:anim:woodDroper:walk=2",
-      "366:path:woodDroper=on", "366:anim:woodDroper:walk=3", "366:path:girl2=on", "366:anim:girl2:walk=1",
-      "455:path:woodDroper=off", "455:root_motion:woodDroper=on", "455:anim:woodDroper:walk=4",
+      "210:path:woodDroper=on",
+      "210:anim:woodDroper:walk=1",
+      "210:animator:wood=on",
+      "288:path:woodDroper=off",
+      "288:anim:woodDroper:walk=2",
+      "366:path:woodDroper=on",
+      "366:anim:woodDroper:walk=3",
+      "366:path:girl2=on",
+      "366:anim:girl2:walk=1",
+      "455:path:woodDroper=off",
+      "455:root_motion:woodDroper=on",
+      "455:anim:woodDroper:walk=4",
       "455:anim:girl1:walk=2",  // her path was never on: halting it changes nothing
-      "515:clip:source:door_open", "515:anim:leftdoor:door=1",
-      "665:tween:woodDroper:position", "665:path:girl1=on", "665:anim:girl1:walk=1",
-      "695:path:girl2=off", "695:tween:girl2:rotation",
-      "725:anim:girl2:walk=2", "725:root_motion:girl2=on",
+      "515:clip:source:door_open",
+      "515:anim:leftdoor:door=1",
+      "665:tween:woodDroper:position",
+      "665:path:girl1=on",
+      "665:anim:girl1:walk=1",
+      "695:path:girl2=off",
+      "695:tween:girl2:rotation",
+      "725:anim:girl2:walk=2",
+      "725:root_motion:girl2=on",
       "863:tween:girl2:position",
-      "923:path:girl1=off", "923:tween:girl1:rotation", "923:anim:girl1:walk=2", "923:root_motion:girl1=on",
-      "971:clip:source:door_close", "971:anim:leftdoor:door=2", "971:path:man1=on", "971:anim:man1:walk=1",
-      "1001:show:backSit_6_jeep", "1001:hide:backSit_6_bus",
+      "923:path:girl1=off",
+      "923:tween:girl1:rotation",
+      "923:anim:girl1:walk=2",
+      "923:root_motion:girl1=on",
+      "971:clip:source:door_close",
+      "971:anim:leftdoor:door=2",
+      "971:path:man1=on",
+      "971:anim:man1:walk=1",
+      "1001:show:backSit_6_jeep",
+      "1001:hide:backSit_6_bus",
       "1031:tween:Player:position",
-      "1151:path:man1_1=on", "1151:anim:man1_1:walk=1",
-      "1211:path:man1=off", "1211:anim:man1:walk=2",
+      "1151:path:man1_1=on",
+      "1151:anim:man1_1:walk=1",
+      "1211:path:man1=off",
+      "1211:anim:man1:walk=2",
       "1253:anim:man1:walk=3",
-      "1475:path:man1_1=off", "1475:anim:man1_1:walk=2",
+      "1475:path:man1_1=off",
+      "1475:anim:man1_1:walk=2",
       "1517:anim:man1_1:walk=3",
       // The transfer scene ends at 30 s by handing its camera back: it stays shown,
       // and the jeep stays held until the transfer itself lets it go.
-      "1800:hide:cam6_2", "1800:hide:SkipMid6",
-      "1823:show:chekpoint6_2", "1823:hide:dumpersit_6_bus", "1823:show:dumpersit_6_jeep", "1823:drag:Player=0.1",
+      "1800:hide:cam6_2",
+      "1800:hide:SkipMid6",
+      "1823:show:chekpoint6_2",
+      "1823:hide:dumpersit_6_bus",
+      "1823:show:dumpersit_6_jeep",
+      "1823:drag:Player=0.1",
   };
   EXPECT_EQ(course(called, {"timeline6_2", "cam6_2", "SkipMid6", "Player", "busdoor", "wood", "woodDroper", "girl1",
                             "girl2", "man1", "man1_1", "leftdoor", "source", "backSit_6_jeep", "backSit_6_bus",
@@ -127,8 +164,10 @@ TEST_F(BusTrainsAndPlane, TheTransferPlaysAtItsTimes) {
   EXPECT_TRUE(gp().timeline6_2->shown());
   EXPECT_EQ(world.find_service<tb::CameraSystem>()->active(), gp().DriveCam->find<tb::Camera>());
   // The seat moves end on their targets; the jeep ends on its spot on the ground.
-  EXPECT_NEAR(glm::distance(gp().woodDroper.object()->local_position(), tb::Vec3(-365.458f, -7.39f, -245.429f)), 0.0f, 1e-4f);
-  EXPECT_NEAR(glm::distance(gp().girl2.object()->local_position(), tb::Vec3(-365.252f, -7.134f, -251.888f)), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::distance(gp().woodDroper.object()->local_position(), tb::Vec3(-365.458f, -7.39f, -245.429f)), 0.0f,
+              1e-4f);
+  EXPECT_NEAR(glm::distance(gp().girl2.object()->local_position(), tb::Vec3(-365.252f, -7.134f, -251.888f)), 0.0f,
+              1e-4f);
   EXPECT_NEAR(jeep.world_position().x, 243.22f, 0.05f);
   EXPECT_NEAR(jeep.world_position().z, 82.19f, 0.05f);
   const tb::Vec3 spot = jeep.world_position();
@@ -233,8 +272,8 @@ TEST_F(BusTrainsAndPlane, ThePlaneComesApartInItsOwnOrderEvenAfterASkip) {
   const tb::Vec3 fixed0 = parts[0]->world_position(), fixed1 = parts[1]->world_position();
   const tb::Vec3 loose = parts[3]->world_position();
   to(start_frame + 600);
-  EXPECT_EQ(course(start_frame, {"PlanChild1", "PlanChild2", "PlanChild3", "PlanChild4", "PlanChild5", "PlanChild6",
-                                 "PlanChild7"}),
+  EXPECT_EQ(course(start_frame,
+                   {"PlanChild1", "PlanChild2", "PlanChild3", "PlanChild4", "PlanChild5", "PlanChild6", "PlanChild7"}),
             (std::vector<std::string>{"300:kinematic:PlanChild4=off", "390:kinematic:PlanChild3=off",
                                       "420:kinematic:PlanChild6=off", "432:kinematic:PlanChild7=off",
                                       "462:kinematic:PlanChild5=off"}));

@@ -48,7 +48,9 @@ TEST_F(LevelGround, TheLevelsObjectsStandOnTheirGround) {
   const tb::Vec3 frame = at("Levels/Level8/pick_doctor").world_position();
   group.show();
   const Terrain& t = *tb::live_terrain(world);
-  const auto ground = [&t](const tb::SceneObject& o) { return t.height_at(o.world_position().x, o.world_position().z); };
+  const auto ground = [&t](const tb::SceneObject& o) {
+    return t.height_at(o.world_position().x, o.world_position().z);
+  };
   const tb::SceneObject& marker = at("Levels/Level8/docterPickPoss");
   EXPECT_FLOAT_EQ(marker.world_position().y, ground(marker));
   const tb::SceneObject& cam = at("Levels/Level8/Cam8");

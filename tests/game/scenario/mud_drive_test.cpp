@@ -36,10 +36,14 @@ TEST_P(MudDrive, TheJeepSinksInAndOnlyTheLowRangePullsItOut) {
   frames(120);
   const tb::Terrain& ground = *tb::live_terrain(world);
   const tb::Vec3 at_rest = jeep.world_position();
-  const float banks = std::min(ground.height_at(centre.x, centre.z - 25.0f), ground.height_at(centre.x, centre.z + 25.0f));
+  const float banks =
+      std::min(ground.height_at(centre.x, centre.z - 25.0f), ground.height_at(centre.x, centre.z + 25.0f));
   EXPECT_LT(at_rest.y, banks - 0.4f) << "it sits down in the dip, below the track on either side";
 
-  if (low) gp.Button4x4Low(); else gp.Button4x4High();
+  if (low)
+    gp.Button4x4Low();
+  else
+    gp.Button4x4High();
   tb::drive_input_of(world).set(world, 1.0f, 0.0f, 0.0f);
   frames(60 * 12);
   const float travelled = glm::length(jeep.world_position() - at_rest);

@@ -132,9 +132,9 @@ TEST_F(Doctors, StopZoneIgnoresTheJeepAndStopsTheFirstAmbulanceOnly) {
   run_to(stop, 500);
   const std::set<std::string> watched = {"ambulence2", "stopAmbulence2", "backDoor2", "ambulanceDoctor2"};
   const std::vector<std::string> expected = {
-      "0:collider:stopAmbulence2=off",  "0:kinematic:ambulence2=on",       "60:animator:backDoor2=on",
-      "120:anim:ambulanceDoctor2:doctor=1", "180:path:ambulanceDoctor2=on", "180:anim:ambulanceDoctor2:doctor=2",
-      "492:path:ambulanceDoctor2=off",  "492:anim:ambulanceDoctor2:doctor=3",
+      "0:collider:stopAmbulence2=off",      "0:kinematic:ambulence2=on",          "60:animator:backDoor2=on",
+      "120:anim:ambulanceDoctor2:doctor=1", "180:path:ambulanceDoctor2=on",       "180:anim:ambulanceDoctor2:doctor=2",
+      "492:path:ambulanceDoctor2=off",      "492:anim:ambulanceDoctor2:doctor=3",
   };
   EXPECT_EQ(story_test::course(journal.lines, stop, watched), expected);
   // Disarmed: the first ambulance brought into it later meets no zone at all.

@@ -30,14 +30,14 @@ json actor(const std::string& name, const char* param) {
 json opening(const std::string& name) {
   return object(name, true,
                 json::array({{{"type", "Level1Cutscene"},
-                  {"Player", "Player"},
-                  {"animatedMen", "Level1/animatedMen"},
-                  {"Targetpos1", "Level1/Targetpos1"},
-                  {"jeep1", "Level1/jeep1"},
-                  {"Girl1", "Level1/Girl1"},
-                  {"man2", "Level1/man2"},
-                  {"girl", "Level1/girl"},
-                  {"jeep1Tyres", {"Level1/jeep1/tyre1", "Level1/jeep1/tyre2"}}}}));
+                              {"Player", "Player"},
+                              {"animatedMen", "Level1/animatedMen"},
+                              {"Targetpos1", "Level1/Targetpos1"},
+                              {"jeep1", "Level1/jeep1"},
+                              {"Girl1", "Level1/Girl1"},
+                              {"man2", "Level1/man2"},
+                              {"girl", "Level1/girl"},
+                              {"jeep1Tyres", {"Level1/jeep1/tyre1", "Level1/jeep1/tyre2"}}}}));
 }
 
 // The first level as its start finds it; `openings` Level1Cutscene scripts in the
@@ -45,7 +45,8 @@ json opening(const std::string& name) {
 std::string level1_scene(int openings = 1) {
   json jeep1 = placed(object("jeep1", true), {30, 1.5f, 40}, {0, 180, 0});
   for (const char* t : {"tyre1", "tyre2"}) {
-    jeep1["children"].push_back(object(t, true, json::array({json::object({{"type", "RotateTransform"}, {"Speed", {360, 0, 0}}})})));
+    jeep1["children"].push_back(
+        object(t, true, json::array({json::object({{"type", "RotateTransform"}, {"Speed", {360, 0, 0}}})})));
   }
   json level1 = object("Level1", false);
   level1["children"] = {placed(object("StartPoint1", false), {5, 1, -20}, {0, 10, 0}),
@@ -67,8 +68,8 @@ std::string level1_scene(int openings = 1) {
                        json::array({{{"type", "PhysicsBody"}, {"kinematic", true}},
                                     {{"type", "VehicleController"}, {"engineRunning", false}}}));
   player["children"] = json::array({object("wheel", true, json::array({{{"type", "VehicleWheel"}}}))});
-  json objects = {player,
-                  object("sitMen", false), object("changeTxt", true, json::array({json::object({{"type", "Text"}})})),
+  json objects = {player, object("sitMen", false),
+                  object("changeTxt", true, json::array({json::object({{"type", "Text"}})})),
                   object("GameController", true, json::array({gp})), level1};
   return json{{"objects", objects}}.dump();
 }
@@ -119,21 +120,10 @@ TEST_F(Opening, UnskippedOpeningRunsToTheFrame) {
   // Level1CutScene: 13, 17, 18, 22, 22.1, 30.1 s; level1Cutscen: 25 and 40 s.
   const std::vector<std::string> expected = {
       "0:hide:Player",  // the level start
-      "780:tween:jeep1",
-      "1020:script:tyre1=off",
-      "1020:script:tyre2=off",
-      "1080:path:Girl1=on",
-      "1080:anim:Girl1:man1=1",
-      "1080:path:man2=on",
-      "1080:anim:man2:man2=1",
-      "1320:anim:girl:walk=1",
-      "1320:path:girl=on",
-      "1326:hide:animatedMen",
-      "1326:hide:jeep1",
-      "1500:show:Player",
-      "1806:hide:girl",
-      "2100:show:girl",
-      "2400:hide:girl",
+      "780:tween:jeep1",        "1020:script:tyre1=off", "1020:script:tyre2=off", "1080:path:Girl1=on",
+      "1080:anim:Girl1:man1=1", "1080:path:man2=on",     "1080:anim:man2:man2=1", "1320:anim:girl:walk=1",
+      "1320:path:girl=on",      "1326:hide:animatedMen", "1326:hide:jeep1",       "1500:show:Player",
+      "1806:hide:girl",         "2100:show:girl",        "2400:hide:girl",
   };
   EXPECT_EQ(course(), expected);
   const json tween = journal.of("tween", "jeep1").at(0);

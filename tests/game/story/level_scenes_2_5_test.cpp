@@ -103,8 +103,8 @@ struct Scene : props_test::PropsFixture {
           ev != "kinematic" && ev != "constraints") {
         continue;
       }
-      std::string what = std::to_string(l["frame"].get<std::uint64_t>() - start) + ":" + ev + ":" +
-                         l["obj"].get<std::string>();
+      std::string what =
+          std::to_string(l["frame"].get<std::uint64_t>() - start) + ":" + ev + ":" + l["obj"].get<std::string>();
       if (ev == "anim") what += ":" + l["param"].get<std::string>() + "=" + std::to_string(l["value"].get<int>());
       if (ev == "path" || ev == "script") what += l["enabled"].get<bool>() ? "=on" : "=off";
       if (ev == "kinematic") what += l["value"].get<bool>() ? "=on" : "=off";

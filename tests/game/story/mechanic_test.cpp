@@ -56,9 +56,9 @@ TEST_F(Mechanic, BrokenDownJeepLurchesThreeTimesAndStopsAt15_8s) {
     EXPECT_FALSE(gp->jeep10->find<tb::VehicleController>()->engine_running());
     EXPECT_FALSE(gp->jeep10->find<tb::AiDriver>()->enabled());
     const std::vector<std::string> expected = {
-        "660:drag:jeep10=4",    "690:drag:jeep10=0.01", "750:drag:jeep10=4",  "780:drag:jeep10=0.01",
-        "840:drag:jeep10=4",    "870:drag:jeep10=0.01", "948:drag:jeep10=50", "948:engine:jeep10=off",
-        "948:ai:jeep10=off",
+        "660:drag:jeep10=4",    "690:drag:jeep10=0.01",  "750:drag:jeep10=4",
+        "780:drag:jeep10=0.01", "840:drag:jeep10=4",     "870:drag:jeep10=0.01",
+        "948:drag:jeep10=50",   "948:engine:jeep10=off", "948:ai:jeep10=off",
     };
     EXPECT_EQ(story_test::course(journal.lines, level_start, {"jeep10"}), expected);
   }
@@ -87,7 +87,8 @@ TEST_F(Mechanic, PickUpHoldsTheJeepOnTheMarkerWhileTheSceneRunsToItsEnd) {
   const tb::Vec3 turned = tb::euler_degrees_from_quat(marker.world_rotation());
   for (int i = 0; i < 3; ++i) {
     EXPECT_NEAR(placed.back()["position"][static_cast<std::size_t>(i)].get<double>(), static_cast<double>(at[i]), 5e-4);
-    EXPECT_NEAR(placed.back()["rotation"][static_cast<std::size_t>(i)].get<double>(), static_cast<double>(turned[i]), 5e-4);
+    EXPECT_NEAR(placed.back()["rotation"][static_cast<std::size_t>(i)].get<double>(), static_cast<double>(turned[i]),
+                5e-4);
   }
   run_to(from, 2039);
   EXPECT_TRUE(gp->CutScene10_2->live());
@@ -115,9 +116,9 @@ TEST_F(Mechanic, SceneEndAndSkipLeaveTheSameObjectsShownAndHidden) {
     }
     run_to(from, 36 * 60);
     const float fl = std::abs(std::abs(glm::dot(gp->FLdoor->local_rotation(), tb::Quat(1, 0, 0, 0))) - 1.0f);
-    return EndState{gp->CutScene10_2->shown(),   gp->mechanicHolder->shown(), gp->driver->shown(),
-                    gp->mechanic_shop->shown(),  gp->checkpoint10->shown(),   gp->leftdoor->get_int("door"),
-                    fl < 1e-5f,                  drag(gp->Player)};
+    return EndState{
+        gp->CutScene10_2->shown(), gp->mechanicHolder->shown(),   gp->driver->shown(), gp->mechanic_shop->shown(),
+        gp->checkpoint10->shown(), gp->leftdoor->get_int("door"), fl < 1e-5f,          drag(gp->Player)};
   };
   const EndState played = end_state(false);
   EXPECT_EQ(played, (EndState{false, true, true, false, true, 2, true, 0.01f}));

@@ -8,9 +8,9 @@
 namespace story_test {
 
 inline const std::set<std::string> doctors_objects = {
-    "Player",    "fadder",     "DriveCam",    "DriveControls", "Cam8",       "doctor1",     "doctor2",
-    "doctor3",   "rightDoor",  "FRdoor",      "ambulence1",    "ambulence2", "Jeep_doctor", "pick_doctor",
-    "object_2_8", "unfiredTree", "firedTree", "source"};
+    "Player",      "fadder",      "DriveCam",   "DriveControls", "Cam8",       "doctor1",
+    "doctor2",     "doctor3",     "rightDoor",  "FRdoor",        "ambulence1", "ambulence2",
+    "Jeep_doctor", "pick_doctor", "object_2_8", "unfiredTree",   "firedTree",  "source"};
 
 // Doctors from its start: step times 0, 1, 3, 4.2, 5.2, 5.7, 6.7, 7.5, 9.5, 10.5, 10.8,
 // 14.5, 21.5, 22.5 and 24 s.
@@ -62,19 +62,12 @@ inline const std::vector<std::string> doctors_course = {
 // level as the skip button does. Both set the drag to 0.01 in that frame, the
 // sequence first; the second setting changes nothing and so is not journaled.
 inline const std::vector<std::string> mechanic_course = {
-    "0:drag:Player=50",
-    "0:show:CutScene10_2",
-    "0:directed:CutScene10_2=play",
-    "2040:drag:Player=0.01",
-    "2040:hide:CutScene10_2",
-    "2040:show:mechanicHolder",
-    "2040:show:driver",
-    "2040:hide:mechanic_shop",
-    "2040:tween:FLdoor:rotation",
-    "2040:anim:leftdoor:door=2",
-    "2040:show:checkpoint10",
+    "0:drag:Player=50",          "0:show:CutScene10_2",     "0:directed:CutScene10_2=play",
+    "2040:drag:Player=0.01",     "2040:hide:CutScene10_2",  "2040:show:mechanicHolder",
+    "2040:show:driver",          "2040:hide:mechanic_shop", "2040:tween:FLdoor:rotation",
+    "2040:anim:leftdoor:door=2", "2040:show:checkpoint10",
 };
-inline const std::set<std::string> mechanic_objects = {"Player",  "CutScene10_2", "mechanicHolder", "driver",
-                                              "mechanic_shop", "FLdoor", "leftdoor", "checkpoint10"};
+inline const std::set<std::string> mechanic_objects = {
+    "Player", "CutScene10_2", "mechanicHolder", "driver", "mechanic_shop", "FLdoor", "leftdoor", "checkpoint10"};
 
 }  // namespace story_test

@@ -20,8 +20,9 @@ inline std::string number(double v) {
 /// source) name the clip instead of the source.
 inline std::vector<std::string> course(const std::vector<nlohmann::json>& lines, std::uint64_t start,
                                        const std::set<std::string>& watched) {
-  static const std::set<std::string> kinds = {"show", "hide", "anim", "path", "drag", "kinematic", "interpolation",
-                                              "ai", "engine", "tween", "clip", "animator", "collider", "directed"};
+  static const std::set<std::string> kinds = {"show",      "hide",          "anim",     "path",    "drag",
+                                              "kinematic", "interpolation", "ai",       "engine",  "tween",
+                                              "clip",      "animator",      "collider", "directed"};
   std::vector<std::string> out;
   for (const nlohmann::json& l : lines) {
     if (l["frame"].get<std::uint64_t>() < start) continue;
@@ -36,7 +37,8 @@ inline std::vector<std::string> course(const std::vector<nlohmann::json>& lines,
       what += obj;
     }
     if (ev == "anim") what += ":" + l["param"].get<std::string>() + "=" + std::to_string(l["value"].get<int>());
-    if (ev == "path" || ev == "ai" || ev == "animator" || ev == "collider") what += l["enabled"].get<bool>() ? "=on" : "=off";
+    if (ev == "path" || ev == "ai" || ev == "animator" || ev == "collider")
+      what += l["enabled"].get<bool>() ? "=on" : "=off";
     if (ev == "engine") what += l["running"].get<bool>() ? "=on" : "=off";
     if (ev == "drag") what += "=" + number(l["value"].get<double>());
     if (ev == "kinematic") what += l["value"].get<bool>() ? "=on" : "=off";

@@ -22,7 +22,8 @@ std::string track(const std::string& jeep_tag) {
    "components": [{"type": "Collider", "size": [1, 2, 4], "trigger": true},
                   {"type": "Checkpoint", "checkpoint": "gate/marker", "text": "Canvas/checkpointText"}],
    "children": [{"name": "marker"}]},
-  {"name": "jeep", "tag": ")" + jeep_tag + R"(", "transform": {"position": [0, 0.5, 0]},
+  {"name": "jeep", "tag": ")" +
+         jeep_tag + R"(", "transform": {"position": [0, 0.5, 0]},
    "components": [{"type": "PhysicsBody"}, {"type": "Collider"}]},
   {"name": "jeep2", "tag": "Player", "transform": {"position": [-3, 0.5, 0]},
    "components": [{"type": "PhysicsBody"}, {"type": "Collider"}]}
@@ -73,8 +74,7 @@ TEST_P(PropsGateTags, OnlyAColliderTaggedPlayerPassesTheGate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PropsGateTags,
-                         ::testing::Values(TagCase{"Player", "Player", true},
-                                           TagCase{"LowerCase", "player", false},
+                         ::testing::Values(TagCase{"Player", "Player", true}, TagCase{"LowerCase", "player", false},
                                            TagCase{"Untagged", "Untagged", false},
                                            TagCase{"Ambulance", "ambulence", false},
                                            TagCase{"GroundTag", "checkpoint", false}),

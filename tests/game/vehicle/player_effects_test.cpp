@@ -127,9 +127,9 @@ TEST_P(PlayerPlayback, FastFrom15AndStaysFastWhenSlow) {
   step();
   set_speed(2.0f);
   step(30);
-  const std::vector<const char*> own = c.water ? std::vector<const char*>{"Jeep/watereffect/waterEffect1",
-                                                                         "Jeep/watereffect/waterEffect2"}
-                                               : std::vector<const char*>{"Jeep/mudeffect/mudEffect1"};
+  const std::vector<const char*> own =
+      c.water ? std::vector<const char*>{"Jeep/watereffect/waterEffect1", "Jeep/watereffect/waterEffect2"}
+              : std::vector<const char*>{"Jeep/mudeffect/mudEffect1"};
   for (const char* p : own) EXPECT_EQ(get<tb::ParticleSystem>(p).playback_speed(), c.playback) << p;
   const char* other = c.water ? "Jeep/mudeffect/mudEffect1" : "Jeep/watereffect/waterEffect1";
   EXPECT_EQ(get<tb::ParticleSystem>(other).playback_speed(), 1.0f);
@@ -158,9 +158,9 @@ TEST_F(PlayerEffects, LeavingMudDashesTheSkidsAndResetsTheHud) {
   for (const char* trail : {"tyremarks1", "tyremarks2"}) {
     std::vector<std::pair<int, bool>> got;
     for (const auto& e : journal.of("trail", trail)) got.emplace_back(e["frame"].get<int>() - exit, e["emitting"]);
-    const std::vector<std::pair<int, bool>> want{{0, true},    {30, false},  {42, true},  {60, false},
-                                                 {72, true},   {90, false},  {102, true}, {120, false},
-                                                 {132, true},  {141, false}, {147, true}, {156, false}};
+    const std::vector<std::pair<int, bool>> want{{0, true},   {30, false},  {42, true},  {60, false},
+                                                 {72, true},  {90, false},  {102, true}, {120, false},
+                                                 {132, true}, {141, false}, {147, true}, {156, false}};
     EXPECT_EQ(got, want) << trail;
   }
   while (static_cast<int>(frame()) < exit + 239) frames(1);

@@ -77,9 +77,7 @@ inline constexpr const char* jeep_scene = R"({"objects": [
 ]})";
 
 struct PlayerFixture : props_test::PropsFixture {
-  PlayerFixture() {
-    game::LevelSlection::LevelNo = 4;
-  }
+  PlayerFixture() { game::LevelSlection::LevelNo = 4; }
   ~PlayerFixture() override {
     game::GamePlay::instance = {};
     game::SoundEffects::instance = {};
@@ -92,8 +90,7 @@ struct PlayerFixture : props_test::PropsFixture {
     for (const Zone& z : zones) {
       zone_objects += R"(, {"name": ")" + z.name + R"(", "tag": ")" + z.tag +
                       R"(", "transform": {"position": [0, 100, )" + std::to_string(z.z) +
-                      R"(]}, "components": [{"type": "Collider", "size": [6, 6, 6], "trigger": true})" + z.extra +
-                      "]}";
+                      R"(]}, "components": [{"type": "Collider", "size": [6, 6, 6], "trigger": true})" + z.extra + "]}";
     }
     std::string text = jeep_scene;
     text.replace(text.find("ZONES"), 5, zone_objects);

@@ -57,77 +57,77 @@ TEST_P(PlayerZoneEnter, ReactsOnTheStepOfEntering) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PlayerZoneEnter,
-    ::testing::Values(
-        ZoneCase{"Mud1", "mud1",
-                 [](PlayerFixture& f) {
-                   EXPECT_TRUE(f.player().ismudTrue);
-                   EXPECT_EQ(f.body().drag(), 1.5f);
-                   // Shown on entering; the frame then hides it again at standstill.
-                   EXPECT_FALSE(f.journal.of("show", "mudeffect").empty());
-                   expect_grip(f, 15.0f, 4.0f);
-                   EXPECT_FALSE(f.get<tb::AnimationController>("Canvas/butt4x4/high").enabled());
-                 }},
-        ZoneCase{"Mud", "mud",
-                 [](PlayerFixture& f) {
-                   EXPECT_TRUE(f.player().ismudTrue);
-                   EXPECT_EQ(f.body().drag(), 1.5f);
-                   EXPECT_FALSE(f.journal.of("show", "mudeffect").empty());
-                   expect_grip(f, 8.0f, 8.0f);
-                   EXPECT_TRUE(f.get<tb::AnimationController>("Canvas/butt4x4/high").enabled());
-                 }},
-        ZoneCase{"Slip", "slip",
-                 [](PlayerFixture& f) {
-                   expect_grip(f, 8.0f, 8.0f);
-                   EXPECT_FALSE(f.player().ismudTrue);
-                   EXPECT_EQ(f.body().drag(), 0.0f);
-                 }},
-        ZoneCase{"Stone", "stone", [](PlayerFixture& f) { EXPECT_TRUE(f.player().isStone); }},
-        ZoneCase{"WaterSetsNoFlagOnEntering", "water",
-                 [](PlayerFixture& f) {
-                   EXPECT_FALSE(f.player().isWaterTrue);
-                   EXPECT_EQ(f.controller().top_speed_kmh(), 60.0f);
-                 }},
-        ZoneCase{"TutorialStart", "TutorialStart",
-                 [](PlayerFixture& f) {
-                   EXPECT_EQ(f.body().drag(), 2.0f);
-                   EXPECT_EQ(f.level_calls(), Names{"GamePlay.CallButton4x4"});
-                   EXPECT_FALSE(f.shown("Zone"));
-                 }},
-        ZoneCase{"JeepAttach", "JeepAttach",
-                 [](PlayerFixture& f) {
-                   EXPECT_EQ(f.body().interpolation(), tb::Interpolation::none);
-                   EXPECT_FALSE(f.shown("Zone"));
-                   EXPECT_EQ(f.level_calls(), Names{"GamePlay.AttachJeep"});
-                   EXPECT_TRUE(f.shown("attachTrigger"));
-                 }},
-        ZoneCase{"Pick", "pick",
-                 [](PlayerFixture& f) {
-                   EXPECT_EQ(f.body().interpolation(), tb::Interpolation::none);
-                   EXPECT_FALSE(f.shown("Zone"));
-                   EXPECT_EQ(f.level_calls(), Names{"GamePlay.Level6_2"});
-                 }},
-        ZoneCase{"DoctorPick", "doctorPick",
-                 [](PlayerFixture& f) {
-                   EXPECT_EQ(f.body().interpolation(), tb::Interpolation::none);
-                   EXPECT_FALSE(f.shown("Zone"));
-                   EXPECT_EQ(f.level_calls(), Names{"GamePlay.DocterPick"});
-                 }},
-        ZoneCase{"MechanicPickKeepsInterpolation", "mechanicPick",
-                 [](PlayerFixture& f) {
-                   EXPECT_EQ(f.body().interpolation(), tb::Interpolation::interpolate);
-                   EXPECT_FALSE(f.shown("Zone"));
-                   EXPECT_EQ(f.level_calls(), Names{"GamePlay.Mechanic"});
-                 }},
-        ZoneCase{"Fountain", "fountain",
-                 [](PlayerFixture& f) {
-                   const auto clips = f.journal.of("clip", "Sounds");
-                   ASSERT_EQ(clips.size(), 1u);
-                   EXPECT_EQ(clips[0]["clip"], "splash");
-                 }},
-        // Tags compare exactly: a near miss, or a tag that only acts on leaving, does nothing.
-        ZoneCase{"WrongCase", "Mud", expect_untouched}, ZoneCase{"TrailingSpace", "mud ", expect_untouched},
-        ZoneCase{"TutorialEndOnEntering", "TutorialEnd", expect_untouched},
-        ZoneCase{"WatEffectLowOnEntering", "WatEffectLow", expect_untouched}),
+    ::testing::Values(ZoneCase{"Mud1", "mud1",
+                               [](PlayerFixture& f) {
+                                 EXPECT_TRUE(f.player().ismudTrue);
+                                 EXPECT_EQ(f.body().drag(), 1.5f);
+                                 // Shown on entering; the frame then hides it again at standstill.
+                                 EXPECT_FALSE(f.journal.of("show", "mudeffect").empty());
+                                 expect_grip(f, 15.0f, 4.0f);
+                                 EXPECT_FALSE(f.get<tb::AnimationController>("Canvas/butt4x4/high").enabled());
+                               }},
+                      ZoneCase{"Mud", "mud",
+                               [](PlayerFixture& f) {
+                                 EXPECT_TRUE(f.player().ismudTrue);
+                                 EXPECT_EQ(f.body().drag(), 1.5f);
+                                 EXPECT_FALSE(f.journal.of("show", "mudeffect").empty());
+                                 expect_grip(f, 8.0f, 8.0f);
+                                 EXPECT_TRUE(f.get<tb::AnimationController>("Canvas/butt4x4/high").enabled());
+                               }},
+                      ZoneCase{"Slip", "slip",
+                               [](PlayerFixture& f) {
+                                 expect_grip(f, 8.0f, 8.0f);
+                                 EXPECT_FALSE(f.player().ismudTrue);
+                                 EXPECT_EQ(f.body().drag(), 0.0f);
+                               }},
+                      ZoneCase{"Stone", "stone", [](PlayerFixture& f) { EXPECT_TRUE(f.player().isStone); }},
+                      ZoneCase{"WaterSetsNoFlagOnEntering", "water",
+                               [](PlayerFixture& f) {
+                                 EXPECT_FALSE(f.player().isWaterTrue);
+                                 EXPECT_EQ(f.controller().top_speed_kmh(), 60.0f);
+                               }},
+                      ZoneCase{"TutorialStart", "TutorialStart",
+                               [](PlayerFixture& f) {
+                                 EXPECT_EQ(f.body().drag(), 2.0f);
+                                 EXPECT_EQ(f.level_calls(), Names{"GamePlay.CallButton4x4"});
+                                 EXPECT_FALSE(f.shown("Zone"));
+                               }},
+                      ZoneCase{"JeepAttach", "JeepAttach",
+                               [](PlayerFixture& f) {
+                                 EXPECT_EQ(f.body().interpolation(), tb::Interpolation::none);
+                                 EXPECT_FALSE(f.shown("Zone"));
+                                 EXPECT_EQ(f.level_calls(), Names{"GamePlay.AttachJeep"});
+                                 EXPECT_TRUE(f.shown("attachTrigger"));
+                               }},
+                      ZoneCase{"Pick", "pick",
+                               [](PlayerFixture& f) {
+                                 EXPECT_EQ(f.body().interpolation(), tb::Interpolation::none);
+                                 EXPECT_FALSE(f.shown("Zone"));
+                                 EXPECT_EQ(f.level_calls(), Names{"GamePlay.Level6_2"});
+                               }},
+                      ZoneCase{"DoctorPick", "doctorPick",
+                               [](PlayerFixture& f) {
+                                 EXPECT_EQ(f.body().interpolation(), tb::Interpolation::none);
+                                 EXPECT_FALSE(f.shown("Zone"));
+                                 EXPECT_EQ(f.level_calls(), Names{"GamePlay.DocterPick"});
+                               }},
+                      ZoneCase{"MechanicPickKeepsInterpolation", "mechanicPick",
+                               [](PlayerFixture& f) {
+                                 EXPECT_EQ(f.body().interpolation(), tb::Interpolation::interpolate);
+                                 EXPECT_FALSE(f.shown("Zone"));
+                                 EXPECT_EQ(f.level_calls(), Names{"GamePlay.Mechanic"});
+                               }},
+                      ZoneCase{"Fountain", "fountain",
+                               [](PlayerFixture& f) {
+                                 const auto clips = f.journal.of("clip", "Sounds");
+                                 ASSERT_EQ(clips.size(), 1u);
+                                 EXPECT_EQ(clips[0]["clip"], "splash");
+                               }},
+                      // Tags compare exactly: a near miss, or a tag that only acts on leaving, does nothing.
+                      ZoneCase{"WrongCase", "Mud", expect_untouched},
+                      ZoneCase{"TrailingSpace", "mud ", expect_untouched},
+                      ZoneCase{"TutorialEndOnEntering", "TutorialEnd", expect_untouched},
+                      ZoneCase{"WatEffectLowOnEntering", "WatEffectLow", expect_untouched}),
     props_test::CaseName{});
 
 // --- Stayed -------------------------------------------------------------------
@@ -153,16 +153,18 @@ INSTANTIATE_TEST_SUITE_P(
                                [](PlayerFixture& f) {
                                  EXPECT_TRUE(f.player().isWaterTrue);
                                  EXPECT_EQ(f.controller().top_speed_kmh(), 50.0f);
-                                 EXPECT_EQ(f.get<tb::ParticleSystem>("Jeep/watereffect/waterEffect1").start_size(), 1.0f);
+                                 EXPECT_EQ(f.get<tb::ParticleSystem>("Jeep/watereffect/waterEffect1").start_size(),
+                                           1.0f);
                                }},
-                      ZoneCase{"ShallowWaterNoLimitSmallSplashes", "WatEffectLow",
-                               [](PlayerFixture& f) {
-                                 EXPECT_TRUE(f.player().isWaterTrue);
-                                 EXPECT_EQ(f.controller().top_speed_kmh(), 200.0f);
-                                 for (const char* p : {"Jeep/watereffect/waterEffect1", "Jeep/watereffect/waterEffect2"}) {
-                                   EXPECT_EQ(f.get<tb::ParticleSystem>(p).start_size(), 0.8f) << p;
-                                 }
-                               }},
+                      ZoneCase{
+                          "ShallowWaterNoLimitSmallSplashes", "WatEffectLow",
+                          [](PlayerFixture& f) {
+                            EXPECT_TRUE(f.player().isWaterTrue);
+                            EXPECT_EQ(f.controller().top_speed_kmh(), 200.0f);
+                            for (const char* p : {"Jeep/watereffect/waterEffect1", "Jeep/watereffect/waterEffect2"}) {
+                              EXPECT_EQ(f.get<tb::ParticleSystem>(p).start_size(), 0.8f) << p;
+                            }
+                          }},
                       ZoneCase{"MudStayDoesNothingMore", "mud",
                                [](PlayerFixture& f) {
                                  EXPECT_FALSE(f.player().isWaterTrue);
@@ -198,43 +200,42 @@ void expect_left_mud(PlayerFixture& f) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PlayerZoneExit,
-    ::testing::Values(
-        ZoneCase{"Water",
-                 "water",
-                 [](PlayerFixture& f) {
-                   EXPECT_FALSE(f.player().isWaterTrue);
-                   EXPECT_FALSE(f.shown("Jeep/watereffect"));
-                   EXPECT_FALSE(f.shown("watersource"));
-                   EXPECT_EQ(f.controller().top_speed_kmh(), 60.0f);
-                 }},
-        ZoneCase{"Mud1", "mud1",
-                 [](PlayerFixture& f) {
-                   expect_left_mud(f);
-                   EXPECT_EQ(f.at("Canvas/butt4x4/high").local_scale(), tb::Vec3(1.4f, 0.7f, 1.4f));
-                 }},
-        ZoneCase{"MudPutsHighBackToScaleOne", "mud",
-                 [](PlayerFixture& f) {
-                   expect_left_mud(f);
-                   EXPECT_FALSE(f.get<tb::AnimationController>("Canvas/butt4x4/high").enabled());
-                   EXPECT_EQ(f.at("Canvas/butt4x4/high").local_scale(), tb::Vec3(1.0f));
-                 }},
-        ZoneCase{"WatEffectLow", "WatEffectLow",
-                 [](PlayerFixture& f) {
-                   EXPECT_FALSE(f.player().isWaterTrue);
-                   EXPECT_FALSE(f.shown("Jeep/watereffect"));
-                   EXPECT_EQ(f.get<tb::ParticleSystem>("Jeep/watereffect/waterEffect2").start_size(), 1.3f);
-                 }},
-        ZoneCase{"TutorialEnd", "TutorialEnd",
-                 [](PlayerFixture& f) {
-                   EXPECT_EQ(f.level_calls(), Names{"GamePlay.CallButton4x4Back"});
-                   EXPECT_FALSE(f.shown("Zone"));
-                 }},
-        ZoneCase{"Slip", "slip", [](PlayerFixture& f) { expect_grip(f, 0.3f, 0.3f); }},
-        ZoneCase{"Stone", "stone",
-                 [](PlayerFixture& f) {
-                   EXPECT_FALSE(f.player().isStone);
-                   EXPECT_FALSE(f.shown("Jeep/stoneEffect"));
-                 }}),
+    ::testing::Values(ZoneCase{"Water", "water",
+                               [](PlayerFixture& f) {
+                                 EXPECT_FALSE(f.player().isWaterTrue);
+                                 EXPECT_FALSE(f.shown("Jeep/watereffect"));
+                                 EXPECT_FALSE(f.shown("watersource"));
+                                 EXPECT_EQ(f.controller().top_speed_kmh(), 60.0f);
+                               }},
+                      ZoneCase{"Mud1", "mud1",
+                               [](PlayerFixture& f) {
+                                 expect_left_mud(f);
+                                 EXPECT_EQ(f.at("Canvas/butt4x4/high").local_scale(), tb::Vec3(1.4f, 0.7f, 1.4f));
+                               }},
+                      ZoneCase{"MudPutsHighBackToScaleOne", "mud",
+                               [](PlayerFixture& f) {
+                                 expect_left_mud(f);
+                                 EXPECT_FALSE(f.get<tb::AnimationController>("Canvas/butt4x4/high").enabled());
+                                 EXPECT_EQ(f.at("Canvas/butt4x4/high").local_scale(), tb::Vec3(1.0f));
+                               }},
+                      ZoneCase{"WatEffectLow", "WatEffectLow",
+                               [](PlayerFixture& f) {
+                                 EXPECT_FALSE(f.player().isWaterTrue);
+                                 EXPECT_FALSE(f.shown("Jeep/watereffect"));
+                                 EXPECT_EQ(f.get<tb::ParticleSystem>("Jeep/watereffect/waterEffect2").start_size(),
+                                           1.3f);
+                               }},
+                      ZoneCase{"TutorialEnd", "TutorialEnd",
+                               [](PlayerFixture& f) {
+                                 EXPECT_EQ(f.level_calls(), Names{"GamePlay.CallButton4x4Back"});
+                                 EXPECT_FALSE(f.shown("Zone"));
+                               }},
+                      ZoneCase{"Slip", "slip", [](PlayerFixture& f) { expect_grip(f, 0.3f, 0.3f); }},
+                      ZoneCase{"Stone", "stone",
+                               [](PlayerFixture& f) {
+                                 EXPECT_FALSE(f.player().isStone);
+                                 EXPECT_FALSE(f.shown("Jeep/stoneEffect"));
+                               }}),
     props_test::CaseName{});
 
 // --- Specific cases -------------------------------------------------------------
@@ -277,7 +278,8 @@ TEST_P(PlayerFinish, StoresTheLevelBeforeLevelCompleteAndFiresOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PlayerFinish,
-                         ::testing::Values(FinishCase{"FirstLevel", 0, "Level0"}, FinishCase{"FourthLevel", 3, "Level3"},
+                         ::testing::Values(FinishCase{"FirstLevel", 0, "Level0"},
+                                           FinishCase{"FourthLevel", 3, "Level3"},
                                            FinishCase{"TenthLevel", 9, "Level9"}),
                          props_test::CaseName{});
 

@@ -47,8 +47,8 @@ struct TurnCase {
 
 TEST_F(PropsSpinner, TurnsAboutItsOwnAxesByRateTimesGameTime) {
   const TurnCase cases[] = {
-      {"one second", 60.0, 1.0, 60, 20.0f},       {"three seconds at 50 fps", 50.0, 1.0, 150, 60.0f},
-      {"half speed", 60.0, 0.5, 60, 10.0f},       {"stopped game time", 60.0, 0.0, 120, 0.0f},
+      {"one second", 60.0, 1.0, 60, 20.0f},         {"three seconds at 50 fps", 50.0, 1.0, 150, 60.0f},
+      {"half speed", 60.0, 0.5, 60, 10.0f},         {"stopped game time", 60.0, 0.0, 120, 0.0f},
       {"eighteen seconds", 30.0, 1.0, 540, 360.0f},
   };
   for (const TurnCase& c : cases) {

@@ -138,10 +138,10 @@ TEST_F(PropsSounds, AnimalCallRepeatsBackToBackWithoutPilingUp) {
       if (f == 1) {
         EXPECT_TRUE(world.call_handler("SoundEffects.DearVoic", std::nullopt));
       }
-      if (f == 40) sounds().CheckPoint();        // another one-shot leaves the call alone
-      if (f == 70) audio.set_paused(true);       // the copy of frame 63 holds at 0.1 s...
-      if (f == 130) audio.set_paused(false);     // ...and ends 24 frames on, in frame 153
-      if (f == 160) sounds().StopFountain();     // a stop cuts it; the call goes on at once
+      if (f == 40) sounds().CheckPoint();     // another one-shot leaves the call alone
+      if (f == 70) audio.set_paused(true);    // the copy of frame 63 holds at 0.1 s...
+      if (f == 130) audio.set_paused(false);  // ...and ends 24 frames on, in frame 153
+      if (f == 160) sounds().StopFountain();  // a stop cuts it; the call goes on at once
     });
     int deer = 0;
     for (const tb::Voice& v : source().voices()) deer += v.active() && v.clip.name() == "deer" ? 1 : 0;

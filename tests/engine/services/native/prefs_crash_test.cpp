@@ -98,7 +98,7 @@ TEST(PrefsCrash, AWriterKilledAtAnyMomentKeepsEveryWriteThatReturned) {
   };
 
   std::map<std::string, std::int32_t> held;  // per key, the last write known to be saved
-  std::int32_t highest = 0;                   // the last write known to be saved, any key
+  std::int32_t highest = 0;                  // the last write known to be saved, any key
   std::int32_t reported_in_all = 0;
   constexpr int rounds = 60;
   for (int round = 0; round < rounds; ++round) {

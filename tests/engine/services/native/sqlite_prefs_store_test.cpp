@@ -104,7 +104,8 @@ TEST(SqlitePrefsStore, ValuesAndClearSurviveReopening) {
     Warnings w;
     const auto store = tb::open_prefs_store(path, w.sink());
     EXPECT_EQ(store->location(), path);
-    const Entries writes = {{"level.2.stars", 1}, {nul_key, 4}, {"low", lowest}, {"level.2.stars", 3}, {"high", highest}};
+    const Entries writes = {
+        {"level.2.stars", 1}, {nul_key, 4}, {"low", lowest}, {"level.2.stars", 3}, {"high", highest}};
     for (const auto& [key, value] : writes) EXPECT_TRUE(store->write(key, value));
     EXPECT_TRUE(store->write(std::string_view(), 9));  // the empty key, with a null data pointer
     // Records live beside the integers: the same key is another entry, bytes stay bytes.
@@ -270,7 +271,8 @@ TEST(SqlitePrefsStore, UnreadableFilesAreMovedAsideAndReplaced) {
       ASSERT_EQ(w.lines.size(), 1u);
       EXPECT_NE(w.lines[0].find(path + " "), std::string::npos) << w.lines[0];
       EXPECT_NE(w.lines[0].find(copy), std::string::npos) << w.lines[0];
-      for (const auto& [suffix, bytes] : found) EXPECT_TRUE(slurp(copy + suffix) == bytes) << "changed: " << copy << suffix;
+      for (const auto& [suffix, bytes] : found)
+        EXPECT_TRUE(slurp(copy + suffix) == bytes) << "changed: " << copy << suffix;
       EXPECT_EQ(store->location(), path);
       EXPECT_EQ(store->entries(), Entries{});
       EXPECT_TRUE(store->write("best", 5));
@@ -484,7 +486,8 @@ TEST(SqlitePrefsStore, FailedWriteIsKeptWarnedOnceAndSavedLater) {
 // Every file of folder with its bytes: what a look at a store must leave as it was.
 std::map<std::string, std::string> snapshot(const std::string& folder) {
   std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(folder)) files[entry.path().filename().string()] = slurp(entry.path());
+  for (const auto& entry : fs::directory_iterator(folder))
+    files[entry.path().filename().string()] = slurp(entry.path());
   return files;
 }
 
@@ -496,7 +499,8 @@ TEST(SqlitePrefsStore, AnotherProgramsDatabaseIsRefusedAndLeftAsItWas) {
       {"a table of its own", "CREATE TABLE notes(id INTEGER PRIMARY KEY, t TEXT); INSERT INTO notes(t) VALUES('x')"},
       {"in WAL mode", "PRAGMA journal_mode=WAL; CREATE TABLE notes(t TEXT); INSERT INTO notes VALUES('x')"},
       {"a prefs table beside its own tables",
-       "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL); INSERT INTO prefs VALUES('Level3', 1);"
+       "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL); INSERT INTO prefs VALUES('Level3', "
+       "1);"
        "CREATE TABLE users(name TEXT)"},
       {"a view of its own", "CREATE VIEW versions AS SELECT 1 AS v"},
   };
@@ -585,8 +589,9 @@ TEST(SqlitePrefsStore, AStoreThatCanBeReadButNotWrittenGivesWhatItHolds) {
     bool full_disk;
   } cases[] = {
       {"read-only file", fs::perms::all, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, false},
-      {"read-only folder", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec,
+      {"read-only folder",
+       fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+           fs::perms::others_read | fs::perms::others_exec,
        fs::perms::all, false},
       {"full disk at open", fs::perms::owner_all, fs::perms::owner_read | fs::perms::owner_write, true},
   };
