@@ -19,6 +19,8 @@ namespace tb {
 // All entries under the prefix as JSON [[key, value], ...], handed over in two calls so
 // that the module needs no exported allocator: the first keeps the text and gives its
 // size in bytes (-1 when localStorage cannot be reached), the second copies it out.
+// JavaScript inside: clang-format would read it as C++.
+// clang-format off
 EM_JS(int, tb_local_storage_list_size, (const char* prefix_utf8), {
   try {
     const store = globalThis.localStorage;
@@ -27,7 +29,7 @@ EM_JS(int, tb_local_storage_list_size, (const char* prefix_utf8), {
     const out = [];
     for (let i = 0; i < store.length; ++i) {
       const k = store.key(i);
-      if (k != = null && k.startsWith(prefix)) out.push([ k.substring(prefix.length), String(store.getItem(k)) ]);
+      if (k !== null && k.startsWith(prefix)) out.push([k.substring(prefix.length), String(store.getItem(k))]);
     }
     globalThis.tbListedPrefs = JSON.stringify(out);
     return lengthBytesUTF8(globalThis.tbListedPrefs);
@@ -59,7 +61,7 @@ EM_JS(int, tb_local_storage_clear, (const char* prefix_utf8), {
     const doomed = [];
     for (let i = 0; i < store.length; ++i) {
       const k = store.key(i);
-      if (k != = null && k.startsWith(prefix)) doomed.push(k);
+      if (k !== null && k.startsWith(prefix)) doomed.push(k);
     }
     for (const k of doomed) store.removeItem(k);
     return 1;
@@ -67,6 +69,7 @@ EM_JS(int, tb_local_storage_clear, (const char* prefix_utf8), {
     return 0;
   }
 });
+// clang-format on
 
 namespace {
 

@@ -10,36 +10,37 @@
 
 // A Map-backed localStorage with the browser's surface; refuse_writes makes setItem
 // throw as a full or private-mode storage does.
+// JavaScript inside: clang-format would read it as C++.
+// clang-format off
 EM_JS(void, fake_storage_install, (), {
   const items = new Map();
   globalThis.tbRefuseWrites = false;
-  globalThis.localStorage = {get length(){return items.size; },
-    key(i) {
-  return i < items.size ? Array.from(items.keys())[i] : null; },
-    getItem(k) {
-  return items.has(k) ? items.get(k) : null; },
+  globalThis.localStorage = {
+    get length() { return items.size; },
+    key(i) { return i < items.size ? Array.from(items.keys())[i] : null; },
+    getItem(k) { return items.has(k) ? items.get(k) : null; },
     setItem(k, v) {
-  if (globalThis.tbRefuseWrites) throw new Error("QuotaExceededError");
-  items.set(k, String(v));
+      if (globalThis.tbRefuseWrites) throw new Error("QuotaExceededError");
+      items.set(k, String(v));
     },
-    removeItem(k) {
-  items.delete(k); },
-}
-;
+    removeItem(k) { items.delete(k); },
+  };
 });
 EM_JS(void, fake_storage_remove, (), {
   delete globalThis.localStorage;
   delete globalThis.tbRefuseWrites;
 });
 EM_JS(void, fake_storage_refuse_writes, (), { globalThis.tbRefuseWrites = true; });
-EM_JS(void, fake_storage_put, (const char* key, const char* value),
-      { globalThis.localStorage.setItem(UTF8ToString(key), UTF8ToString(value)); });
+EM_JS(void, fake_storage_put, (const char* key, const char* value), {
+  globalThis.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+});
 EM_JS(int, fake_storage_get_size, (const char* key), {
   const v = globalThis.localStorage.getItem(UTF8ToString(key));
-  globalThis.tbRaw = v == = null ? "<absent>" : v;
+  globalThis.tbRaw = v === null ? "<absent>" : v;
   return lengthBytesUTF8(globalThis.tbRaw);
 });
 EM_JS(void, fake_storage_get_copy, (char* out, int size), { stringToUTF8(globalThis.tbRaw, out, size + 1); });
+// clang-format on
 
 namespace {
 
