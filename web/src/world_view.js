@@ -25,6 +25,14 @@ const PARTICLE_LOOK = [
 ];
 const MAX_PARTICLES = 256;
 const MAX_TRAIL = 512;
+// The view: the vertical field of view (degrees) on a landscape screen, and how much wider
+// it gets on a phone held upright; how far the follow camera steps back and up (m) there.
+const FOV = 60, FOV_TALL = 16;
+const PULL_BACK = 5, PULL_UP = 3;
+// The follow camera: within this many metres of the jeep, looking at it within ~10 degrees.
+const FOLLOW_NEAR = 25, FOLLOW_COS = Math.cos(THREE.MathUtils.degToRad(10));
+// Where it looks: this far past the jeep (m), more with speed up to a limit, a little above.
+const LOOK_AHEAD = 2.5, LOOK_PER_KMH = 0.06, LOOK_MORE = 3, LOOK_UP = 0.6;
 
 export class WorldView {
   constructor(container, game) {
@@ -32,7 +40,9 @@ export class WorldView {
     this.renderer = new THREE.WebGLRenderer({ antialias: false, powerPreference: 'high-performance' });
     container.appendChild(this.renderer.domElement);
     this.scene = new THREE.Scene();
-    this.camera = new THREE.PerspectiveCamera(60, 1, 0.1, 900);
+    this.camera = new THREE.PerspectiveCamera(FOV, 1, 0.1, 900);
+    this.aim = { live: false, point: new THREE.Vector3(), offset: new THREE.Vector3(), goal: new THREE.Vector3(), target: new THREE.Vector3(),
+      back: new THREE.Vector3(), to: new THREE.Vector3(), fwd: new THREE.Vector3() };
     this.world = new THREE.Group();
     this.world.scale.z = -1;
     this.scene.add(this.world);
@@ -94,7 +104,7 @@ export class WorldView {
     this.drawParticles(view.particles);
     this.dust.update(view.jeep, view.jeep ? this.terrain.surfaceAt(view.jeep.p[0], view.jeep.p[2]) : -1, dt);
     this.drawTrails(view.trails);
-    this.drawCamera(view.camera);
+    this.drawCamera(view.camera, view.jeep);
     if (this.measure) this.measured();
     else this.renderer.render(this.scene, this.camera);
   }
@@ -251,16 +261,34 @@ export class WorldView {
     for (const [id, t] of this.trails) if (!seen.has(id)) t.visible = false;
   }
 
-  drawCamera(cam) {
+  drawCamera(cam, jeep) {
+    const c = this.camera;
+    // The game's cameras are framed for a landscape screen. Held upright the phone sees
+    // a narrow slice of that: the view widens, and the follow camera steps back and up
+    // so that the track ahead shows above the jeep.
+    const tall = Math.min(Math.max(1 / c.aspect - 1, 0), 1.2);
+    const fov = FOV + FOV_TALL * Math.min(tall, 1);
+    if (fov !== c.fov) { c.fov = fov; c.updateProjectionMatrix(); }
     if (!cam) return;
+    c.position.set(cam.p[0], cam.p[1], -cam.p[2]);
+    c.quaternion.set(-cam.q[0], -cam.q[1], cam.q[2], cam.q[3]);
+    const follow = jeep && this.follows(jeep);
+    if (follow) {
+      const j = this.aim.target.set(jeep.p[0], jeep.p[1], -jeep.p[2]);
+      const back = this.aim.back.set(c.position.x - j.x, 0, c.position.z - j.z);
+      if (back.lengthSq() > 1e-6) back.normalize();
+      c.position.addScaledVector(back, PULL_BACK * tall);
+      c.position.y += PULL_UP * tall;
+    }
     // Never inside the ground, whatever the camera's path.
-    const floor = this.terrain.heightAt(cam.p[0], cam.p[2]) + 0.8;
-    this.camera.position.set(cam.p[0], Math.max(cam.p[1], floor), -cam.p[2]);
+    const floor = this.terrain.heightAt(c.position.x, -c.position.z) + 0.8;
+    if (c.position.y < floor) c.position.y = floor;
+    if (follow) this.lookAhead(jeep);
+    else this.aim.live = false;
     // The plain ground reaches to the horizon wherever the level lies.
     this.ground.position.set(cam.p[0], 0, cam.p[2]);
-    this.camera.quaternion.set(-cam.q[0], -cam.q[1], cam.q[2], cam.q[3]);
     // The rain falls around the viewer, wherever the camera goes.
-    this.rain.position.copy(this.camera.position);
+    this.rain.position.copy(c.position);
     if (this.rain.visible) {
       const pos = this.rain.geometry.attributes.position.array;
       for (let i = 0; i < pos.length; i += 6) {
@@ -269,6 +297,32 @@ export class WorldView {
       }
       this.rain.geometry.attributes.position.needsUpdate = true;
     }
+  }
+
+  // The follow camera is the one close behind the jeep and looking at it (an opening's
+  // or a closing's own camera looks elsewhere).
+  follows(jeep) {
+    const c = this.camera, to = this.aim.to.set(jeep.p[0] - c.position.x, jeep.p[1] - c.position.y, -jeep.p[2] - c.position.z);
+    const d = to.length();
+    if (d > FOLLOW_NEAR || d < 1e-3) return false;
+    const ahead = this.aim.fwd.set(0, 0, -1).applyQuaternion(c.quaternion);
+    return ahead.dot(to) / d > FOLLOW_COS;
+  }
+
+  // Looks a little past the jeep along its heading, further the faster it goes. What eases
+  // is the look point's offset from the jeep, so that bumps and the camera's own turning do
+  // not shake the view and the point does not lag behind a fast jeep.
+  lookAhead(jeep) {
+    const a = this.aim;
+    const fwd = a.fwd.set(jeep.fwd[0], 0, -jeep.fwd[2]);
+    if (fwd.lengthSq() > 1e-6) fwd.normalize();
+    const far = LOOK_AHEAD + Math.min(Math.abs(jeep.speed) * LOOK_PER_KMH, LOOK_MORE);
+    const goal = a.goal.copy(fwd).multiplyScalar(far);
+    goal.y = LOOK_UP;
+    if (!a.live) a.offset.copy(goal);
+    else a.offset.lerp(goal, 1 - Math.exp(-this.dt * 4));
+    a.live = true;
+    this.camera.lookAt(a.point.set(jeep.p[0], jeep.p[1], -jeep.p[2]).add(a.offset));
   }
 
   makeRain() {
