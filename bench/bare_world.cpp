@@ -14,32 +14,13 @@
 namespace bench {
 namespace {
 
-// The closest hit of a wheel's ray past its own chassis, against the shapes whose box
-// the ray crosses: the same cast the game's wheels make.
-struct PastChassis final : btCollisionWorld::ClosestRayResultCallback {
-  PastChassis(const btVector3& from, const btVector3& to, const btCollisionObject* chassis)
-      : ClosestRayResultCallback(from, to), chassis_(chassis) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    if (proxy->m_clientObject == chassis_) return false;
-    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    btVector3 lo;
-    btVector3 hi;
-    o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
-    btScalar reach = 1.0f;
-    btVector3 normal;
-    if (!btRayAabb(m_rayFromWorld, m_rayToWorld, lo, hi, reach, normal)) return false;
-    return ClosestRayResultCallback::needsCollision(proxy);
-  }
-  const btCollisionObject* chassis_;
-};
-
 // Bullet's vehicle casts through this. Unlike Bullet's default caster it counts a hit
 // on any object, the ground and static colliders included (they are no rigid bodies).
 class WheelCaster final : public btVehicleRaycaster {
  public:
   WheelCaster(btDynamicsWorld& world, const btCollisionObject& chassis) : world_(world), chassis_(chassis) {}
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-    PastChassis ray(from, to, &chassis_);
+    tb::ClosestRayPast ray(from, to, &chassis_);
     world_.rayTest(from, to, ray);
     if (!ray.hasHit()) return nullptr;
     result.m_hitPointInWorld = ray.m_hitPointWorld;

@@ -57,6 +57,18 @@ btSimulationIslandManager* warmed_islands(int bodies, int manifolds) {
 
 }  // namespace
 
+bool ClosestRayPast::needsCollision(btBroadphaseProxy* proxy) const {
+  if (proxy->m_clientObject == past_) return false;
+  const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  btVector3 lo;
+  btVector3 hi;
+  o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+  btScalar reach = 1.0f;
+  btVector3 normal;
+  if (!btRayAabb(m_rayFromWorld, m_rayToWorld, lo, hi, reach, normal)) return false;
+  return ClosestRayResultCallback::needsCollision(proxy);
+}
+
 void SizedDynamicsWorld::use_islands(btSimulationIslandManager* islands) {
   if (m_ownsIslandManager) {
     m_islandManager->~btSimulationIslandManager();

@@ -151,6 +151,16 @@ class SizedDynamicsWorld final : public btDiscreteDynamicsWorld {
   void use_islands(btSimulationIslandManager* islands);
 };
 
+/// The closest hit of a ray past one object (a wheel's ray past its own chassis). Sweep
+/// and prune hands a ray every object in the world and Bullet then casts it against each
+/// shape: only those whose box, as the object stands now, the ray crosses are cast.
+struct ClosestRayPast final : btCollisionWorld::ClosestRayResultCallback {
+  ClosestRayPast(const btVector3& from, const btVector3& to, const btCollisionObject* past)
+      : ClosestRayResultCallback(from, to), past_(past) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override;
+  const btCollisionObject* past_;
+};
+
 /// The ground's own collision group, beside Bullet's static one.
 inline constexpr int ground_group = 64;
 
