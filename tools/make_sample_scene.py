@@ -251,6 +251,17 @@ def mud_fader(colour): return {"type":"ColorChanger","startAlbedoColor":colour,"
 def emitters(prefix, count, size, rate):
     return [obj(f"{prefix}{k+1}",pos=[(-0.8 if k%2==0 else 0.8),0.2,(1.3 if k<2 else -1.3)],comps=[{"type":"ParticleSystem","startSize":size,"rate":rate,"lifetime":0.8,"maxParticles":128}]) for k in range(count)]
 
+def closing_cameras():
+    """The closing shots: they ride with the jeep, behind it and to one side, looking at it,
+    wherever the level ends (the towing level's from the left, where the towed jeep shows)."""
+    def aimed(name, pos):
+        # Yaw and pitch that turn the camera's forward (+z) toward the jeep's body.
+        dx,dy,dz=-pos[0],0.9-pos[1],-pos[2]
+        yaw=math.degrees(math.atan2(dx,dz))
+        pitch=math.degrees(math.atan2(-dy,math.hypot(dx,dz)))
+        return obj(name,shown=False,pos=pos,rot=[round(pitch,2),round(yaw,2),0],comps=[{"type":"Camera","depth":5}])
+    return obj("Cameras",children=[aimed("cam1",[8,4,-6]),aimed("cam2",[8,4,-6]),aimed("lastcam",[-8,5,-6])])
+
 def player_jeep():
     """The player's jeep with its Player script, its parts and its effects."""
     player_comps=[
@@ -280,6 +291,7 @@ def player_jeep():
           obj("watereffect",shown=False,children=emitters("waterEffect",4,1.3,60)),
           obj("mudeffect",shown=False,children=emitters("mudEffect",4,1.0,50)),
           obj("stoneEffect",shown=False,pos=[0,0.1,-1.8],comps=[{"type":"ParticleSystem","startSize":0.4,"rate":30,"lifetime":0.6,"maxParticles":64}])])
+    player["children"].append(closing_cameras())
     # Story content that rides on the player's jeep.
     for story in STORIES:
         if hasattr(story, "player_objects"): player["children"] += story.player_objects()
@@ -341,11 +353,8 @@ def sound_effects():
     return sfx
 
 def weather():
-    """Music, the closing cameras, the level-up effects, rain, wind and the pause menu's loop."""
+    """Music, the level-up effects, rain, wind and the pause menu's loop."""
     weather=[obj("bgMusic",comps=[loop("level_music")]),
-             obj("Cameras",children=[obj("cam1",shown=False,pos=[8,4,-6],comps=[{"type":"Camera","depth":5}]),
-                                     obj("cam2",shown=False,pos=[8,4,-6],comps=[{"type":"Camera","depth":5}]),
-                                     obj("lastcam",shown=False,pos=[-8,5,-6],comps=[{"type":"Camera","depth":5}])]),
              obj("LevelUpEffect1",shown=False,comps=[{"type":"ParticleSystem","rate":200,"lifetime":2,"maxParticles":256}]),
              obj("LevelUpEffect2",shown=False,comps=[{"type":"ParticleSystem","rate":200,"lifetime":2,"maxParticles":256}]),
              obj("dropasseng",comps=[{"type":"Renderer","mesh":"passengers","color":"#D9A066"}]),obj("rain",shown=False,comps=[{"type":"ParticleSystem","rate":400,"lifetime":1.2,"maxParticles":512}]),
@@ -366,7 +375,7 @@ def controller():
         "winPanel":"Canvas/winPanel","fadder":"Canvas/fadder","DriveCam":"DriveCam","DriveControls":"Canvas/DriveControls",
         "mudpanel":"Canvas/DriveControls/mudpanel","handlow":"Canvas/DriveControls/handlow",
         "Instructions4x4":"Canvas/DriveControls/Instructions4x4","Instructions4x4End":"Canvas/DriveControls/Instructions4x4End",
-        "cam1":"Cameras/cam1","cam2":"Cameras/cam2","lastcam":"Cameras/lastcam","LevelUpEffect1":"LevelUpEffect1","LevelUpEffect2":"LevelUpEffect2",
+        "cam1":"Player/Cameras/cam1","cam2":"Player/Cameras/cam2","lastcam":"Player/Cameras/lastcam","LevelUpEffect1":"LevelUpEffect1","LevelUpEffect2":"LevelUpEffect2",
         "animatedMen1":"Levels/Level1/animatedMen1","Targetpos2":"Levels/Level1/Targetpos2",
         "man3":"Levels/Level1/animatedMen1/man3","man4":"Levels/Level1/animatedMen1/man4",
         "dropPos":"Levels/Level6/dropPos","target7_end":"Levels/Level7/target7_end","targetpos8":"Levels/Level8/targetpos8",

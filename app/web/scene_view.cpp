@@ -11,6 +11,7 @@
 #include "engine/services/ads.h"
 #include "engine/services/device.h"
 #include "engine/ui/controls.h"
+#include "engine/vehicle/vehicle_camera.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "game/frontend/LevelSlection.h"
 #include "game/level/GamePlay.h"
@@ -30,6 +31,7 @@ void write_camera(JsonOut& out, tb::World& world) {
   r["p"].vec(cam->object().world_position());
   r["q"].quat(cam->object().world_rotation());
   r["name"].str(cam->object().name());
+  r["follow"].boolean(cam->object().find<tb::VehicleCamera>() != nullptr);
 }
 
 void write_jeep(JsonOut& out, const tb::VehicleController* jeep) {

@@ -24,8 +24,9 @@ inline constexpr std::string_view view[] = {"frame",     "t",       "scene",    
                                             "quality",   "terrain", "layout",      "camera", "jeep",  "ghost",
                                             "recording", "replay",  "audioPaused", "sounds", "ads",   "objs",
                                             "particles", "trails",  "ui",          "panels"};
-/// The active camera: world position, rotation, object name.
-inline constexpr std::string_view camera[] = {"p", "q", "name"};
+/// The active camera: world position, rotation, object name, and whether it is a camera
+/// that follows a vehicle (the page frames the road ahead only for such a camera).
+inline constexpr std::string_view camera[] = {"p", "q", "name", "follow"};
 /// The vehicle the on-screen controls drive: position, forward direction, speed
 /// (km/h), engine running, and the driver's inputs as the vehicle holds them.
 inline constexpr std::string_view jeep[] = {"p", "fwd", "speed", "engine", "throttle", "steer", "brake"};

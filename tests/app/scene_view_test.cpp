@@ -122,6 +122,19 @@ TEST_F(View, TheViewFollowsObjectsKeptAcrossLoadsAndTheNextScene) {
   EXPECT_EQ(entries("ui"), Names({"k1 banner"}));
 }
 
+TEST_F(View, TheCameraSaysWhetherItFollowsAVehicle) {
+  load(R"({"objects": [
+    {"name": "jeep"},
+    {"name": "chase", "components": [{"type": "VehicleCamera", "target": "jeep"}, {"type": "Camera", "depth": 0}]},
+    {"name": "shot", "shown": false, "components": [{"type": "Camera", "depth": 5}]}]})");
+  EXPECT_EQ(view()["camera"]["name"], "chase");
+  EXPECT_EQ(view()["camera"]["follow"], true);
+  // A scene's own shot cuts in: the page must not frame it as the chase camera.
+  at("shot").show();
+  EXPECT_EQ(view()["camera"]["name"], "shot");
+  EXPECT_EQ(view()["camera"]["follow"], false);
+}
+
 // --- The real scenes ---------------------------------------------------------------
 
 struct RealView : test::RealScenes {

@@ -7,7 +7,7 @@ export const VIEW_KEYS = Object.freeze({
   "view": ["frame", "t", "scene", "load", "level", "sky", "quality", "terrain", "layout", "camera",
     "jeep", "ghost", "recording", "replay", "audioPaused", "sounds", "ads", "objs", "particles", "trails",
     "ui", "panels"],
-  "camera": ["p", "q", "name"],
+  "camera": ["p", "q", "name", "follow"],
   "jeep": ["p", "fwd", "speed", "engine", "throttle", "steer", "brake"],
   "ghost": ["mesh", "p", "q", "s"],
   "replay": ["frame", "frames"],

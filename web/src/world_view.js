@@ -29,9 +29,8 @@ const MAX_TRAIL = 512;
 // it gets on a phone held upright; how far the follow camera steps back and up (m) there.
 const FOV = 60, FOV_TALL = 16;
 const PULL_BACK = 5, PULL_UP = 3;
-// The follow camera: within this many metres of the jeep, looking at it within ~10 degrees.
-const FOLLOW_NEAR = 25, FOLLOW_COS = Math.cos(THREE.MathUtils.degToRad(10));
-// Where it looks: this far past the jeep (m), more with speed up to a limit, a little above.
+// Where the follow camera looks: this far past the jeep (m), more with speed up to a
+// limit, a little above.
 const LOOK_AHEAD = 2.5, LOOK_PER_KMH = 0.06, LOOK_MORE = 3, LOOK_UP = 0.6;
 
 export class WorldView {
@@ -42,7 +41,7 @@ export class WorldView {
     this.scene = new THREE.Scene();
     this.camera = new THREE.PerspectiveCamera(FOV, 1, 0.1, 900);
     this.aim = { live: false, point: new THREE.Vector3(), offset: new THREE.Vector3(), goal: new THREE.Vector3(), target: new THREE.Vector3(),
-      back: new THREE.Vector3(), to: new THREE.Vector3(), fwd: new THREE.Vector3() };
+      back: new THREE.Vector3(), fwd: new THREE.Vector3() };
     this.world = new THREE.Group();
     this.world.scale.z = -1;
     this.scene.add(this.world);
@@ -272,7 +271,9 @@ export class WorldView {
     if (!cam) return;
     c.position.set(cam.p[0], cam.p[1], -cam.p[2]);
     c.quaternion.set(-cam.q[0], -cam.q[1], cam.q[2], cam.q[3]);
-    const follow = jeep && this.follows(jeep);
+    // Only the camera that follows the jeep is framed for the road; an opening's or a
+    // closing's own camera shows what it was aimed at.
+    const follow = jeep && cam.follow;
     if (follow) {
       const j = this.aim.target.set(jeep.p[0], jeep.p[1], -jeep.p[2]);
       const back = this.aim.back.set(c.position.x - j.x, 0, c.position.z - j.z);
@@ -297,16 +298,6 @@ export class WorldView {
       }
       this.rain.geometry.attributes.position.needsUpdate = true;
     }
-  }
-
-  // The follow camera is the one close behind the jeep and looking at it (an opening's
-  // or a closing's own camera looks elsewhere).
-  follows(jeep) {
-    const c = this.camera, to = this.aim.to.set(jeep.p[0] - c.position.x, jeep.p[1] - c.position.y, -jeep.p[2] - c.position.z);
-    const d = to.length();
-    if (d > FOLLOW_NEAR || d < 1e-3) return false;
-    const ahead = this.aim.fwd.set(0, 0, -1).applyQuaternion(c.quaternion);
-    return ahead.dot(to) / d > FOLLOW_COS;
   }
 
   // Looks a little past the jeep along its heading, further the faster it goes. What eases

@@ -81,7 +81,7 @@ test('every key the page reads of the view, in the menus and on a level, is in t
 
   // The page's drawing reads these at least: a watch that saw none of them saw nothing.
   for (const k of ['view.objs', 'objs.mesh', 'view.ui', 'ui.hasRect', 'view.panels', 'panels.top', 'view.jeep',
-    'jeep.speed', 'view.camera', 'camera.q', 'view.ads', 'view.sounds', 'sounds.key', 'view.particles', 'view.trails', 'ui.value']) {
+    'jeep.speed', 'view.camera', 'camera.q', 'camera.follow', 'view.ads', 'view.sounds', 'sounds.key', 'view.particles', 'view.trails', 'ui.value']) {
     assert.ok(seen.has(k), `the page never read ${k}`);
   }
 });

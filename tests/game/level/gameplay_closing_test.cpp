@@ -5,6 +5,7 @@
 
 #include "engine/motion/path_follower.h"
 #include "engine/physics/body.h"
+#include "engine/render/camera.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "game/frontend/LevelSlection.h"
 #include "game/level/GamePlay.h"
@@ -20,9 +21,10 @@ using nlohmann::json;
 struct Closing : test::RealScenes {
   ~Closing() override { LevelSlection::LevelNo = 0; }
 
-  // Loads the gameplay scene for a level, stages what its closing scenes need, runs
-  // the level start, then completes the level between two frames.
-  GamePlay& finish(std::int32_t level) {
+  // Loads the gameplay scene for a level, stages what its closing scenes need (unless
+  // the scene's own are wanted), runs the level start, then completes the level
+  // between two frames.
+  GamePlay& finish(std::int32_t level, bool staged = true) {
     LevelSlection::LevelNo = level;
     auto build = scenes->begin(world, scenes->index_of("SampleScene"));
     while (!build->step(100000)) {
@@ -30,9 +32,14 @@ struct Closing : test::RealScenes {
     std::unique_ptr<tb::Scene> s = build->take();
     EXPECT_TRUE(s) << build->error();
     gp = s->find_named("GameController")->find<GamePlay>();
-    stage(*s);
+    if (staged) stage(*s);
     world.activate(std::move(s));
     frames(1);
+    // The scene's own cameras: its opening skipped, as the finish comes after it.
+    if (!staged) {
+      gp->SkipButton();
+      frames(1);
+    }
     // Ambient sounds and the ambulances' engines on, so switching them off shows.
     gp->rainSound->show();
     gp->windSounds->show();
@@ -350,5 +357,30 @@ TEST_F(Closing, TheNinthLevelHandsOverToItsAuthoredSceneForTenSeconds) {
   EXPECT_TRUE(g.Player->find<tb::VehicleController>()->engine_running());
   EXPECT_EQ(first("show:cam2"), -1);
 }
+
+// The scene's own closing cameras: wherever the level ends, and wherever its closing
+// puts the jeep, the shot it cuts to has the jeep near and in the middle of the picture.
+struct ClosingShot : Closing, ::testing::WithParamInterface<std::int32_t> {};
+
+TEST_P(ClosingShot, TheCameraCutToSeesTheJeep) {
+  GamePlay& g = finish(GetParam(), false);
+  for (const std::int64_t frame : {121, 300}) {
+    to_frame(frame);
+    SCOPED_TRACE(frame);
+    const tb::Camera* cam = tb::active_camera(world);
+    ASSERT_NE(cam, nullptr);
+    EXPECT_NE(cam->object().name(), "DriveCam");
+    const tb::Vec3 to_jeep = g.Player->world_position() + tb::Vec3(0.0f, 0.9f, 0.0f) - cam->object().world_position();
+    const tb::Vec3 ahead = cam->object().transform_direction({0.0f, 0.0f, 1.0f});
+    EXPECT_LT(glm::length(to_jeep), 20.0f) << cam->object().name();
+    EXPECT_GT(glm::dot(glm::normalize(to_jeep), ahead), std::cos(glm::radians(10.0f)));
+  }
+}
+
+// The ninth level's closing is a scene of its own, with its own camera.
+INSTANTIATE_TEST_SUITE_P(Levels, ClosingShot, ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 9),
+                         [](const ::testing::TestParamInfo<std::int32_t>& p) {
+                           return "level_index_" + std::to_string(p.param);
+                         });
 
 }  // namespace
