@@ -252,15 +252,16 @@ def emitters(prefix, count, size, rate):
     return [obj(f"{prefix}{k+1}",pos=[(-0.8 if k%2==0 else 0.8),0.2,(1.3 if k<2 else -1.3)],comps=[{"type":"ParticleSystem","startSize":size,"rate":rate,"lifetime":0.8,"maxParticles":128}]) for k in range(count)]
 
 def closing_cameras():
-    """The closing shots: they ride with the jeep, behind it and to one side, looking at it,
-    wherever the level ends (the towing level's from the left, where the towed jeep shows)."""
+    """The closing shots: they ride with the jeep, behind it, a little to one side and high
+    enough to see over the track's banks, looking at it wherever the level ends (the towing
+    level's from the left, with the towed jeep in the picture)."""
     def aimed(name, pos):
         # Yaw and pitch that turn the camera's forward (+z) toward the jeep's body.
         dx,dy,dz=-pos[0],0.9-pos[1],-pos[2]
         yaw=math.degrees(math.atan2(dx,dz))
         pitch=math.degrees(math.atan2(-dy,math.hypot(dx,dz)))
         return obj(name,shown=False,pos=pos,rot=[round(pitch,2),round(yaw,2),0],comps=[{"type":"Camera","depth":5}])
-    return obj("Cameras",children=[aimed("cam1",[8,4,-6]),aimed("cam2",[8,4,-6]),aimed("lastcam",[-8,5,-6])])
+    return obj("Cameras",children=[aimed("cam1",[4,4.5,-8]),aimed("cam2",[4,4.5,-8]),aimed("lastcam",[-4,5,-9])])
 
 def player_jeep():
     """The player's jeep with its Player script, its parts and its effects."""
@@ -323,14 +324,16 @@ def hud():
          obj("Instructions4x4End",shown=False,comps=[{"type":"Text","text":"Out of the mud: tap 4x4 low, then drive on"}]),
       ]),
       obj("winPanel",shown=False,children=[
-         obj("winTitle",comps=[{"type":"Text","text":"Level complete"},rect(0,-180)]),
+         # A card in the middle of the screen: the title and the time, Next, then Restart
+         # and Home side by side, then Save replay.
+         obj("winTitle",comps=[{"type":"Text","text":"Level complete"},rect(0,200)]),
          # The run's time against the best, written at the finish (LevelRecord).
-         obj("winText",comps=[{"type":"Text","text":""},rect(0,-225)]),
-         obj("nextButton",comps=[button("GamePlay.Next"),rect(0,-274)]),
-         obj("restart",comps=[button("GamePlay.Restart"),rect(0,-356)]),
-         obj("home",comps=[button("GamePlay.Home"),rect(0,-438)]),
+         obj("winText",comps=[{"type":"Text","text":""},rect(0,130)]),
+         obj("nextButton",comps=[button("GamePlay.Next"),rect(0,30)]),
+         obj("restart",comps=[button("GamePlay.Restart"),rect(-190,-110)]),
+         obj("home",comps=[button("GamePlay.Home"),rect(190,-110)]),
          # The page keeps the run as a replay file; the game itself does nothing on it.
-         obj("saveReplay",comps=[button(),{"type":"Text","text":"Save replay"},rect(320,-356)]),
+         obj("saveReplay",comps=[button(),{"type":"Text","text":"Save replay"},rect(0,-240)]),
       ]),
       obj("pausepanel",shown=False,children=[
          obj("ResumeButton",comps=[{"type":"Button","onTap":[{"target":"GameController","handler":"GamePlay.Resume"}],
