@@ -256,11 +256,7 @@ def closing_cameras():
     enough to see over the track's banks, looking at it wherever the level ends (the towing
     level's from the left, with the towed jeep in the picture)."""
     def aimed(name, pos):
-        # Yaw and pitch that turn the camera's forward (+z) toward the jeep's body.
-        dx,dy,dz=-pos[0],0.9-pos[1],-pos[2]
-        yaw=math.degrees(math.atan2(dx,dz))
-        pitch=math.degrees(math.atan2(-dy,math.hypot(dx,dz)))
-        return obj(name,shown=False,pos=pos,rot=[round(pitch,2),round(yaw,2),0],comps=[{"type":"Camera","depth":5}])
+        return obj(name,shown=False,pos=pos,rot=look_at(pos,[0,0.9,0]),comps=[{"type":"Camera","depth":5}])
     return obj("Cameras",children=[aimed("cam1",[4,4.5,-8]),aimed("cam2",[4,4.5,-8]),aimed("lastcam",[-4,5,-9])])
 
 def player_jeep():
@@ -323,17 +319,18 @@ def hud():
          obj("Instructions4x4",shown=False,comps=[{"type":"Text","text":"Deep mud ahead: pick the 4x4 low range"}]),
          obj("Instructions4x4End",shown=False,comps=[{"type":"Text","text":"Out of the mud: tap 4x4 low, then drive on"}]),
       ]),
-      obj("winPanel",shown=False,children=[
-         # A card in the middle of the screen: the title and the time, Next, then Restart
-         # and Home side by side, then Save replay.
-         obj("winTitle",comps=[{"type":"Text","text":"Level complete"},rect(0,200)]),
+      # One column in the middle of the screen: the panel's own place lifts the whole card.
+      # The fifth and tenth levels have no Next; their start moves Restart down to -440
+      # and Home to -606, around Save replay.
+      obj("winPanel",shown=False,comps=[rect(0,330)],children=[
+         obj("winTitle",comps=[{"type":"Text","text":"Level complete"},rect(0,-160)]),
          # The run's time against the best, written at the finish (LevelRecord).
-         obj("winText",comps=[{"type":"Text","text":""},rect(0,130)]),
-         obj("nextButton",comps=[button("GamePlay.Next"),rect(0,30)]),
-         obj("restart",comps=[button("GamePlay.Restart"),rect(-190,-110)]),
-         obj("home",comps=[button("GamePlay.Home"),rect(190,-110)]),
+         obj("winText",comps=[{"type":"Text","text":""},rect(0,-212)]),
+         obj("nextButton",comps=[button("GamePlay.Next"),rect(0,-274)]),
+         obj("restart",comps=[button("GamePlay.Restart"),rect(0,-356)]),
+         obj("home",comps=[button("GamePlay.Home"),rect(0,-438)]),
          # The page keeps the run as a replay file; the game itself does nothing on it.
-         obj("saveReplay",comps=[button(),{"type":"Text","text":"Save replay"},rect(0,-240)]),
+         obj("saveReplay",comps=[button(),{"type":"Text","text":"Save replay"},rect(0,-520)]),
       ]),
       obj("pausepanel",shown=False,children=[
          obj("ResumeButton",comps=[{"type":"Button","onTap":[{"target":"GameController","handler":"GamePlay.Resume"}],

@@ -1,6 +1,6 @@
 """Building blocks shared by the scene generators: objects, buttons, characters, directed
 scenes, and the writer that keeps each vector on one line of the JSON."""
-import json
+import json, math
 def obj(name, shown=True, tag=None, pos=None, rot=None, scale=None, comps=None, children=None):
     o={"name":name}
     if tag: o["tag"]=tag
@@ -17,6 +17,12 @@ def button(handler=None, target="GameController"):
     c={"type":"Button"}
     c["onTap"]=[{"target":target,"handler":handler}] if handler else []
     return c
+def look_at(pos, target):
+    """Euler angles (degrees) that turn an object at pos, forward +z, toward target."""
+    dx,dy,dz=(t-p for p,t in zip(pos,target))
+    yaw=math.degrees(math.atan2(dx,dz))
+    pitch=math.degrees(math.atan2(-dy,math.hypot(dx,dz)))
+    return [round(pitch,2),round(yaw,2),0]
 def rect(x,y): return {"type":"UiRect","anchoredPosition":[x,y]}
 def loop(clip): return {"type":"AudioSource","clip":clip,"loop":True}
 

@@ -41,7 +41,6 @@ def level4_objects():
     stuck_pos=route_position(4, f, length/2+2.0)
     yaw=round(on_route(4, f, length/2+2.0)[1],3)
     attach_pos=route_position(4, f, length/2+2.0+TOW_LENGTH)
-    cam_pos=route_position(4, f, length/2+2.0+TOW_LENGTH/2, side=9.0, y=3.5)
     tyres=[obj(f"stuckJeepTyre{k+1}", pos=[(-0.8 if k%2==0 else 0.8),0.4,(1.3 if k<2 else -1.3)],
                comps=[{"type":"RotateTransform","Speed":[540,0,0]},{"type":"Renderer","mesh":"wheel","color":"#202020"}]) for k in range(4)]
     spray=obj("mudEffect", pos=[0,0.2,-1.8], comps=[{"type":"ParticleSystem","startSize":0.8,"rate":60,"lifetime":0.8,"maxParticles":128}])
@@ -62,12 +61,15 @@ def level4_objects():
                   children=vehicle_wheels("towedJeep", 0.8, 1.3, 0.4))])
     return [stuck, towed,
             obj("attachPoint", pos=attach_pos, rot=[0,yaw,0]),
-            obj("cam4", shown=False, pos=cam_pos, rot=[10,yaw-90,0], comps=[{"type":"Camera","depth":10}]),
             obj("AttachInst", shown=False, comps=[{"type":"Text","text":"The jeep is on the chain: pull it out gently"}])]
 
 def player_towing():
-    """Children of the player's jeep for the towing: hidden until the jeep is attached."""
-    return [obj("chain", shown=False, pos=[0,0.5,-2.0-TOW_LENGTH/2+1.0], comps=[{"type":"Renderer","mesh":"chain","color":"#6E6E6E"}])]
+    """Children of the player's jeep for the towing: hidden until the jeep is attached. The
+    cut-away rides beside the jeep, framing both on the chain however fast they go off."""
+    between=[0,0.9,-TOW_LENGTH/2]
+    cam_pos=[9.0,3.5,-TOW_LENGTH/2]
+    return [obj("chain", shown=False, pos=[0,0.5,-2.0-TOW_LENGTH/2+1.0], comps=[{"type":"Renderer","mesh":"chain","color":"#6E6E6E"}]),
+            obj("cam4", shown=False, pos=cam_pos, rot=look_at(cam_pos,between), comps=[{"type":"Camera","depth":10}])]
 
 def player_objects():
     """Children added to the player's jeep."""
@@ -95,5 +97,5 @@ def objects(n):
 def controller_fields():
     """Fields of the level controller (GamePlay) this content wires."""
     return {"woodman":"Levels/Level3/woodman",
-            "cam4":"Levels/Level4/cam4","attachPoint":"Levels/Level4/attachPoint","AttachInst":"Levels/Level4/AttachInst",
+            "cam4":"Player/cam4","attachPoint":"Levels/Level4/attachPoint","AttachInst":"Levels/Level4/AttachInst",
             "checkpoint":"Levels/Level4/checkpoint","chain":"Player/chain","objects":"Levels/Level4/objects"}

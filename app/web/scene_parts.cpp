@@ -75,13 +75,19 @@ void SceneParts::read_objects(const tb::Scene& scene, const EntryOf& entry_of) {
 void SceneParts::find_panels(const EntryOf& entry_of) {
   for (ObjectParts& p : parts_) {
     const tb::SceneObject& o = *p.object;
-    if (o.parent() == nullptr || !o.components().empty()) continue;
+    // A card of buttons may carry a rectangle of its own that places it on the screen.
+    const bool placed = o.components().size() == 1 && p.rect != nullptr;
+    if (o.parent() == nullptr || !(o.components().empty() || placed)) continue;
+    bool widgets = false;
     bool buttons = false;
     for (const tb::SceneObject* c : o.children()) {
       const ObjectParts& child = parts_[entry_of.at(c)];
-      p.panel_of_widgets = p.panel_of_widgets || child.widget;
+      widgets = widgets || child.widget;
       buttons = buttons || child.button != nullptr;
     }
+    p.panel_of_widgets = placed ? buttons : widgets;
+    // A placed card is the panel of its widgets, not a widget beside them.
+    if (p.panel_of_widgets) p.widget = false;
     p.top_panel = p.panel_of_widgets && o.parent()->parent() == nullptr && buttons;
   }
   for (ObjectParts& p : parts_) {

@@ -50,8 +50,9 @@ struct ObjectParts {
   const tb::Slider* slider = nullptr;
   const tb::UiRect* rect = nullptr;
   bool widget = false;  ///< any of the five above
-  /// Groups widgets and draws nothing itself: no components, a widget among its
-  /// children, and a parent (a root is a canvas, not a panel).
+  /// Groups widgets and draws nothing itself: no components (or only the rectangle that
+  /// places a card of buttons), a widget among its children, and a parent (a root is a
+  /// canvas, not a panel).
   bool panel_of_widgets = false;
   /// A panel of buttons straight under a root (pause, win, the menus): it takes the screen.
   bool top_panel = false;

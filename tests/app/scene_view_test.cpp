@@ -89,6 +89,19 @@ TEST_F(View, AWidgetNamesItsNearestPanelAndAPanelOfButtonsUnderARootTakesTheScre
   EXPECT_EQ(view()["panels"].size(), 1u);
 }
 
+TEST_F(View, ACardOfButtonsPlacedByARectangleOfItsOwnIsAPanelNotAWidget) {
+  load(R"({"objects": [{"name": "Canvas", "children": [
+    {"name": "card", "components": [{"type": "UiRect", "anchoredPosition": [0, 300]}], "children": [
+      {"name": "ok", "components": [{"type": "UiRect", "anchoredPosition": [0, -20]}, {"type": "Button"}]}]}]}]})");
+  const ordered_json v = view();
+  EXPECT_EQ(entries("ui"), Names({"s2 ok"}));
+  EXPECT_EQ(v["ui"][0]["xy"], ordered_json::parse("[0, 280]"));
+  ASSERT_EQ(v["panels"].size(), 1u);
+  EXPECT_EQ(v["panels"][0]["name"], "card");
+  EXPECT_EQ(v["panels"][0]["top"], true);
+  EXPECT_EQ(v["ui"][0]["panel"], v["panels"][0]["id"]);
+}
+
 TEST_F(View, WidgetsComeInTheScenesOrderWithTheirPlacesSummedUpTheirParents) {
   // Made in code, so that the scene's order (A, B, c) is not the tree's (A, c, B):
   // the page stacks widgets in the scene's order, later ones on top.

@@ -5,10 +5,10 @@
 
 #include "engine/motion/path_follower.h"
 #include "engine/physics/body.h"
-#include "engine/render/camera.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "game/frontend/LevelSlection.h"
 #include "game/level/GamePlay.h"
+#include "tests/support/in_shot.h"
 #include "tests/support/journal_since.h"
 #include "tests/support/real_scenes.h"
 
@@ -370,10 +370,7 @@ TEST_P(ClosingShot, TheCameraCutToSeesTheJeep) {
     const tb::Camera* cam = tb::active_camera(world);
     ASSERT_NE(cam, nullptr);
     EXPECT_NE(cam->object().name(), "DriveCam");
-    const tb::Vec3 to_jeep = g.Player->world_position() + tb::Vec3(0.0f, 0.9f, 0.0f) - cam->object().world_position();
-    const tb::Vec3 ahead = cam->object().transform_direction({0.0f, 0.0f, 1.0f});
-    EXPECT_LT(glm::length(to_jeep), 20.0f) << cam->object().name();
-    EXPECT_GT(glm::dot(glm::normalize(to_jeep), ahead), std::cos(glm::radians(10.0f)));
+    EXPECT_TRUE(test::in_shot(world, *cam, g.Player->world_position() + tb::Vec3(0.0f, 0.9f, 0.0f), 10.0f, 20.0f));
   }
 }
 
