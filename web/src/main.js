@@ -133,6 +133,9 @@ async function start() {
     frameMs: [],     // time spent on each frame, ms
     intervals: [],   // time between display frames, ms
     inputHook: null,
+    // Game frames played for each frame drawn: tests that must drive a whole level to
+    // reach its end get there sooner (each game frame still sees the input hook).
+    fastForward: 1,
     wrapView: null,
     game,
     sound,
@@ -153,23 +156,27 @@ async function start() {
     hooks.intervals.push(now - last);
     if (hooks.intervals.length > 600) hooks.intervals.shift();
     last = now;
-    if (hooks.inputHook) {
-      const d = hooks.inputHook(hooks.view);
-      if (d) game.drive(d[0], d[1], d[2]);
+    const steps = Math.max(1, Math.floor(hooks.fastForward) || 1);
+    let view;
+    for (let k = 0; k < steps; ++k) {
+      if (hooks.inputHook) {
+        const d = hooks.inputHook(hooks.view);
+        if (d) game.drive(d[0], d[1], d[2]);
+      }
+      const text = decoder.decode(game.frame(dt));  // bytes in the module's memory: read at once
+      const err = game.error();
+      if (err) return fail(`Trailbound stopped: ${err}`);
+      view = JSON.parse(text);
+      // Once a scene: the game and the page must agree on the view's keys (view_keys.js).
+      if (view.load !== checkedLoad) {
+        checkedLoad = view.load;
+        const problems = checkView(view);
+        if (problems.length) console.error(`Trailbound: the game's view and the page's table differ: ${problems.slice(0, 5).join('; ')}`);
+      }
+      if (hooks.wrapView) view = hooks.wrapView(view);
+      hooks.view = view;
     }
-    const text = decoder.decode(game.frame(dt));  // bytes in the module's memory: read at once
-    const err = game.error();
-    if (err) return fail(`Trailbound stopped: ${err}`);
-    let view = JSON.parse(text);
-    // Once a scene: the game and the page must agree on the view's keys (view_keys.js).
-    if (view.load !== checkedLoad) {
-      checkedLoad = view.load;
-      const problems = checkView(view);
-      if (problems.length) console.error(`Trailbound: the game's view and the page's table differ: ${problems.slice(0, 5).join('; ')}`);
-    }
-    if (hooks.wrapView) view = hooks.wrapView(view);
-    hooks.view = view;
-    world.draw(view, dt, hooks.frameMs.length ? hooks.frameMs[hooks.frameMs.length - 1] : 0);
+    world.draw(view, dt * steps, hooks.frameMs.length ? hooks.frameMs[hooks.frameMs.length - 1] : 0);
     // The driving controls are the player's only while the player drives: not during an
     // opening (the engine is off), nor behind the pause or win panel.
     let modal = false;

@@ -127,6 +127,12 @@ export async function closeInterstitial(page) {
   await page.waitForSelector('[data-ad="interstitial"]', { state: 'detached' });
 }
 
+/** Plays n game frames for each frame drawn (1: as a player sees it), for a test that
+ *  must drive a whole level to reach what it looks at. */
+export async function fastForward(page, n) {
+  await page.evaluate((k) => { window.trailbound.fastForward = k; }, n);
+}
+
 // Steers toward the next waypoint of the level's route, as the player would, and picks
 // the low range whenever the 4x4 buttons come up; runs in the page before each frame.
 export function installRouteDriver(level) {

@@ -5,7 +5,7 @@
 // say so.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { openBrowser, openGame, until, touch, shot, startDriving, installRouteDriver, closeInterstitial } from './browser.mjs';
+import { openBrowser, openGame, until, touch, shot, startDriving, installRouteDriver, closeInterstitial, fastForward } from './browser.mjs';
 
 let b;
 before(async () => { b = await openBrowser(); });
@@ -13,9 +13,14 @@ after(async () => { await b.close(); });
 
 const winText = (page) => page.evaluate(() => window.trailbound.view.ui.find((u) => u.name === 'winText').text);
 
+// Game frames a drawn frame while a run drives to its end.
+const FAST = 4;
+
 async function driveToTheWinPanel(page) {
   assert.ok(await page.evaluate(installRouteDriver, 4) > 2);
+  await fastForward(page, FAST);
   await until(page, (v) => v.panels.some((p) => p.name === 'winPanel'), null, 240000);
+  await fastForward(page, 1);
   await page.evaluate(() => { window.trailbound.inputHook = null; });
   await closeInterstitial(page);
 }
@@ -37,12 +42,13 @@ test('a second run shows the first run\'s ghost and the best time, and the first
   await page.close();
 
   // The second run: the ghost sets off when the opening is skipped and drives ahead while
-  // the jeep waits.
+  // the jeep waits. The wait outlasts what a run's time varies by on a slow machine (the
+  // game steps by the display's frame time, so the driver's steering falls differently).
   page = await openGame(ctx, b.base, '?level=4');
   await startDriving(page);
   await until(page, (v) => Array.isArray(v.ghost) && v.ghost.length > 3);
   const t0 = await page.evaluate(() => window.trailbound.view.t);
-  await until(page, (v, t) => v.t > t + 2.5, t0);
+  await until(page, (v, t) => v.t > t + 12, t0, 120000);
   const apart = await page.evaluate(() => {
     const v = window.trailbound.view;
     const g = v.ghost[0].p;

@@ -6,7 +6,7 @@
 // LAYOUT_REPORT=1 prints the faults instead of failing, to see them all at once.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { openBrowser, openGame, until, touch, shot, startDriving, installRouteDriver, closeInterstitial } from './browser.mjs';
+import { openBrowser, openGame, until, touch, shot, startDriving, installRouteDriver, closeInterstitial, fastForward } from './browser.mjs';
 import { audit } from './layout_audit.mjs';
 
 const SIZES = [
@@ -101,7 +101,9 @@ test('the win panel fits every size', async () => {
   assert.equal(await page.locator('#drive').isHidden(), true, 'the driving controls show during the opening');
   await startDriving(page);
   assert.ok(await page.evaluate(installRouteDriver, 4) > 2);
+  await fastForward(page, 4);
   await until(page, (v) => v.panels.some((p) => p.name === 'winPanel'), null, 240000);
+  await fastForward(page, 1);
   await page.evaluate(() => { window.trailbound.inputHook = null; });
   await closeInterstitial(page);
   const all = [];

@@ -4,7 +4,7 @@
 // of the level selection after a level is finished. Every wait is on the game's state.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { openBrowser, openGame, until, touch, shot, startDriving, installRouteDriver, closeInterstitial } from './browser.mjs';
+import { openBrowser, openGame, until, touch, shot, startDriving, installRouteDriver, closeInterstitial, fastForward } from './browser.mjs';
 
 let b;
 before(async () => { b = await openBrowser(); });
@@ -126,7 +126,9 @@ test('finishing the first level opens the second level\'s lock on the next visit
   const page = await openGame(ctx, b.base, '?level=1');
   await startDriving(page);
   assert.ok(await page.evaluate(installRouteDriver, 1) > 2);
+  await fastForward(page, 4);
   await until(page, (v) => v.panels.some((p) => p.name === 'winPanel'), null, 240000);
+  await fastForward(page, 1);
   await page.evaluate(() => { window.trailbound.inputHook = null; });
   await closeInterstitial(page);
   assert.equal(await page.evaluate(() => window.trailbound.game.storedInt('Level0')), 1);
