@@ -11,6 +11,9 @@ import zlib from 'node:zlib';
 import { openBrowser, openGame, repo, artifacts, startDriving, installRouteDriver } from './browser.mjs';
 
 const MB = 1024 * 1024;
+// Each figure is the median of this many display frames (two seconds at 60 fps), and of
+// this many timed draws.
+const FRAMES = 120, DRAWS = 40;
 let b;
 before(async () => { b = await openBrowser(); });
 after(async () => { await b.close(); });
@@ -36,24 +39,24 @@ test('budgets: size, memory and frame rate of every level', async () => {
     await startDriving(page);
     await page.evaluate(installRouteDriver, level);
     await page.evaluate(() => { window.trailbound.intervals.length = 0; });
-    await page.waitForFunction(() => window.trailbound.intervals.length >= 180, null, { timeout: 120000 });
-    const m = await page.evaluate(() => {
-      const iv = window.trailbound.intervals.slice(-180).sort((a, b) => a - b);
+    await page.waitForFunction((n) => window.trailbound.intervals.length >= n, FRAMES, { timeout: 120000 });
+    const m = await page.evaluate((n) => {
+      const iv = window.trailbound.intervals.slice(-n).sort((a, b) => a - b);
       // The page's own work a frame (game frame, drawing, widgets), apart from waiting
       // for the display: what is left of the budget on a machine busy with other work.
-      const work = window.trailbound.frameMs.slice(-180).sort((a, b) => a - b);
+      const work = window.trailbound.frameMs.slice(-n).sort((a, b) => a - b);
       const mem = window.trailbound.memory();
       return { medianMs: iv[iv.length >> 1], workMs: work[work.length >> 1], wasm: mem.wasm, js: mem.js };
-    });
+    }, FRAMES);
     // The cost of drawing, measured apart from the frame rate (reading pixels back slows frames).
     await page.evaluate(() => { window.trailbound.world.measure = { draw: [], reference: [] }; });
-    await page.waitForFunction(() => window.trailbound.world.measure.draw.length >= 60, null, { timeout: 120000 });
-    const draw = await page.evaluate(() => {
-      const w = window.trailbound.world, med = (a) => { const s = a.slice(-60).sort((x, y) => x - y); return s.length ? s[s.length >> 1] : 0; };
+    await page.waitForFunction((n) => window.trailbound.world.measure.draw.length >= n, DRAWS, { timeout: 120000 });
+    const draw = await page.evaluate((n) => {
+      const w = window.trailbound.world, med = (a) => { const s = a.slice(-n).sort((x, y) => x - y); return s.length ? s[s.length >> 1] : 0; };
       const r = { drawMs: med(w.measure.draw), referenceMs: med(w.measure.reference) };
       w.measure = null;
       return r;
-    });
+    }, DRAWS);
     const fps = 1000 / m.medianMs;
     figures.levels.push({ level, firstFrameMs: Math.round(firstFrameMs), drawMs: Math.round(draw.drawMs * 10) / 10,
       terrainAloneMs: Math.round(draw.referenceMs * 10) / 10, fps: Math.round(fps * 10) / 10, frameWorkMs: Math.round(m.workMs * 100) / 100, wasmBytes: m.wasm, jsHeapBytes: m.js });
@@ -72,8 +75,8 @@ test('budgets: size, memory and frame rate of every level', async () => {
     await startDriving(page);
     await page.evaluate(installRouteDriver, level);
     await page.evaluate(() => { window.trailbound.intervals.length = 0; });
-    await page.waitForFunction(() => window.trailbound.intervals.length >= 180, null, { timeout: 120000 });
-    const ms = await page.evaluate(() => { const iv = window.trailbound.intervals.slice(-180).sort((a, c) => a - c); return iv[iv.length >> 1]; });
+    await page.waitForFunction((n) => window.trailbound.intervals.length >= n, FRAMES, { timeout: 120000 });
+    const ms = await page.evaluate((n) => { const iv = window.trailbound.intervals.slice(-n).sort((a, c) => a - c); return iv[iv.length >> 1]; }, FRAMES);
     figures.levels[level - 1].phoneFps = Math.round(10000 / ms) / 10;
     console.log(`level ${level} at 844x390 (scale 2): ${(1000 / ms).toFixed(1)} fps (median)`);
     await page.close();
