@@ -11,7 +11,7 @@ reference screen of about 1000 by 1000 units; a browser front end draws the butt
 import json, os
 ROOT=os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
 OUT=os.path.join(ROOT,'content','scenes')
-from scene_parts import obj, rect, loop, anim, write_json
+from scene_parts import obj, rect, loop, anim, look_at, write_json
 
 # Build indices, as listed in content/scenes.json.
 MAIN_MENU_INDEX=1
@@ -47,6 +47,30 @@ def loading_panel(name, level_no, delay, shown, caption):
                children=[backdrop("LoadingBackground","#1E3A2B"),
                          ui("LoadingBar",0,-300,{"type":"Slider","value":0}),
                          ui("LoadingText",0,-210,label(caption))])
+
+def showcase():
+    """The country behind the menus: a grass field with a dirt track, the jeep parked on it
+    among trees, rocks, a fence and a hut, seen by a camera that circles the field slowly;
+    the jeep stands off the middle, so that it passes beside the menu's card."""
+    def part(name, mesh, colour, pos, rot=None, scale=None):
+        return obj(name, pos=pos, rot=rot, scale=scale, comps=[{"type":"Renderer","mesh":mesh,"color":colour}])
+    jeep=obj("ShowJeep", pos=[10,0,6], rot=[0,35,0], children=[
+        part("Body","jeep","#3C6E47",[0,0.9,0]),
+        part("Roof","jeep_roof","#2F5738",[0,1.7,-0.4])]
+        +[part(f"Wheel{k+1}","wheel","#202020",[x,0.4,z]) for k,(x,z) in enumerate([(-0.8,1.3),(0.8,1.3),(-0.8,-1.3),(0.8,-1.3)])])
+    # Trees inside the camera's circle and well outside it, none on it.
+    trees=[(-7,6),(-9,-3),(-5,-9),(-2,9),(9,-6),(24,8),(-26,12),(4,-27),(22,-18),(-21,-20),(30,-2),(-31,1),(12,28),(-10,30)]
+    scenery=[part("Grass","plane","#5E8C3A",[0,0.01,0],scale=[400,1,400]),
+             part("Track","plane","#8A6A48",[10,0.03,6],rot=[0,35,0],scale=[4.5,1,120])]
+    scenery+=[part(f"Tree{k+1}","tree","#4F7942",[x,0,z],scale=[1+0.15*(k%3)]*3) for k,(x,z) in enumerate(trees)]
+    scenery+=[part("Rock1","rock","#8D8679",[13,0,9]),part("Rock2","rock","#7E776B",[-3.5,0,-2.5],scale=[1.4,1,1.2]),
+              part("Hut","hut","#A0522D",[-6,0,1],rot=[0,-20,0]),
+              part("Fence","fence","#8B6B4A",[1,0,-5],rot=[0,70,0])]
+    # A rig at the field's middle turns; its camera, out on the rig's arm, looks across it.
+    cam_pos=[0,4.5,-16]
+    rig=obj("ShowRig", comps=[{"type":"RotateTransform","Speed":[0,5,0]}],
+            children=[obj("ShowCamera", pos=cam_pos, rot=look_at(cam_pos,[0,1,0]), comps=[{"type":"Camera","depth":0}])])
+    return obj("Showcase", children=[jeep]+scenery+[rig])
 
 def write(name, scene):
     write_json(os.path.join(OUT,f"{name}.json"), scene)
@@ -96,8 +120,10 @@ def switch(prefix, off_handler, on_handler, knob, y, knob_x, tracks=()):
 
 SOUND_Y, MUSIC_Y, CONTROLS_Y, GHOST_Y = 150, 40, -90, 225
 canvas=obj("Canvas",children=[
-  backdrop("Background","#27412F"),
+  # A light shade over the country behind, so that the menus read against it.
+  backdrop("Background",[0.08,0.14,0.1,0.35]),
   obj("menuPenal",children=[
+     ui("GameTitle",0,330,label("Trailbound"),scale=(1.8,1.8)),
      ui("PlayButton",0,150,tap(menu("Play")),label("Play")),
      ui("SettingButton",0,40,tap(menu("Setting")),label("Settings")),
      ui("PrivacyButton",-300,-300,tap(menu("Privacy")),label("Privacy policy")),
@@ -171,5 +197,6 @@ write("MainMenu",{"objects":[
   obj("LevelBests",comps=[{"type":"LevelBests","bestTimes":[f"Canvas/mode{1 if i<5 else 2}Level/bestTime{i+1}" for i in range(10)]}]),
   obj("GhostSetting",comps=[{"type":"GhostSetting","ghostSwitch":"Canvas/settingPenal/ghostSwitch"}]),
   obj("bgMusic",shown=False,comps=[loop("menu_music")]),
+  showcase(),
   canvas]})
 print("ok")

@@ -43,8 +43,13 @@ test('from the splash through the menus to the first level, by taps only', async
   await untilPanels(page, ['menuPenal']);
   assert.equal(await visible(page, '.w-panel[data-name="menuPenal"]'), 1);
   assert.equal(await visible(page, '[data-name="Background"]'), 1);
+  // The game's name over the menu, and its country drawn behind: a camera of the menu's
+  // own scene, looking at models.
+  assert.ok(await page.getByText('Trailbound', { exact: true }).isVisible(), 'the menu does not say the game\'s name');
+  const behind = await page.evaluate(() => ({ camera: window.trailbound.view.camera, models: window.trailbound.view.objs.length }));
+  assert.ok(behind.camera && behind.models > 10, `nothing drawn behind the menu: ${JSON.stringify(behind)}`);
   const s = await shot(page, 'main-menu');
-  assert.ok(s.distinct > 20, `the menu looks blank: ${s.distinct} colours`);
+  assert.ok(s.distinct > 60, `the menu looks bare: ${s.distinct} colours`);
   // The panel's card is drawn where its buttons are, over the menu's backdrop.
   const card = await page.locator('.w-panel[data-name="menuPenal"]').boundingBox();
   const play = await page.locator('button[data-name="PlayButton"]').boundingBox();
