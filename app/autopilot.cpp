@@ -72,8 +72,7 @@ void Autopilot::begin_level(tb::World& world, game::GamePlay& gp) {
   resolved_ = false;
   route_.clear();
   player_ = {};
-  finish_zones_.clear();
-  finish_armed_.clear();
+  finish_.clear();
   ads_at_load_ = tb::ads_of(world).requests();
   next_engine_tap_ = next_low_tap_ = next_skip_tap_ = next_win_tap_ = 0.0;
   sent_any_ = false;
@@ -92,10 +91,7 @@ void Autopilot::resolve_level(game::GamePlay& gp) {
   const tb::SceneObject* group = gp.Levels[static_cast<std::size_t>(r.level)].get();
   if (group == nullptr) return;
   if (const tb::SceneObject* route = group->child("Route")) route_.set_route(*route);
-  for (const auto& o : group->scene().objects()) {
-    if (o->tag() == "Finish" && below(*o, group)) finish_zones_.push_back(o->handle());
-  }
-  finish_armed_.assign(finish_zones_.size(), false);
+  finish_.watch(*group);
 }
 
 void Autopilot::collect_buttons(tb::World& world, const game::GamePlay& gp) {
@@ -212,17 +208,9 @@ void Autopilot::observe(tb::World& world) {
   if (r.left) return;
   if (const game::Player* p = player_.get()) r.checkpoints = p->count;
   const double now = world.time().scene_time;
-  if (!r.finished) {
-    for (std::size_t i = 0; i < finish_zones_.size(); ++i) {
-      const tb::SceneObject* zone = finish_zones_[i].get();
-      if (zone == nullptr) continue;
-      if (zone->live()) {
-        finish_armed_[i] = true;
-      } else if (finish_armed_[i] && !zone->shown()) {
-        r.finished = true;
-        r.finish_seconds = now;
-      }
-    }
+  if (!r.finished && finish_.reached()) {
+    r.finished = true;
+    r.finish_seconds = now;
   }
   game::GamePlay& gp = *game::GamePlay::instance;
   if (r.finished && r.win_panel_seconds < 0.0 && gp.winPanel && gp.winPanel->live()) {

@@ -29,6 +29,7 @@
 #include "engine/core/handle.h"
 #include "engine/ui/button.h"
 #include "engine/vehicle/route_driver.h"
+#include "game/records/finish_watch.h"
 
 namespace tb {
 class World;
@@ -98,8 +99,7 @@ class Autopilot {
   bool resolved_ = false;
   tb::RouteDriver route_;
   tb::Ref<game::Player> player_;
-  std::vector<tb::ObjectHandle> finish_zones_;
-  std::vector<bool> finish_armed_;  // seen shown; hidden afterwards means reached
+  game::FinishWatch finish_;
   std::int64_t ads_at_load_ = 0;
 
   std::vector<tb::Ref<tb::Button>> engine_, low_range_, skips_, next_, home_;

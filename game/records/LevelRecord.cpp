@@ -11,17 +11,6 @@
 
 namespace game {
 
-namespace {
-
-bool below(const tb::SceneObject& o, const tb::SceneObject& ancestor) {
-  for (const tb::SceneObject* p = o.parent(); p != nullptr; p = p->parent()) {
-    if (p == &ancestor) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 void LevelRecord::describe(tb::Describe<LevelRecord>& d) {
   d.once_per_scene();
   d.field("winText", &LevelRecord::winText);
@@ -49,12 +38,7 @@ void LevelRecord::on_start() {
   jeep_ = gp->Player;
   const auto at = static_cast<std::size_t>(level);
   if (at < openingSkips.size()) skip_ = openingSkips[at];
-  if (const tb::SceneObject* group = gp->Levels[at].get()) {
-    for (const auto& o : group->scene().objects()) {
-      if (o->tag() == "Finish" && below(*o, *group)) finish_zones_.push_back(o->handle());
-    }
-  }
-  finish_armed_.assign(finish_zones_.size(), false);
+  if (const tb::SceneObject* group = gp->Levels[at].get()) finish_.watch(*group);
   best_key_ = best_time_key(level);
   ghost_key_ = game::ghost_key(level);
   const tb::Preferences& prefs = world().prefs();
@@ -108,16 +92,7 @@ void LevelRecord::on_frame() {
       ghost_pose_ = ghost_.at(t);
     }
   }
-  for (std::size_t i = 0; i < finish_zones_.size(); ++i) {
-    const tb::SceneObject* zone = finish_zones_[i].get();
-    if (zone == nullptr) continue;
-    if (zone->live()) {
-      finish_armed_[i] = true;
-    } else if (finish_armed_[i] && !zone->shown()) {
-      finish();
-      return;
-    }
-  }
+  if (finish_.reached()) finish();
 }
 
 void LevelRecord::finish() {

@@ -17,6 +17,7 @@
 #include "engine/core/describe.h"
 #include "engine/core/script.h"
 #include "engine/ui/text.h"
+#include "game/records/finish_watch.h"
 #include "game/records/ghost_track.h"
 
 namespace game {
@@ -65,8 +66,7 @@ class LevelRecord : public tb::Script {
   tb::ObjectHandle jeep_;
   tb::ObjectHandle skip_;
   bool skip_seen_ = false;
-  std::vector<tb::ObjectHandle> finish_zones_;
-  std::vector<bool> finish_armed_;
+  FinishWatch finish_;
   double start_time_ = 0.0;
   std::int32_t finish_ms_ = -1;
   std::int32_t best_ms_ = 0;  // before this run; 0: none
