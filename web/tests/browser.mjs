@@ -117,8 +117,18 @@ export async function startDriving(page) {
   const skip = page.locator('button[data-name^="Skip"]:not([hidden])');
   if (await skip.count()) await touch(page, 'button[data-name^="Skip"]:not([hidden])');
   await until(page, (v) => v.layout !== null && v.jeep !== null);
-  await touch(page, 'button[data-name="EngineButton"]:not([hidden])');
-  await until(page, (v) => v.jeep && v.jeep.engine);
+  // On a slow machine the screen may still be settling when the finger comes down (the
+  // skip's panel gone, the buttons moving): a touch that missed is tried again, as a
+  // player would. The engine button only starts the engine, so a second tap is harmless.
+  for (let attempt = 1; ; ++attempt) {
+    await touch(page, 'button[data-name="EngineButton"]:not([hidden])');
+    try {
+      await until(page, (v) => v.jeep && v.jeep.engine, null, 20000);
+      return;
+    } catch (e) {
+      if (attempt === 3) throw e;
+    }
+  }
 }
 
 /** Closes a house interstitial, if one shows, as a player would. */
