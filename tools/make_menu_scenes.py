@@ -50,26 +50,25 @@ def loading_panel(name, level_no, delay, shown, caption):
 
 def showcase():
     """The country behind the menus: a grass field with a dirt track, the jeep parked on it
-    among trees, rocks, a fence and a hut, seen by a camera that circles the field slowly;
-    the jeep stands off the middle, so that it passes beside the menu's card."""
+    beside a hut, a fence and rocks, trees further out, and a camera circling the jeep slowly."""
     def part(name, mesh, colour, pos, rot=None, scale=None):
         return obj(name, pos=pos, rot=rot, scale=scale, comps=[{"type":"Renderer","mesh":mesh,"color":colour}])
-    jeep=obj("ShowJeep", pos=[10,0,6], rot=[0,35,0], children=[
+    jeep=obj("ShowJeep", rot=[0,35,0], children=[
         part("Body","jeep","#3C6E47",[0,0.9,0]),
         part("Roof","jeep_roof","#2F5738",[0,1.7,-0.4])]
         +[part(f"Wheel{k+1}","wheel","#202020",[x,0.4,z]) for k,(x,z) in enumerate([(-0.8,1.3),(0.8,1.3),(-0.8,-1.3),(0.8,-1.3)])])
-    # Trees inside the camera's circle and well outside it, none on it.
-    trees=[(-7,6),(-9,-3),(-5,-9),(-2,9),(9,-6),(24,8),(-26,12),(4,-27),(22,-18),(-21,-20),(30,-2),(-31,1),(12,28),(-10,30)]
+    # Trees well outside the camera's circle (14 m), none on it.
+    trees=[(24,8),(-26,12),(4,-27),(22,-18),(-21,-20),(30,-2),(-31,1),(12,28),(-10,30),(27,20),(-18,26),(-30,-12),(16,-30),(34,12)]
     scenery=[part("Grass","plane","#5E8C3A",[0,0.01,0],scale=[400,1,400]),
-             part("Track","plane","#8A6A48",[10,0.03,6],rot=[0,35,0],scale=[4.5,1,120])]
+             part("Track","plane","#8A6A48",[0,0.03,0],rot=[0,35,0],scale=[4.5,1,120])]
     scenery+=[part(f"Tree{k+1}","tree","#4F7942",[x,0,z],scale=[1+0.15*(k%3)]*3) for k,(x,z) in enumerate(trees)]
-    scenery+=[part("Rock1","rock","#8D8679",[13,0,9]),part("Rock2","rock","#7E776B",[-3.5,0,-2.5],scale=[1.4,1,1.2]),
-              part("Hut","hut","#A0522D",[-6,0,1],rot=[0,-20,0]),
-              part("Fence","fence","#8B6B4A",[1,0,-5],rot=[0,70,0])]
-    # A rig at the field's middle turns; its camera, out on the rig's arm, looks across it.
-    cam_pos=[0,4.5,-16]
+    scenery+=[part("Rock1","rock","#8D8679",[3,0,2.5]),part("Rock2","rock","#7E776B",[-3.5,0,-2.5],scale=[1.4,1,1.2]),
+              part("Hut","hut","#A0522D",[-8,0,5],rot=[0,-20,0]),
+              part("Fence","fence","#8B6B4A",[6,0,-6],rot=[0,70,0])]
+    # A rig at the jeep turns; its camera, out on the rig's arm, looks across the field.
+    cam_pos=[0,5,-14]
     rig=obj("ShowRig", comps=[{"type":"RotateTransform","Speed":[0,5,0]}],
-            children=[obj("ShowCamera", pos=cam_pos, rot=look_at(cam_pos,[0,1,0]), comps=[{"type":"Camera","depth":0}])])
+            children=[obj("ShowCamera", pos=cam_pos, rot=look_at(cam_pos,[11,1,0]), comps=[{"type":"Camera","depth":0}])])
     return obj("Showcase", children=[jeep]+scenery+[rig])
 
 def write(name, scene):
