@@ -49,8 +49,7 @@ define install_missing
 	fi; \
 	if [ -n "$$missing" ]; then \
 	  echo "installing:$$missing"; \
-	  $(SUDO) apt-get update -qq && \
-	  $(SUDO) DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing >/dev/null; \
+	  SUDO=$(filter-out none,$(SUDO)) sh tools/install_packages.sh $$missing; \
 	fi
 endef
 
