@@ -18,9 +18,9 @@ import { PAGE_FILES, PageFiles, importMapTargets, pageRoots, requestedFile, stil
 
 export { PAGE_FILES, importMapTargets, requestedFile, takesGzip } from './serve_files.mjs';
 
-// A response goes out this much at a time, the next part only once the reader has taken
-// the last: a reader that never reads holds one part, not a whole module.
-const PART = 64 * 1024;
+// A response goes out this much at a time, the next chunk only once the reader has taken
+// the last: a reader that never reads holds one chunk, not a whole module.
+const CHUNK = 64 * 1024;
 
 /** How many connections the server keeps at once: below the process's file limit (read
  *  from limitsText, /proc/self/limits' form), so that a new one can always be taken. */
@@ -79,10 +79,10 @@ export function serve(dir, listenHost, listenPort, options = {}) {
       let at = 0;
       const more = () => {
         while (at < file.body.length) {
-          const part = file.body.subarray(at, at + PART);
-          at += part.length;
+          const chunk = file.body.subarray(at, at + CHUNK);
+          at += chunk.length;
           heard(req.socket);
-          if (!res.write(part)) { res.once('drain', more); return; }
+          if (!res.write(chunk)) { res.once('drain', more); return; }
         }
         res.end();
       };

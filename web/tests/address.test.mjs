@@ -16,12 +16,12 @@ before(async () => {
     const headers = { 'access-control-allow-origin': '*', 'content-type': 'text/plain' };
     if (req.url === '/told.replay') headers['content-length'] = HUGE;
     res.writeHead(200, headers);
-    const part = Buffer.alloc(64 * 1024, 'x');
+    const chunk = Buffer.alloc(64 * 1024, 'x');
     let sent = 0;
     const more = () => {
       while (sent < HUGE) {
-        sent += part.length;
-        if (!res.write(part)) { res.once('drain', more); return; }
+        sent += chunk.length;
+        if (!res.write(chunk)) { res.once('drain', more); return; }
       }
       res.end();
     };
