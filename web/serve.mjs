@@ -4,97 +4,106 @@
 //
 // Only what the page loads is served: index.html, the page's own src/, the game module
 // in game/, and the node_modules files index.html's import map names (three.js's build
-// module). Anything else in the folder, the test driver under node_modules included,
-// is not found. A request that cannot name a file (bad percent escapes, a NUL byte, a
-// "..") gets 400, and the server serves on.
+// module), each only where its links lead inside the folders the page is made of.
+// Anything else in the folder, the test driver under node_modules included, is not
+// found. A request that cannot name a file (bad percent escapes, a NUL byte, a "..")
+// gets 400, and the server serves on. Many connections at once (idle, slow, never
+// reading) cannot starve it: see serve() for the limits. What is sent and how is in
+// serve_files.mjs.
 import http from 'node:http';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import zlib from 'node:zlib';
+import { PAGE_FILES, PageFiles, importMapTargets, pageRoots, requestedFile, stillFresh, takesGzip } from './serve_files.mjs';
 
-const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript',
-  '.css': 'text/css', '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.json': 'application/json',
-  '.png': 'image/png', '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json' };
-// Already compressed: sent as they are.
-const PACKED = new Set(['.png']);
-const gzipped = new Map();  // file -> { mtimeMs, body }
+export { PAGE_FILES, importMapTargets, requestedFile, takesGzip } from './serve_files.mjs';
 
-// Sends a file's bytes gzipped when the browser takes gzip (the module and three.js shrink
-// to a quarter); each file is compressed once per change.
-function send(req, res, file, data, stat) {
-  const ext = path.extname(file);
-  const headers = { 'content-type': TYPES[ext] || 'application/octet-stream', 'cache-control': 'no-cache', vary: 'accept-encoding' };
-  if (!PACKED.has(ext) && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
-    let z = gzipped.get(file);
-    if (!z || z.mtimeMs !== stat.mtimeMs) {
-      z = { mtimeMs: stat.mtimeMs, body: zlib.gzipSync(data, { level: 6 }) };
-      gzipped.set(file, z);
-    }
-    headers['content-encoding'] = 'gzip';
-    res.writeHead(200, headers);
-    res.end(req.method === 'HEAD' ? undefined : z.body);
-    return;
-  }
-  res.writeHead(200, headers);
-  res.end(req.method === 'HEAD' ? undefined : data);
+// A response goes out this much at a time, the next chunk only once the reader has taken
+// the last: a reader that never reads holds one chunk, not a whole module.
+const CHUNK = 64 * 1024;
+
+/** How many connections the server keeps at once: below the process's file limit (read
+ *  from limitsText, /proc/self/limits' form), so that a new one can always be taken. */
+export function connectionCap(limitsText) {
+  const m = /^Max open files\s+(\d+|unlimited)/m.exec(limitsText || '');
+  const soft = !m ? 1024 : m[1] === 'unlimited' ? Infinity : Number(m[1]);
+  return Math.max(8, Math.min(1024, soft - 64));
 }
 
-/** The page's own files: exact names, and folders (ending in '/') served whole. */
-export const PAGE_FILES = ['index.html', 'src/', 'game/trailbound.js', 'game/trailbound.wasm', 'game/trailbound.data',
-  'manifest.webmanifest', 'sw.js', 'icons/'];
-
-/** The node_modules files and folders index.html's import map points at. */
-export function importMapTargets(indexHtml) {
-  const m = /<script\s+type="importmap"\s*>([\s\S]*?)<\/script>/.exec(indexHtml);
-  if (!m) return [];
-  let map;
-  try { map = JSON.parse(m[1]); } catch { return []; }
-  return Object.values(map.imports || {}).filter((v) => typeof v === 'string' && v.startsWith('./node_modules/'))
-    .map((v) => v.slice(2));
+function processLimits() {
+  try { return fs.readFileSync('/proc/self/limits', 'utf8'); } catch { return ''; }
 }
 
-/** The path relative to the page folder that a request names, or null when it names none. */
-export function requestedFile(url) {
-  let rel;
-  try {
-    rel = decodeURIComponent(new URL(url, 'http://x').pathname);
-  } catch {
-    return null;
-  }
-  if (rel.includes('\0') || rel.includes('\\')) return null;
-  if (rel.endsWith('/')) rel += 'index.html';
-  const parts = rel.split('/').slice(1);
-  // The URL parser drops dots it can see; an encoded slash brings them back.
-  if (parts.some((p) => p === '' || p === '.' || p === '..')) return null;
-  return parts.join('/');
-}
-
-export function serve(dir, listenHost, listenPort) {
+/**
+ * Serves the page folder dir. options: roots (the real folders a served file may lie in,
+ * links resolved; by default those `make web-page` links the page from), maxConnections
+ * (by default below the file limit), idleMs (a connection with no byte either way for so
+ * long is closed, and a request's head must have come by then; 10 s).
+ */
+export function serve(dir, listenHost, listenPort, options = {}) {
   const base = fs.realpathSync(dir);
   let index = '';
   try { index = fs.readFileSync(path.join(base, 'index.html'), 'utf8'); } catch { /* the page is not built */ }
-  const allowed = [...PAGE_FILES, ...importMapTargets(index)];
-  const isAllowed = (rel) => allowed.some((a) => (a.endsWith('/') ? rel.startsWith(a) : rel === a));
-  const server = http.createServer((req, res) => {
+  const files = new PageFiles(base, [...PAGE_FILES, ...importMapTargets(index)], options.roots ?? pageRoots(base));
+  const cap = options.maxConnections ?? connectionCap(processLimits());
+  const idleMs = options.idleMs ?? 10000;
+
+  // Open connections, the one heard from longest ago first. At the cap a new connection
+  // closes that one: connections that sit idle or never read cannot lock out a player.
+  const live = new Map();
+  const heard = (socket) => { if (live.delete(socket)) live.set(socket, true); };
+
+  const notFound = (res) => res.writeHead(404, { 'content-type': 'text/plain' }).end('not found');
+  const server = http.createServer({ headersTimeout: idleMs, requestTimeout: 2 * idleMs,
+    connectionsCheckingInterval: Math.min(1000, idleMs / 2) }, async (req, res) => {
     try {
+      heard(req.socket);
       const rel = requestedFile(req.url);
       if (rel === null) { res.writeHead(400, { 'content-type': 'text/plain' }).end('bad request'); return; }
       if (req.method !== 'GET' && req.method !== 'HEAD') { res.writeHead(405, { allow: 'GET, HEAD' }).end(); return; }
-      if (!isAllowed(rel)) { res.writeHead(404, { 'content-type': 'text/plain' }).end('not found'); return; }
-      const file = path.join(base, rel);
-      fs.readFile(file, (err, data) => {
-        if (err) { res.writeHead(404, { 'content-type': 'text/plain' }).end('not found'); return; }
-        fs.stat(file, (serr, stat) => {
-          if (serr) { res.writeHead(404, { 'content-type': 'text/plain' }).end('not found'); return; }
-          send(req, res, file, data, stat);
-        });
-      });
+      const real = await files.locate(rel);
+      let file = null;
+      if (real !== null) {
+        try { file = await files.load(real, takesGzip(req.headers['accept-encoding'])); } catch { file = null; }
+      }
+      if (res.destroyed) return;
+      if (file === null) { notFound(res); return; }
+      // Kept, but asked after on every use: a reload costs a 304 per file while nothing changed.
+      const headers = { 'content-type': file.type, 'cache-control': 'no-cache', vary: 'accept-encoding',
+        etag: file.tag, 'last-modified': file.modified.toUTCString() };
+      if (file.encoding) headers['content-encoding'] = file.encoding;
+      if (stillFresh(req.headers, file.tag, file.modified)) { res.writeHead(304, headers).end(); return; }
+      headers['content-length'] = file.body.length;
+      res.writeHead(200, headers);
+      if (req.method === 'HEAD') { res.end(); return; }
+      let at = 0;
+      const more = () => {
+        while (at < file.body.length) {
+          const chunk = file.body.subarray(at, at + CHUNK);
+          at += chunk.length;
+          heard(req.socket);
+          if (!res.write(chunk)) { res.once('drain', more); return; }
+        }
+        res.end();
+      };
+      more();
     } catch {
       // One request never takes the server down.
       if (!res.headersSent) res.writeHead(500);
       res.end();
     }
+  });
+  server.keepAliveTimeout = Math.min(5000, idleMs);
+  // No byte either way for idleMs: a reader that stopped reading, a client that went away.
+  server.setTimeout(idleMs, (socket) => socket.destroy());
+  server.on('connection', (socket) => {
+    if (live.size >= cap) {
+      const [oldest] = live.keys();
+      live.delete(oldest);
+      oldest.destroy();
+    }
+    live.set(socket, true);
+    socket.once('close', () => live.delete(socket));
   });
   return new Promise((resolve, reject) => {
     server.once('error', reject);

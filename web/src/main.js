@@ -1,20 +1,19 @@
 // The page: starts the game module, runs one game frame per display frame with the
 // display's clock, draws the frame's view and feeds taps and driving input back.
-// ?level=N (1 to 10) starts that level, ?scene=NAME that scene; otherwise the splash.
-// ?replay=ADDRESS plays the replay file at that address (a file of this site, or another
-// site's that allows it) instead; #replay=ADDRESS the same, never sent to a server, so a
-// link may carry the replay itself as a data: address.
+// ?level=N (1 to 10, in decimal digits) starts that level, ?scene=NAME that scene;
+// otherwise the splash. ?replay=ADDRESS plays the replay file at that address (a file of
+// this site, or another site's that allows it) instead; #replay=ADDRESS the same, never
+// sent to a server, so a link may carry the replay itself as a data: address.
 import { WorldView } from './world_view.js';
 import { Widgets, AdsView } from './ui.js';
 import { DriveControls } from './controls.js';
 import { Sound } from './sound.js';
 import { keepForOffline } from './offline.js';
 import { checkView } from './view_keys.js';
+import { PICKED, pickedFileProblem, replayFrom } from './replay_source.js';
 
 const boot = document.getElementById('boot');
 const note = document.getElementById('note');
-// A replay picked from a file waits here for the page that plays it.
-const PICKED = 'trailbound.pickedReplay';
 
 /** A line at the top of the screen: what went wrong with a replay, or how one plays. */
 function say(text, link) {
@@ -28,16 +27,12 @@ function say(text, link) {
   }
 }
 
-async function replayFrom(source) {
-  if (source === 'picked') {
-    const text = sessionStorage.getItem(PICKED);
-    if (text === null) throw new Error('no replay file was picked');
-    return text;
-  }
-  const r = await fetch(new URL(source, location.href));
-  if (!r.ok) throw new Error(`${source} answered ${r.status}`);
-  return r.text();
-}
+/** What an exception says, whatever was thrown. */
+const whatWentWrong = (e) => (e && e.message ? e.message : String(e));
+
+/** This page's own address, for a link back to the game: always on this site, whatever
+ *  its path looks like ("//evil.example/" is a path here, not another host). */
+const thisPage = () => location.origin + location.pathname;
 
 function saveReplay(game, level) {
   const text = game.replayText();
@@ -59,11 +54,13 @@ function pickReplay() {
   input.addEventListener('change', async () => {
     const file = input.files && input.files[0];
     if (!file) return;
+    const problem = pickedFileProblem(file);
+    if (problem) { say(`This replay cannot be opened: ${problem}`); return; }
     try {
       sessionStorage.setItem(PICKED, await file.text());
       location.search = '?replay=picked';
     } catch (e) {
-      say(`This replay cannot be opened: ${e.message}`);
+      say(`This replay cannot be opened: ${whatWentWrong(e)}`);
     }
   });
   input.click();
@@ -93,7 +90,7 @@ async function start() {
     try {
       why = game.startReplay(await replayFrom(replaySource));
     } catch (e) {
-      why = `this replay cannot be loaded: ${e.message}`;
+      why = `this replay cannot be loaded: ${whatWentWrong(e)}`;
     }
     // A replay that cannot be played leaves the game as it was: it starts as usual.
     if (why) say(`Trailbound: ${why}`);
@@ -102,8 +99,10 @@ async function start() {
   if (replaying) {
     ok = true;
   } else if (params.has('level')) {
-    const n = Number(params.get('level'));
-    if (!Number.isInteger(n) || n < 1 || n > 10) return fail(`?level must be 1 to 10, not '${params.get('level')}'`);
+    const given = params.get('level');
+    // Decimal digits only: Number() would also read "0x4", "1e1" and " 4".
+    const n = /^[0-9]+$/.test(given) ? Number(given) : NaN;
+    if (!(n >= 1 && n <= 10)) return fail(`?level must be 1 to 10, not '${given}'`);
     ok = game.startLevel(n - 1);
   } else {
     ok = game.startScene(params.get('scene') || '');
@@ -188,7 +187,7 @@ async function start() {
       const line = done ? 'Replay ended.' : `Replay: frame ${view.replay.frame} of ${view.replay.frames}`;
       if (line !== hooks.replayLine) {
         hooks.replayLine = line;
-        say(line, done ? { href: location.pathname, text: 'Play the game' } : null);
+        say(line, done ? { href: thisPage(), text: 'Play the game' } : null);
       }
     }
     if (view.jeep) controls.speed(view.jeep.speed);
@@ -222,4 +221,4 @@ async function start() {
   requestAnimationFrame(frame);
 }
 
-start().catch((e) => fail(`Trailbound cannot start: ${e && e.message ? e.message : e}`));
+start().catch((e) => fail(`Trailbound cannot start: ${whatWentWrong(e)}`));

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/core/base64.h"
+#include "engine/core/one_line.h"
 
 namespace tb {
 
@@ -114,7 +115,7 @@ class LocalStoragePrefsStore final : public PrefsStore {
     if (!reachable_) return false;
     const std::string full = prefix_ + std::string(key);
     if (tb_local_storage_set(full.c_str(), std::to_string(value).c_str()) != 0) return true;
-    refused("cannot write '" + full + "' to localStorage; keeping it for this visit only");
+    refused("cannot write '" + one_line(full) + "' to localStorage; keeping it for this visit only");
     return false;
   }
 
@@ -132,7 +133,7 @@ class LocalStoragePrefsStore final : public PrefsStore {
     if (!reachable_) return false;
     const std::string full = prefix_ + std::string(record_mark) + std::string(key);
     if (tb_local_storage_set(full.c_str(), base64_encode(bytes).c_str()) != 0) return true;
-    refused("cannot write '" + full + "' to localStorage; keeping it for this visit only");
+    refused("cannot write '" + one_line(full) + "' to localStorage; keeping it for this visit only");
     return false;
   }
 
@@ -190,7 +191,7 @@ std::unique_ptr<PrefsStore> open_local_storage_prefs_store(const std::string& pr
         if (std::optional<std::string> bytes = base64_decode(text)) {
           records[key.substr(record_mark.size())] = std::move(*bytes);
         } else if (warn) {
-          warn("localStorage '" + prefix + key + "' is not base64: the record reads as absent");
+          warn("localStorage '" + one_line(prefix + key) + "' is not base64: the record reads as absent");
         }
         continue;
       }
@@ -198,7 +199,9 @@ std::unique_ptr<PrefsStore> open_local_storage_prefs_store(const std::string& pr
       if (parse_int32(text, v)) {
         values[key] = v;
       } else if (warn) {
-        warn("localStorage '" + prefix + key + "' holds '" + text + "', not an integer: it reads as 0");
+        // Any page of the site may have written the key and its value: quoted as one line.
+        warn("localStorage '" + one_line(prefix + key) + "' holds '" + one_line(text) +
+             "', not an integer: it reads as 0");
       }
     }
   }
