@@ -46,6 +46,8 @@ class VehicleSystem final : public Service, public FrameSystem {
   void add(VehicleCamera& camera);
   void remove(VehicleCamera& camera);
 
+  /// The live vehicles, in the order they went live.
+  const std::vector<VehicleController*>& vehicles() const { return vehicles_; }
   /// The live drive sources, in the order they went live.
   const std::vector<DriveSource*>& sources() const { return sources_; }
 
