@@ -25,10 +25,11 @@ constexpr float ford_ramp = 8.0f;
 constexpr float mud_dip = 0.75f;        // m, the deepest of deep mud's ruts
 constexpr float light_mud_dip = 0.38f;  // m, light mud's
 constexpr float floor_approach = 15.0f;  // m over which the causeway rises over a mud's dip
-// The square's edge rises as a steep rim, closing the world: it grows over this width
-// from the border in, m, to this height, m, never on the track or near it.
-constexpr float rim_width = 40.0f;
-constexpr float rim_height = 20.0f;
+// The square's edge rises as a rim, closing the world: it grows over this width from the
+// border in, m, to this height, m, never on the track or near it. It steepens all the way
+// up (50 degrees at the top), so no jeep climbs it or coasts over it.
+constexpr float rim_width = 50.0f;
+constexpr float rim_height = 30.0f;
 constexpr float rim_clear = 12.0f;  // m beyond the track's edge before any rim
 
 // Integer hashing: the same bits on every machine.
@@ -251,8 +252,8 @@ float TerrainShape::height(float x, float z, int c, int r, float border, HillsRo
       surface = Surface::grass;
     }
     if (border < rim_width) {
-      const float rim = fade(clamp01(1.0f - border / rim_width)) * fade(clamp01((edge - rim_clear) / rim_clear));
-      h += rim_height * rim;
+      const float up = 1.0f - border / rim_width;
+      h += rim_height * up * up * fade(clamp01((edge - rim_clear) / rim_clear));
     }
   }
   for (const Zone& zone : zones_) {
