@@ -7,8 +7,8 @@
 #include "app/game_setup.h"
 #include "app/replay_player.h"
 #include "app/trace_sink.h"
-#include "engine/vehicle/pose_trace.h"
 #include "engine/services/ads.h"
+#include "engine/vehicle/pose_trace.h"
 
 namespace app {
 

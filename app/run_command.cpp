@@ -1,9 +1,9 @@
 #include <cerrno>
-#include <optional>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "app/arg_reader.h"
 #include "app/autopilot.h"
@@ -12,8 +12,8 @@
 #include "app/input_script.h"
 #include "app/replay_recorder.h"
 #include "app/trace_sink.h"
-#include "engine/vehicle/pose_trace.h"
 #include "engine/core/one_line.h"
+#include "engine/vehicle/pose_trace.h"
 #include "game/frontend/LevelSlection.h"
 
 namespace app {

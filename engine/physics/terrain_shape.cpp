@@ -22,8 +22,8 @@ constexpr float dry_clearance = 0.5f;
 // Along a ford the road goes down into its channel over this length inside the zone, m:
 // about 14 degrees at the steepest for the deepest channel, so nothing is launched off it.
 constexpr float ford_ramp = 8.0f;
-constexpr float mud_dip = 0.75f;        // m, the deepest of deep mud's ruts
-constexpr float light_mud_dip = 0.38f;  // m, light mud's
+constexpr float mud_dip = 0.75f;         // m, the deepest of deep mud's ruts
+constexpr float light_mud_dip = 0.38f;   // m, light mud's
 constexpr float floor_approach = 15.0f;  // m over which the causeway rises over a mud's dip
 // The square's edge rises as a rim, closing the world: it grows over this width from the
 // border in, m, to this height, m, never on the track or near it. It steepens all the way
@@ -162,8 +162,7 @@ TerrainShape::TerrainShape(const TerrainSettings& settings, std::span<const Vec2
       continue;
     }
     const bool ford = z.surface == Surface::water && s_.has_water;
-    zones_.push_back(
-        {z.surface, z.shallow, along, 0.5f * z.length, 0.5f * z.width, ford ? ford_ramp : zone_feather});
+    zones_.push_back({z.surface, z.shallow, along, 0.5f * z.length, 0.5f * z.width, ford ? ford_ramp : zone_feather});
     if (ford) levels_.push_back({along, 0.5f * z.length + level_margin, s_.water_level + dry_clearance});
     // Mud's dip stays out of the water too: the causeway rises over it.
     const float dip = z.surface == Surface::mud ? mud_dip : (z.surface == Surface::light_mud ? light_mud_dip : 0.0f);
@@ -257,8 +256,7 @@ float TerrainShape::height(float x, float z, int c, int r, float border, HillsRo
     }
   }
   for (const Zone& zone : zones_) {
-    const float w =
-        inside(absf(along - zone.along), zone.half_length, zone.ramp) * inside(across, zone.half_width);
+    const float w = inside(absf(along - zone.along), zone.half_length, zone.ramp) * inside(across, zone.half_width);
     if (w <= 0.0f) continue;
     // Per-sample jitter, one cell apart: ruts and lumps in mud, rocks in a stone field.
     const float jitter = 0.5f + 0.5f * lattice(c, r, seed ^ 0x2f6b1du);

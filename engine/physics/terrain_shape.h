@@ -126,7 +126,7 @@ class TerrainShape {
   float profile_start_;            // the profile's noise at the route's start
   std::vector<Zone> zones_;
   std::vector<Level> levels_;
-  std::vector<Level> floors_;  // mud near the water: height is its dip below the track
+  std::vector<Level> floors_;   // mud near the water: height is its dip below the track
   std::vector<float> profile_;  // the track's height at every metre along the route
 };
 

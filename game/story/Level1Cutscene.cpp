@@ -1,8 +1,8 @@
 #include "game/story/Level1Cutscene.h"
 
 #include "engine/motion/path_follower.h"
-#include "engine/physics/body.h"
 #include "engine/motion/tween.h"
+#include "engine/physics/body.h"
 #include "game/vehicle/RotateTransform.h"
 
 namespace game {

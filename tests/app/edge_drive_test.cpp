@@ -23,8 +23,8 @@ TEST(EdgeDrive, TheTerrainsEdgeIsNoTrap) {
   const std::string trace = dir / "trace.jsonl";
   std::ostringstream out;
   std::ostringstream err;
-  ASSERT_EQ(app::main_command({"run", "--level", "6", "--until", "90", "--input", input, "--prefs", ":memory:",
-                               "--trace", trace, "--trace-poses", "2"},
+  ASSERT_EQ(app::main_command({"run", "--level", "6", "--until", "90", "--input", input, "--prefs",
+                               ":memory:", "--trace", trace, "--trace-poses", "2"},
                               out, err),
             0)
       << err.str();

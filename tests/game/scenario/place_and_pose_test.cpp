@@ -50,7 +50,8 @@ TEST_F(Placed, EveryMarkerCopiedOntoTheJeepIsJournaled) {
     SCOPED_TRACE(level);
     journal.lines.clear();
     begin(level);
-    const double first = journal.of("place", "Player").empty() ? -1.0 : journal.of("place", "Player")[0]["t"].get<double>();
+    const double first =
+        journal.of("place", "Player").empty() ? -1.0 : journal.of("place", "Player")[0]["t"].get<double>();
     expect_placed_on(first, *GamePlay::instance->PlayerPosition[static_cast<std::size_t>(level)]);
   }
   // The first level's opening (from its first frame on) puts the jeep on Targetpos1 at 22.1 s.
