@@ -73,8 +73,8 @@ class PhysicsBody final : public Component {
   /// position while it is not in the physics world), metres.
   Vec3 centre_of_mass() const;
 
-  /// Friction of its colliders against what they touch; a vehicle's body slides on
-  /// its own colliders, its wheels holding it. Default 1 (the materials' friction).
+  /// Friction of its colliders against what they touch, times the materials' friction.
+  /// Default 1: a vehicle's body grips too where it touches the ground (on its roof).
   float friction_scale() const { return friction_scale_; }
   void set_friction_scale(float scale) { friction_scale_ = scale; }
 
