@@ -22,7 +22,6 @@ namespace {
 using game::GamePlay;
 using tb::Vec3;
 
-
 // The level of that index started with its jeep handed over and its engine running.
 struct Level : test::RealScenes {
   ~Level() override { game::LevelSlection::LevelNo = 0; }
