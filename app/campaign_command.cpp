@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -15,6 +16,7 @@
 #include "app/commands.h"
 #include "app/game_setup.h"
 #include "app/trace_sink.h"
+#include "engine/vehicle/pose_trace.h"
 #include "game/frontend/LevelSlection.h"
 
 namespace app {
@@ -22,7 +24,8 @@ namespace app {
 namespace {
 
 constexpr const char* campaign_help =
-    "usage: trailbound campaign [--prefs PATH] [--skip-cutscenes] [--trace FILE|-] [--realtime]\n"
+    "usage: trailbound campaign [--prefs PATH] [--skip-cutscenes] [--trace FILE|-] [--trace-poses HZ]\n"
+    "                          [--realtime]\n"
     "Plays the whole game headless, as a player would: the splash screen, the main menu,\n"
     "the first mode's five levels, back to the menu, the second mode's five levels.\n"
     "Prints a line per level as it is finished and a summary at the end; exit 0 when all\n"
@@ -32,6 +35,7 @@ constexpr const char* campaign_help =
     "  --skip-cutscenes   tap the skip buttons of the cutscenes\n"
     "  --trace FILE|-     write the journal as JSON Lines to FILE or standard output\n"
     "                     (with -, the level lines and the summary go to standard error)\n"
+    "  --trace-poses HZ   journal each vehicle's pose HZ times a game second (with --trace)\n"
     "  --realtime         one frame per 1/60 s of wall time, so a person can follow it\n"
     "Ctrl-C stops it (exit 1, with a line saying where) and still removes the temporary store.\n";
 
@@ -64,6 +68,7 @@ struct CampaignOptions {
   std::string prefs;
   bool skip_cutscenes = false;
   std::string trace;
+  double pose_rate = 0.0;
   bool realtime = false;
 };
 
@@ -73,6 +78,10 @@ bool read_options(ArgReader& r, CampaignOptions& o) {
       if (auto v = r.value_of(*a)) o.prefs = *v;
     } else if (*a == "--trace") {
       if (auto v = r.value_of(*a)) o.trace = *v;
+    } else if (*a == "--trace-poses") {
+      if (auto v = r.value_of(*a)) {
+        if (auto n = r.number(*a, *v, tb::min_pose_rate, tb::max_pose_rate)) o.pose_rate = *n;
+      }
     } else if (*a == "--skip-cutscenes") {
       if (r.once(*a)) o.skip_cutscenes = true;
     } else if (*a == "--realtime") {
@@ -81,6 +90,7 @@ bool read_options(ArgReader& r, CampaignOptions& o) {
       r.fail("unknown argument '" + *a + "' (see trailbound campaign --help)");
     }
   }
+  if (!r.failed() && o.pose_rate > 0.0 && o.trace.empty()) r.fail("--trace-poses needs --trace");
   return !r.failed();
 }
 
@@ -224,6 +234,8 @@ int campaign_command(const Args& args, std::ostream& out, std::ostream& err) {
   }
 
   Autopilot pilot(AutopilotOptions{o.skip_cutscenes});
+  std::optional<tb::PoseTrace> poses;
+  if (o.pose_rate > 0.0) poses.emplace(o.pose_rate);
   const double frame_time = 1.0 / fps;
   const auto wall_start = std::chrono::steady_clock::now();
   std::size_t printed = 0;
@@ -262,6 +274,7 @@ int campaign_command(const Args& args, std::ostream& out, std::ostream& err) {
     world.begin_frame(frame_time);
     pilot.act(world);
     world.finish_frame();
+    if (poses) poses->frame(world);
     pilot.observe(world);
     if (!world.fatal_error().empty()) {
       err << world.fatal_error() << "\n";

@@ -1,4 +1,5 @@
 #include <iostream>
+#include <optional>
 
 #include "app/arg_reader.h"
 #include "app/autopilot.h"
@@ -7,18 +8,20 @@
 #include "app/replay_player.h"
 #include "app/trace_sink.h"
 #include "engine/services/ads.h"
+#include "engine/vehicle/pose_trace.h"
 
 namespace app {
 
 namespace {
 
 constexpr const char* replay_help =
-    "usage: trailbound replay FILE [--trace FILE|-] [--content DIR]\n"
+    "usage: trailbound replay FILE [--trace FILE|-] [--trace-poses HZ] [--content DIR]\n"
     "Plays back a replay that trailbound run --record (or the page's \"save replay\") wrote,\n"
     "headless, on a store of its own: nothing of your progress is read or changed.\n"
     "Prints one line per level played, as the autopilot does. A replay made by another\n"
     "build of the game or with other content is refused.\n"
     "  --trace FILE|-   write the journal as JSON Lines to FILE or standard output\n"
+    "  --trace-poses HZ journal each vehicle's pose HZ times a game second (with --trace)\n"
     "  --content DIR    read scenes from DIR instead of the game's content\n";
 
 }  // namespace
@@ -32,10 +35,15 @@ int replay_command(const Args& args, std::ostream& out, std::ostream& err) {
   }
   ArgReader r(args, "replay");
   std::string file, trace_to;
+  double pose_rate = 0.0;
   GameOptions options;
   while (auto a = r.next()) {
     if (*a == "--trace") {
       if (auto v = r.value_of(*a)) trace_to = *v;
+    } else if (*a == "--trace-poses") {
+      if (auto v = r.value_of(*a)) {
+        if (auto n = r.number(*a, *v, tb::min_pose_rate, tb::max_pose_rate)) pose_rate = *n;
+      }
     } else if (*a == "--content") {
       if (auto v = r.value_of(*a)) options.content_dir = *v;
     } else if (a->starts_with("-") && *a != "-") {
@@ -47,6 +55,7 @@ int replay_command(const Args& args, std::ostream& out, std::ostream& err) {
     }
   }
   if (!r.failed() && file.empty()) r.fail("needs a replay FILE");
+  if (!r.failed() && pose_rate > 0.0 && trace_to.empty()) r.fail("--trace-poses needs --trace");
   if (r.failed()) {
     err << r.error() << "\n";
     return 2;
@@ -88,12 +97,15 @@ int replay_command(const Args& args, std::ostream& out, std::ostream& err) {
   const tb::AdService& ads = tb::ads_of(world);
   std::int64_t ads_seen = ads.requests();
   std::int64_t last_input_ads = 0;
+  std::optional<tb::PoseTrace> poses;
+  if (pose_rate > 0.0) poses.emplace(pose_rate);
   while (!player.done() && !world.quit_requested()) {
     world.begin_frame(player.next_frame_time());
     player.apply(world);
     last_input_ads = ads.requests() - ads_seen;
     const std::size_t levels = watcher.reports().size();
     world.finish_frame();
+    if (poses) poses->frame(world);
     watcher.observe(world);
     if (!world.fatal_error().empty()) {
       err << world.fatal_error() << "\n";

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "app/arg_reader.h"
 #include "app/autopilot.h"
@@ -12,6 +13,7 @@
 #include "app/replay_recorder.h"
 #include "app/trace_sink.h"
 #include "engine/core/one_line.h"
+#include "engine/vehicle/pose_trace.h"
 #include "game/frontend/LevelSlection.h"
 
 namespace app {
@@ -31,6 +33,7 @@ constexpr const char* run_help =
     "  --fps N          frames per second of game time (default 60)\n"
     "  --input FILE     timed taps, handler calls and driving input (a plain file, 1 MB at most)\n"
     "  --trace FILE|-   write the journal as JSON Lines to FILE or standard output\n"
+    "  --trace-poses HZ journal each vehicle's pose HZ times a game second (with --trace)\n"
     "  --prefs PATH     stored preferences file; :memory: keeps nothing\n"
     "  --memory-mb N    report N MB of system memory to the game\n"
     "  --content DIR    read scenes from DIR instead of the game's content\n"
@@ -50,6 +53,7 @@ struct RunOptions {
   int fps = 60;
   std::string input;
   std::string trace;
+  double pose_rate = 0.0;
   std::string record;
 };
 
@@ -76,6 +80,10 @@ bool read_options(const Args& args, RunOptions& o, ArgReader& r) {
       if (auto v = r.value_of(*a)) o.input = *v;
     } else if (*a == "--trace") {
       if (auto v = r.value_of(*a)) o.trace = *v;
+    } else if (*a == "--trace-poses") {
+      if (auto v = r.value_of(*a)) {
+        if (auto n = r.number(*a, *v, tb::min_pose_rate, tb::max_pose_rate)) o.pose_rate = *n;
+      }
     } else if (*a == "--prefs") {
       if (auto v = r.value_of(*a)) o.game.prefs_path = *v;
     } else if (*a == "--memory-mb") {
@@ -95,6 +103,7 @@ bool read_options(const Args& args, RunOptions& o, ArgReader& r) {
     }
   }
   if (!r.failed() && !o.scene.empty() && o.level >= 0) r.fail("--scene and --level cannot be combined");
+  if (!r.failed() && o.pose_rate > 0.0 && o.trace.empty()) r.fail("--trace-poses needs --trace");
   if (!r.failed() && o.skip_cutscenes && !o.autopilot) r.fail("--skip-cutscenes needs --autopilot");
   if (!r.failed() && o.autopilot && o.level < 0) r.fail("--autopilot needs --level N");
   if (!r.failed() && o.autopilot && !o.input.empty()) r.fail("--autopilot plays on its own: drop --input");
@@ -197,6 +206,8 @@ int run_command(const Args& args, std::ostream& out, std::ostream& err) {
   const double frame_time = 1.0 / o.fps;
   // Run time counts frames, not scaled time, so a run ends even if the game stops its clock.
   const auto frames = static_cast<std::uint64_t>(std::ceil(o.until * o.fps - 1e-9));
+  std::optional<tb::PoseTrace> poses;
+  if (o.pose_rate > 0.0) poses.emplace(o.pose_rate);
   std::uint64_t frame = 0;
   for (; frame < frames && !world.quit_requested() && !level_left(); ++frame) {
     world.begin_frame(frame_time);
@@ -204,6 +215,7 @@ int run_command(const Args& args, std::ostream& out, std::ostream& err) {
     input.apply_due(world);
     if (pilot) pilot->act(world);
     world.finish_frame();
+    if (poses) poses->frame(world);
     if (pilot) pilot->observe(world);
     if (!world.fatal_error().empty()) {
       err << world.fatal_error() << "\n";

@@ -11,6 +11,9 @@ BenchGame::BenchGame(const std::string& content_dir) {
   app::GameOptions options;
   options.content_dir = content_dir;
   options.prefs_path = ":memory:";
+  // The autopilot's runs keep no best times or ghosts (storing them allocates as a level
+  // is finished): the benchmarks play as `trailbound bench` does.
+  options.keep_records = false;
   std::string error;
   game_ = app::Game::open(
       options, [](std::string_view) {}, error);

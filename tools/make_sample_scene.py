@@ -264,7 +264,9 @@ def player_jeep():
     player_comps=[
         {"type":"PhysicsBody","mass":1500,"drag":0.3,"interpolation":1},
         {"type":"Collider","size":[1.8,1.2,4.0],"center":[0,1.0,0]},
-        {"type":"VehicleController","topSpeed":60}]
+        {"type":"VehicleController","topSpeed":60},
+        # Put back on the track after lying on its side or roof this long, seconds.
+        {"type":"VehicleRecovery","recoveryTime":3}]
     player_comps.append({"type":"Player","countText":"Canvas/countText","bgMusic":"bgMusic","attachTrigger":"Levels/Level4/attachTrigger",
           "butt4x4":"Canvas/DriveControls/butt4x4",
           "tyremarks":[f"Player/{w}" for w in ("WheelFL","WheelFR","WheelRL","WheelRR")],

@@ -63,6 +63,8 @@ class PhysicsBody final : public Component {
   /// True when something held the body up in the last physics step (the ground or
   /// another collider under it).
   bool grounded() const { return grounded_; }
+  /// How many times the body has left the world and been put back (see physics_system.h).
+  std::uint32_t times_out_of_world() const { return out_of_world_; }
 
   /// A force (newtons, world space) acting at a world point through the next physics
   /// step only; forces add up until that step. Vehicles' wheels push their bodies so.
@@ -71,8 +73,8 @@ class PhysicsBody final : public Component {
   /// position while it is not in the physics world), metres.
   Vec3 centre_of_mass() const;
 
-  /// Friction of its colliders against what they touch; a vehicle's body slides on
-  /// its own colliders, its wheels holding it. Default 1 (the materials' friction).
+  /// Friction of its colliders against what they touch, times the materials' friction.
+  /// Default 1: a vehicle's body grips too where it touches the ground (on its roof).
   float friction_scale() const { return friction_scale_; }
   void set_friction_scale(float scale) { friction_scale_ = scale; }
 
@@ -92,6 +94,7 @@ class PhysicsBody final : public Component {
   Vec3 velocity_{0.0f};
   Vec3 angular_velocity_{0.0f};
   bool grounded_ = false;
+  std::uint32_t out_of_world_ = 0;
   float friction_scale_ = 1.0f;
   Vec3 force_{0.0f};   // summed for the next step, newtons
   Vec3 torque_{0.0f};  // about the centre of mass, newton metres

@@ -190,6 +190,7 @@ void PhysicsSystem::pull(BodyLink& link) {
   if (!BodyLinks::sound(link) || !bullet_->over_ground(at.x(), at.z()) ||
       bullet_->under_ground(at.x(), at.y(), at.z(), under_ground_depth)) {
     BodyLinks::put_back(link);
+    ++body.out_of_world_;
     world_.journal().event("out_of_world").obj(o);
   }
   const btTransform& t = rigid.getWorldTransform();

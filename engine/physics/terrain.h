@@ -56,6 +56,8 @@ class Terrain final : public Component {
   /// Only once built.
   void locate(float x, float z, float& along, float& across) const;
   const TerrainSettings& settings() const { return settings_; }
+  /// The level's route the track follows (nullptr in a scene made without one).
+  const Route* route() const { return route_.get(); }
 
  protected:
   void on_live_changed(bool now_live) override;

@@ -17,6 +17,20 @@ constexpr float zone_feather = 3.0f;     // m inside a zone's edge over which it
 constexpr float level_approach = 50.0f;  // m over which the track comes to a held height
 constexpr float level_margin = 6.0f;     // m past a ford's ends still at the water
 constexpr float story_margin = 30.0f;    // m past a story zone's ends still at the base height
+// Out of the fords the track keeps this far above the water, m: a road, not a river bed.
+constexpr float dry_clearance = 0.5f;
+// Along a ford the road goes down into its channel over this length inside the zone, m:
+// about 14 degrees at the steepest for the deepest channel, so nothing is launched off it.
+constexpr float ford_ramp = 8.0f;
+constexpr float mud_dip = 0.75f;         // m, the deepest of deep mud's ruts
+constexpr float light_mud_dip = 0.38f;   // m, light mud's
+constexpr float floor_approach = 15.0f;  // m over which the causeway rises over a mud's dip
+// The square's edge rises as a rim, closing the world: it grows over this width from the
+// border in, m, to this height, m, never on the track or near it. It steepens all the way
+// up (50 degrees at the top), so no jeep climbs it or coasts over it.
+constexpr float rim_width = 50.0f;
+constexpr float rim_height = 30.0f;
+constexpr float rim_clear = 12.0f;  // m beyond the track's edge before any rim
 
 // Integer hashing: the same bits on every machine.
 std::uint32_t mix(std::uint32_t h) {
@@ -53,8 +67,8 @@ float noise1(float s, std::uint32_t seed) {
 }
 
 // 1 well inside [0, half], 0 outside, blending over the feather inside the edge.
-float inside(float u, float half) {
-  const float feather = std::min(zone_feather, half);
+float inside(float u, float half, float feather_length = zone_feather) {
+  const float feather = std::min(feather_length, half);
   if (u >= half) return 0.0f;
   if (u <= half - feather) return 1.0f;
   return 1.0f - fade((u - (half - feather)) / feather);
@@ -147,9 +161,12 @@ TerrainShape::TerrainShape(const TerrainSettings& settings, std::span<const Vec2
       levels_.push_back({along, 0.5f * z.length + story_margin, s_.base_height});
       continue;
     }
-    zones_.push_back({z.surface, z.shallow, along, 0.5f * z.length, 0.5f * z.width});
-    if (z.surface == Surface::water && s_.has_water)
-      levels_.push_back({along, 0.5f * z.length + level_margin, s_.water_level + 0.25f});
+    const bool ford = z.surface == Surface::water && s_.has_water;
+    zones_.push_back({z.surface, z.shallow, along, 0.5f * z.length, 0.5f * z.width, ford ? ford_ramp : zone_feather});
+    if (ford) levels_.push_back({along, 0.5f * z.length + level_margin, s_.water_level + dry_clearance});
+    // Mud's dip stays out of the water too: the causeway rises over it.
+    const float dip = z.surface == Surface::mud ? mud_dip : (z.surface == Surface::light_mud ? light_mud_dip : 0.0f);
+    if (dip > 0.0f && s_.has_water) floors_.push_back({along, 0.5f * z.length, dip});
   }
   const auto marks = static_cast<std::size_t>(route_length()) + 2;
   profile_.reserve(marks);
@@ -191,6 +208,16 @@ float TerrainShape::profile_at(float along) const {
     const float off = absf(along - l.along) - l.half_length;
     h = lerp(h, l.height, 1.0f - fade(clamp01(off / level_approach)));
   }
+  // Where the land lies under the water the road runs on a low causeway above it; the
+  // fords take it down into their channels.
+  if (s_.has_water) {
+    float floor = s_.water_level + dry_clearance;
+    for (const Level& f : floors_) {
+      const float off = absf(along - f.along) - f.half_length;
+      floor = std::max(floor, s_.water_level + dry_clearance + f.height * (1.0f - fade(clamp01(off / floor_approach))));
+    }
+    if (h < floor) h = floor;
+  }
   return h;
 }
 
@@ -204,7 +231,7 @@ float TerrainShape::track_height(float along) const {
   return lerp(profile_[i], profile_[i + 1], t - static_cast<float>(i));
 }
 
-float TerrainShape::height(float x, float z, int c, int r, HillsRow& hills, Surface& surface) const {
+float TerrainShape::height(float x, float z, int c, int r, float border, HillsRow& hills, Surface& surface) const {
   const auto seed = static_cast<std::uint32_t>(s_.seed);
   float along = 0.0f;
   float across = 0.0f;
@@ -223,18 +250,22 @@ float TerrainShape::height(float x, float z, int c, int r, HillsRow& hills, Surf
     } else {
       surface = Surface::grass;
     }
+    if (border < rim_width) {
+      const float up = 1.0f - border / rim_width;
+      h += rim_height * up * up * fade(clamp01((edge - rim_clear) / rim_clear));
+    }
   }
   for (const Zone& zone : zones_) {
-    const float w = inside(absf(along - zone.along), zone.half_length) * inside(across, zone.half_width);
+    const float w = inside(absf(along - zone.along), zone.half_length, zone.ramp) * inside(across, zone.half_width);
     if (w <= 0.0f) continue;
     // Per-sample jitter, one cell apart: ruts and lumps in mud, rocks in a stone field.
     const float jitter = 0.5f + 0.5f * lattice(c, r, seed ^ 0x2f6b1du);
     switch (zone.surface) {
       case Surface::mud:
-        h -= w * (0.6f + 0.15f * jitter);
+        h -= w * (mud_dip - 0.15f + 0.15f * jitter);
         break;
       case Surface::light_mud:
-        h -= w * (0.3f + 0.08f * jitter);
+        h -= w * (light_mud_dip - 0.08f + 0.08f * jitter);
         break;
       case Surface::water: {
         const float bottom = (s_.has_water ? s_.water_level : track) - (zone.shallow ? 0.35f : 0.8f);
@@ -280,10 +311,13 @@ void TerrainShape::generate(TerrainGrid& out) const {
     HillsRow hills(z, seed, gain);
     for (int c = 0; c < out.columns; ++c) {
       const float x = out.origin.x + static_cast<float>(c) * cell;
+      // Samples in from the nearest side of the square, times the cell.
+      const int in = std::min(std::min(c, out.columns - 1 - c), std::min(r, out.rows - 1 - r));
+      const float border = static_cast<float>(in) * cell;
       Surface surface = Surface::grass;
       const std::size_t i =
           static_cast<std::size_t>(r) * static_cast<std::size_t>(out.columns) + static_cast<std::size_t>(c);
-      out.heights[i] = height(x, z, c, r, hills, surface);
+      out.heights[i] = height(x, z, c, r, border, hills, surface);
       out.surfaces[i] = static_cast<std::uint8_t>(surface);
     }
   }

@@ -108,6 +108,7 @@ class TerrainShape {
     float along;
     float half_length;
     float half_width;
+    float ramp;  // m along the route over which it blends in
   };
   // A stretch of the track held at one height: a ford, a story zone.
   struct Level {
@@ -115,7 +116,8 @@ class TerrainShape {
     float half_length;
     float height;
   };
-  float height(float x, float z, int c, int r, HillsRow& hills, Surface& surface) const;
+  // border: metres from the square's nearest side.
+  float height(float x, float z, int c, int r, float border, HillsRow& hills, Surface& surface) const;
   float profile_at(float along) const;  // the profile itself, at any along
 
   TerrainSettings s_;
@@ -124,6 +126,7 @@ class TerrainShape {
   float profile_start_;            // the profile's noise at the route's start
   std::vector<Zone> zones_;
   std::vector<Level> levels_;
+  std::vector<Level> floors_;   // mud near the water: height is its dip below the track
   std::vector<float> profile_;  // the track's height at every metre along the route
 };
 

@@ -8,6 +8,7 @@
 #include "engine/vehicle/ai_driver.h"
 #include "engine/vehicle/vehicle_camera.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "engine/vehicle/vehicle_recovery.h"
 #include "engine/vehicle/vehicle_system.h"
 #include "engine/vehicle/vehicle_wheel.h"
 
@@ -17,6 +18,7 @@ void register_vehicle(ComponentRegistry& registry) {
   registry.add<VehicleController>();
   registry.add<VehicleWheel>();
   registry.add<VehicleCamera>();
+  registry.add<VehicleRecovery>();
   registry.add<AiDriver>();
   registry.add<MobileControlLayout>();
 }

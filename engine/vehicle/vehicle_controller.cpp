@@ -221,8 +221,8 @@ bool VehicleController::check_authored(std::string& field, std::string& message)
 void VehicleController::resolve() {
   resolved_ = true;
   body_ = object().ref<PhysicsBody>();
-  // The drive model holds the vehicle on the ground: its body slides on its colliders.
-  if (body_) body_->set_friction_scale(0.0f);
+  // The wheels hold the vehicle on the ground; where its body touches it (on its roof,
+  // bottomed out) the body grips as the materials say, so a rolled jeep lies still.
   wheels_.clear();
   collect_wheels(object(), wheels_);
   const Pose pose = object().world_pose();

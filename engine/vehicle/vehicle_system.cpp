@@ -4,6 +4,7 @@
 
 #include "engine/vehicle/vehicle_camera.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "engine/vehicle/vehicle_recovery.h"
 
 namespace tb {
 
@@ -29,10 +30,12 @@ VehicleSystem::VehicleSystem() {
   vehicles_.reserve(32);
   sources_.reserve(32);
   cameras_.reserve(8);
+  recoveries_.reserve(8);
 }
 
 void VehicleSystem::physics_step(double step) {
   const auto s = static_cast<float>(step);
+  for (VehicleRecovery* recovery : recoveries_) recovery->physics_step(s);
   for (DriveSource* source : sources_) source->drive(s);
   for (VehicleController* vehicle : vehicles_) vehicle->physics_step(s);
 }
@@ -48,6 +51,8 @@ void VehicleSystem::add(DriveSource& source) { add_once(sources_, source); }
 void VehicleSystem::remove(DriveSource& source) { remove_from(sources_, source); }
 void VehicleSystem::add(VehicleCamera& camera) { add_once(cameras_, camera); }
 void VehicleSystem::remove(VehicleCamera& camera) { remove_from(cameras_, camera); }
+void VehicleSystem::add(VehicleRecovery& recovery) { add_once(recoveries_, recovery); }
+void VehicleSystem::remove(VehicleRecovery& recovery) { remove_from(recoveries_, recovery); }
 
 VehicleSystem* vehicle_system_of(const World& world) { return world.find_service<VehicleSystem>(); }
 

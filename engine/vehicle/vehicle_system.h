@@ -6,6 +6,7 @@
 // the objects.
 //
 // Each physics step, in this order:
+//   0. vehicles lying on their side or out of the world are put back (vehicle_recovery.h);
 //   1. drive sources (on-screen controls, AI drivers) set their vehicles' inputs,
 //      in the order they went live;
 //   2. vehicles run the driving model and hand its velocity to their bodies.
@@ -21,6 +22,7 @@ namespace tb {
 
 class VehicleController;
 class VehicleCamera;
+class VehicleRecovery;
 
 /// Something that sets a vehicle's inputs before each physics step.
 class DriveSource {
@@ -45,7 +47,11 @@ class VehicleSystem final : public Service, public FrameSystem {
   void remove(DriveSource& source);
   void add(VehicleCamera& camera);
   void remove(VehicleCamera& camera);
+  void add(VehicleRecovery& recovery);
+  void remove(VehicleRecovery& recovery);
 
+  /// The live vehicles, in the order they went live.
+  const std::vector<VehicleController*>& vehicles() const { return vehicles_; }
   /// The live drive sources, in the order they went live.
   const std::vector<DriveSource*>& sources() const { return sources_; }
 
@@ -53,6 +59,7 @@ class VehicleSystem final : public Service, public FrameSystem {
   std::vector<VehicleController*> vehicles_;
   std::vector<DriveSource*> sources_;
   std::vector<VehicleCamera*> cameras_;
+  std::vector<VehicleRecovery*> recoveries_;
 };
 
 /// The world's vehicle system, or nullptr before install_vehicle.

@@ -39,6 +39,7 @@ void GamePlay::place_jeep(std::int32_t level) {
   const tb::SceneObject& marker = *PlayerPosition[static_cast<std::size_t>(level)];
   Player->set_world_position(marker.world_position());
   Player->set_world_rotation(marker.world_rotation());
+  tb::journal_placement(*Player);
 }
 
 void GamePlay::objective_text(std::int32_t level) { changeTxt->set_text(levelsInfo[static_cast<std::size_t>(level)]); }

@@ -86,6 +86,7 @@ tb::Sequence GamePlay::level6_2() {
   const tb::SceneObject& marker = *targtPos1;
   Player->set_world_position(marker.world_position());
   Player->set_world_rotation(marker.world_rotation());
+  tb::journal_placement(*Player);
   co_await wait(1.0);
   busdoor->find<tb::AnimationController>()->set_enabled(true);
   co_await wait(2.0);

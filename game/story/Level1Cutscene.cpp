@@ -2,6 +2,7 @@
 
 #include "engine/motion/path_follower.h"
 #include "engine/motion/tween.h"
+#include "engine/physics/body.h"
 #include "game/vehicle/RotateTransform.h"
 
 namespace game {
@@ -61,6 +62,7 @@ tb::Sequence Level1Cutscene::Level1CutScene() {
   const tb::SceneObject& marker = *Targetpos1;
   Player->set_world_position(marker.world_position());
   Player->set_world_rotation(marker.world_rotation());
+  tb::journal_placement(*Player);
   jeep1->hide();
   co_await wait(8.0);
   girl.object()->hide();

@@ -149,7 +149,7 @@ TEST_F(TerrainFile, ABodyRestsOnTheGroundBeneathIt) {
   crate.set_world_position(Vec3(-50.0f, 12.0f, 80.0f));
   crate.add<tb::Collider>();
   crate.add<tb::PhysicsBody>();
-  frames(240);
+  frames(300);  // the fall, the landing and its last rocking, before it falls asleep
   const Vec3 p = crate.world_position();
   EXPECT_NEAR(p.y - 0.5f, t.height_at(p.x, p.z), 0.1f);
   EXPECT_LT(glm::length(Vec2(p.x + 50.0f, p.z - 80.0f)), 0.5f) << "it stays where it landed";

@@ -140,6 +140,9 @@ TEST_F(VehicleSceneFiles, PhysicsValuesThatCannotWorkAreSceneErrors) {
       {R"({"type": "PhysicsBody", "drag": -0.5})", "", "component PhysicsBody field 'drag'"},
       {R"({"type": "Collider", "size": [1, -1, 1]})", "", "component Collider field 'size'"},
       {R"({"type": "VehicleWheel", "radius": 0})", "", "component VehicleWheel field 'radius'"},
+      {R"({"type": "VehicleRecovery", "recoveryTime": 0})", "", "component VehicleRecovery field 'recoveryTime'"},
+      {R"({"type": "VehicleRecovery", "recoveryTime": -3})", "", "component VehicleRecovery field 'recoveryTime'"},
+      {R"({"type": "VehicleRecovery", "recoveryTime": 1e39})", "", "component VehicleRecovery field 'recoveryTime'"},
       {R"({"type": "VehicleWheel", "suspensionStiffness": -5})", "", "field 'suspensionStiffness'"},
       {R"({"type": "Joint", "bodyA": "Route", "bodyB": "Thing"})", "", "component Joint field 'bodyA'"},
   };

@@ -1,11 +1,12 @@
 // Every level's track driven end to end on the real gameplay scene: the jeep is
 // driven along the level's route with driving input only, passes every zone of the
 // route in order, the finish stores the level's flag, and the closing scene ends on
-// the win panel.
+// the win panel; the jeep's roof never goes under the water on the way.
 #include <algorithm>
 
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/terrain.h"
 #include "engine/services/preferences.h"
 #include "engine/ui/drive_input.h"
 #include "engine/vehicle/route_driver.h"
@@ -44,6 +45,9 @@ TEST_P(TrackDrive, TheRouteLeadsThroughEveryZoneToTheFinish) {
   ASSERT_FALSE(zones.empty());
 
   const std::string key = "Level" + std::to_string(level);
+  const tb::SceneObject& roof = *jeep.child("Roof");
+  const float water = tb::live_terrain(world)->water_level();
+  float lowest_roof = 1e9f;
   int frame = 0;
   for (; frame < 60 * 240 && world.prefs().read_int(key) != 1; ++frame) {
     const tb::RouteInput d = route.drive(vehicle, world.time().scene_time);
@@ -51,7 +55,9 @@ TEST_P(TrackDrive, TheRouteLeadsThroughEveryZoneToTheFinish) {
     // The 4x4 lesson points at the low range, and deep mud (its drag) asks for it.
     if (gp.mudpanel->live() || jeep.find<tb::PhysicsBody>()->drag() > 1.0f) gp.Button4x4Low();
     frames(1);
+    lowest_roof = std::min(lowest_roof, roof.world_position().y - water);
   }
+  EXPECT_GT(lowest_roof, 0.5f) << "the roof stays above the water, fords and all";
   ASSERT_EQ(world.prefs().read_int(key), 1) << "stopped near " << jeep.world_position().x << ", "
                                             << jeep.world_position().z << " after " << frame << " frames";
   std::vector<std::string> entered;
