@@ -167,8 +167,7 @@ bool read_replay(const std::string& text, Replay& out, std::string& error) {
         return bad("expected: clock TOTAL FRAME ACCUMULATOR SCALE, once");
       }
       // Written as comparisons that a NaN fails.
-      if (!(out.clock.total >= 0.0 && out.clock.total <= replay_clock_limit) ||
-          out.clock.frame > replay_frame_limit ||
+      if (!(out.clock.total >= 0.0 && out.clock.total <= replay_clock_limit) || out.clock.frame > replay_frame_limit ||
           !(out.clock.physics_accumulator >= 0.0 && out.clock.physics_accumulator <= 1.0) ||
           !(scale >= 0.0 && scale <= replay_scale_limit)) {
         return bad("expected a clock of total 0 to 1e8 s, frame at most 2^40, accumulator 0 to 1 s and scale 0 to 100");

@@ -32,7 +32,8 @@ class ReplayPlayer {
   /// Frames played so far.
   std::uint64_t frame() const { return next_ - 1; }
   /// The first input that found nothing to act on (a tap with no button at its path,
-  /// or on a button that is not live; a call no live script takes), which means the game went another way than the recorded run; "" while none did.
+  /// or on a button that is not live; a call no live script takes), which means the game went another way than the
+  /// recorded run; "" while none did.
   const std::string& stray() const { return stray_; }
 
  private:

@@ -13,8 +13,8 @@ bool inside(float v, const FloatRange& range) {
 }
 
 std::string range_text(const FloatRange& range) {
-  return std::string(range.lo_open ? "more than " : "from ") + number(range.lo) + (range.lo_open ? " and at most " : " to ") +
-         number(range.hi);
+  return std::string(range.lo_open ? "more than " : "from ") + number(range.lo) +
+         (range.lo_open ? " and at most " : " to ") + number(range.hi);
 }
 
 std::string number(float v) {

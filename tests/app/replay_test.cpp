@@ -162,8 +162,8 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 TEST(Replay, AnOddReplayIsRefusedBeforeItRunsOrEndsWithItsExitCode) {
   test::TempDir dir;
   const std::string file = dir / "run.replay";
-  const test::CommandResult recorded = run_command(
-      {"run", "--level", "0", "--autopilot", "--skip-cutscenes", "--prefs", ":memory:", "--record", file});
+  const test::CommandResult recorded =
+      run_command({"run", "--level", "0", "--autopilot", "--skip-cutscenes", "--prefs", ":memory:", "--record", file});
   ASSERT_EQ(recorded.code, 0) << recorded.err;
   const std::string text = test::read_file(file);
   app::Replay good;

@@ -109,8 +109,8 @@ TEST(GhostTrack, TheStoredFormGivesBackItsPosesOrSaysWhatIsWrong) {
       {"something else", "{\"poses\": []}", 3, 0xfeed, "not a ghost"},
       {"nothing", "", 3, 0xfeed, "truncated (0 bytes)"},
       // Checked as a whole, then step by step: a sum past the 64 bits is refused, not wrapped.
-      {"a step of the largest int, then one more",
-       crafted({INT64_MAX, 0, 0, 0, 0, 0, 32767, 1, 0, 0, 0, 0, 0, 0}), 3, 0xfeed, "pose 1 is out of range"},
+      {"a step of the largest int, then one more", crafted({INT64_MAX, 0, 0, 0, 0, 0, 32767, 1, 0, 0, 0, 0, 0, 0}), 3,
+       0xfeed, "pose 1 is out of range"},
       {"a step of the smallest int", crafted({0, INT64_MIN, 0, 0, 0, 0, 32767}), 3, 0xfeed, "pose 1 is out of range"},
       {"steps that walk past the limit", crafted({2000000000, 0, 0, 0, 0, 0, 32767, 1, 0, 0, 0, 0, 0, 0}), 3, 0xfeed,
        "pose 2 is out of range"},
