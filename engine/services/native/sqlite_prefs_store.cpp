@@ -3,16 +3,20 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "engine/core/one_line.h"
 #include "engine/services/native/store_files.h"
@@ -25,13 +29,19 @@ namespace {
 using Cache = std::map<std::string, std::int32_t, std::less<>>;
 using Records = std::map<std::string, std::string, std::less<>>;
 
+// The largest record read from a file: a ghost takes about a hundred kilobytes at
+// most; anything larger is none of the game's and stays in the file unread.
+constexpr std::size_t max_record_bytes = 1u << 20;
+
 // What a store holds, as read from its file.
 struct Contents {
   Cache values;
   Records records;
+  std::vector<std::pair<std::string, std::int64_t>> unread;  // records past max_record_bytes, with their sizes
   void clear() {
     values.clear();
     records.clear();
+    unread.clear();
   }
 };
 
@@ -55,6 +65,25 @@ constexpr const char* create_table_sql =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
 constexpr const char* create_records_sql =
     "CREATE TABLE IF NOT EXISTS records(key TEXT PRIMARY KEY NOT NULL, bytes BLOB NOT NULL)";
+
+bool is_busy(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// SQLite waits out another connection's lock inside a call for the busy timeout, but
+// not everywhere: a read snapshot gone stale, a log another connection is setting up
+// or a change of journal mode come back busy at once. Those are tried again until the
+// same time has passed, so a write is lost only to a lock held past the wait.
+template <class F>
+int retrying(F&& attempt) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(busy_timeout_ms);
+  for (;;) {
+    const int rc = attempt();
+    if (!is_busy(rc) || std::chrono::steady_clock::now() >= until) return rc;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
 
 bool is_corruption(int rc) {
   const int primary = rc & 0xff;
@@ -110,7 +139,7 @@ class SqlitePrefsStore final : public PrefsStore {
     // Scripts may write the same value every frame; it is on disk already, so skip the sync.
     if (stored != nullptr && *stored == value && pending == unsaved_.end()) return true;
     cache_.set(key, value);
-    if (const int rc = save(key, value); rc != SQLITE_OK) {
+    if (const int rc = retrying([&] { return save(key, value); }); rc != SQLITE_OK) {
       if (pending == unsaved_.end()) unsaved_.emplace(key);
       report("could not save to", rc);
       return false;
@@ -129,23 +158,48 @@ class SqlitePrefsStore final : public PrefsStore {
 
   bool write_record(std::string_view key, std::string_view bytes) override {
     records_.insert_or_assign(std::string(key), std::string(bytes));
-    sqlite3_stmt* stmt = upsert_record_.get();
-    const char* key_bytes = key.empty() ? "" : key.data();
-    // A null data pointer would bind SQL NULL: an empty record is an empty blob.
-    int rc = sqlite3_bind_text64(stmt, 1, key_bytes, key.size(), static_bytes, SQLITE_UTF8);
-    if (rc == SQLITE_OK)
-      rc = sqlite3_bind_blob64(stmt, 2, bytes.empty() ? "" : bytes.data(), bytes.size(), static_bytes);
-    if (rc == SQLITE_OK) {
-      rc = sqlite3_step(stmt);
-      if (rc == SQLITE_DONE) rc = SQLITE_OK;
-    }
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    if (rc != SQLITE_OK) {
+    if (const int rc = retrying([&] { return save_record(key, bytes); }); rc != SQLITE_OK) {
       report("could not save to", rc);
       return false;
     }
     return true;
+  }
+
+  BestWrite write_best(std::string_view key, std::int32_t value, std::string_view record_key,
+                       std::string_view bytes) override {
+    std::optional<std::int32_t> stored;
+    std::optional<std::string> stored_record;
+    // The check and both writes in one transaction: another game on this store cannot
+    // come between them, and a crash leaves both or neither.
+    const int rc = retrying([&] {
+      int r = exec(db_.get(), "BEGIN IMMEDIATE");
+      if (r != SQLITE_OK) return r;
+      r = read_stored(key, record_key, stored, stored_record);
+      if (r == SQLITE_OK && !(stored && *stored > 0 && *stored <= value)) {
+        stored.reset();
+        r = save(key, value);
+        if (r == SQLITE_OK) r = save_record(record_key, bytes);
+      }
+      if (r == SQLITE_OK) r = exec(db_.get(), "COMMIT");
+      if (r != SQLITE_OK) exec(db_.get(), "ROLLBACK");
+      return r;
+    });
+    if (rc == SQLITE_OK && stored) {
+      // Another game's better time and its ghost: this run now knows them too.
+      cache_.set(key, *stored);
+      if (stored_record) records_.insert_or_assign(std::string(record_key), std::move(*stored_record));
+      unsaved_.erase(std::string(key));
+      return BestWrite::kept_better;
+    }
+    cache_.set(key, value);
+    records_.insert_or_assign(std::string(record_key), std::string(bytes));
+    if (rc != SQLITE_OK) {
+      if (unsaved_.find(key) == unsaved_.end()) unsaved_.emplace(key);
+      report("could not save to", rc);
+      return BestWrite::failed;
+    }
+    unsaved_.erase(std::string(key));
+    return BestWrite::stored;
   }
 
   std::vector<std::pair<std::string, std::size_t>> record_entries() const override {
@@ -159,13 +213,16 @@ class SqlitePrefsStore final : public PrefsStore {
     unsaved_.clear();
     records_.clear();
     // Both tables or neither.
-    int rc = exec(db_.get(), "BEGIN IMMEDIATE");
-    if (rc == SQLITE_OK) rc = exec(db_.get(), "DELETE FROM prefs");
-    if (rc == SQLITE_OK) rc = exec(db_.get(), "DELETE FROM records");
-    if (rc == SQLITE_OK) rc = exec(db_.get(), "COMMIT");
+    const int rc = retrying([&] {
+      int r = exec(db_.get(), "BEGIN IMMEDIATE");
+      if (r == SQLITE_OK) r = exec(db_.get(), "DELETE FROM prefs");
+      if (r == SQLITE_OK) r = exec(db_.get(), "DELETE FROM records");
+      if (r == SQLITE_OK) r = exec(db_.get(), "COMMIT");
+      if (r != SQLITE_OK) exec(db_.get(), "ROLLBACK");
+      return r;
+    });
     if (rc != SQLITE_OK) {
       report("could not clear", rc);
-      exec(db_.get(), "ROLLBACK");
       return false;
     }
     return true;
@@ -190,6 +247,55 @@ class SqlitePrefsStore final : public PrefsStore {
     return rc;
   }
 
+  int save_record(std::string_view key, std::string_view bytes) {
+    sqlite3_stmt* stmt = upsert_record_.get();
+    const char* key_bytes = key.empty() ? "" : key.data();
+    // A null data pointer would bind SQL NULL: an empty record is an empty blob.
+    int rc = sqlite3_bind_text64(stmt, 1, key_bytes, key.size(), static_bytes, SQLITE_UTF8);
+    if (rc == SQLITE_OK)
+      rc = sqlite3_bind_blob64(stmt, 2, bytes.empty() ? "" : bytes.data(), bytes.size(), static_bytes);
+    if (rc == SQLITE_OK) {
+      rc = sqlite3_step(stmt);
+      if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rc;
+  }
+
+  // The value under key and the record under record_key as the file holds them now.
+  int read_stored(std::string_view key, std::string_view record_key, std::optional<std::int32_t>& value,
+                  std::optional<std::string>& record) {
+    value.reset();
+    record.reset();
+    Stmt stmt;
+    int rc = prepare(db_.get(), "SELECT value FROM prefs WHERE key = ?1", stmt);
+    if (rc == SQLITE_OK)
+      rc = sqlite3_bind_text64(stmt.get(), 1, key.empty() ? "" : key.data(), key.size(), static_bytes, SQLITE_UTF8);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt.get());
+    if (rc == SQLITE_ROW) {
+      const sqlite3_int64 v = sqlite3_column_int64(stmt.get(), 0);
+      if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max())
+        value = static_cast<std::int32_t>(v);
+      rc = SQLITE_DONE;
+    }
+    if (rc != SQLITE_DONE) return rc;
+    rc = prepare(db_.get(), "SELECT bytes FROM records WHERE key = ?1 AND length(bytes) <= ?2", stmt);
+    if (rc == SQLITE_OK) {
+      rc = sqlite3_bind_text64(stmt.get(), 1, record_key.empty() ? "" : record_key.data(), record_key.size(),
+                               static_bytes, SQLITE_UTF8);
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int64(stmt.get(), 2, static_cast<sqlite3_int64>(max_record_bytes));
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt.get());
+    if (rc == SQLITE_ROW) {
+      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt.get(), 0));
+      record =
+          std::string(bytes == nullptr ? "" : bytes, static_cast<std::size_t>(sqlite3_column_bytes(stmt.get(), 0)));
+      rc = SQLITE_DONE;
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
+
   // Values whose save failed go out with the next good write, so a passing disk
   // problem loses nothing.
   void save_unsaved() {
@@ -201,6 +307,11 @@ class SqlitePrefsStore final : public PrefsStore {
   }
 
   void report(std::string_view what, int rc) {
+    if (is_busy(rc)) {
+      note_locked_out(one_line("prefs: " + std::string(what) + " " + path_ +
+                               ": another process kept it locked for longer than " +
+                               std::to_string(busy_timeout_ms / 1000) + " s"));
+    }
     if (warned_) return;
     warned_ = true;
     const std::string why = error_text(db_.get(), rc);
@@ -336,15 +447,26 @@ int load(sqlite3* db, Contents& contents, std::string& problem, bool& foreign) {
     if (rc != SQLITE_DONE) return rc;
   }
   if (records_there) {
-    rc = prepare(db, "SELECT key, bytes FROM records", stmt);
+    // A record's bytes are read only when its size (which SQLite knows without reading
+    // them) is one the game writes.
+    rc = prepare(db,
+                 "SELECT key, typeof(bytes), length(bytes), CASE WHEN length(bytes) <= ?1 THEN bytes END "
+                 "FROM records",
+                 stmt);
     if (rc != SQLITE_OK) return rc;
+    sqlite3_bind_int64(stmt.get(), 1, static_cast<sqlite3_int64>(max_record_bytes));
     while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-      if (sqlite3_column_type(stmt.get(), 0) != SQLITE_TEXT || sqlite3_column_type(stmt.get(), 1) != SQLITE_BLOB) {
+      if (sqlite3_column_type(stmt.get(), 0) != SQLITE_TEXT || column_string(stmt.get(), 1) != "blob") {
         problem = one_line("the record '" + column_string(stmt.get(), 0) + "' is not a key and its bytes");
         return SQLITE_CORRUPT;
       }
-      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt.get(), 1));
-      const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt.get(), 1));
+      const sqlite3_int64 length = sqlite3_column_int64(stmt.get(), 2);
+      if (length > static_cast<sqlite3_int64>(max_record_bytes)) {
+        loaded.unread.emplace_back(column_string(stmt.get(), 0), length);
+        continue;
+      }
+      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt.get(), 3));
+      const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt.get(), 3));
       if (!loaded.records.emplace(column_string(stmt.get(), 0), std::string(bytes == nullptr ? "" : bytes, size))
                .second) {
         problem = one_line("the record '" + column_string(stmt.get(), 0) + "' is stored twice");
@@ -383,7 +505,9 @@ struct Attempt {
   std::unique_ptr<PrefsStore> store;  // set when the file is ready for use
   bool corrupt = false;
   bool foreign = false;  // another program's database
+  bool busy = false;     // another process held it locked
   std::string reason;
+  std::vector<std::pair<std::string, std::int64_t>> unread;  // records too large to be the game's
   Contents loaded;  // what could be read before a failure that was not corruption
 };
 
@@ -431,9 +555,11 @@ Attempt read_only(const std::string& path) {
   }
   if (rc != SQLITE_OK) {
     out.corrupt = is_corruption(rc);
+    out.busy = is_busy(rc);
     out.reason = problem.empty() ? error_text(db.get(), rc) : problem;
     out.loaded.clear();
   }
+  out.unread = out.loaded.unread;
   return out;
 }
 
@@ -458,11 +584,13 @@ Attempt attempt(const std::string& path, const PrefsWarning& warn) {
   if (rc == SQLITE_OK) rc = load(db.get(), out.loaded, problem, out.foreign);
   if (rc == SQLITE_OK) rc = make_durable(db.get(), upsert, upsert_record);
   if (rc == SQLITE_OK) {
+    out.unread = out.loaded.unread;
     out.store = std::make_unique<SqlitePrefsStore>(path, std::move(db), std::move(upsert), std::move(upsert_record),
                                                    std::move(out.loaded), warn);
     return out;
   }
   out.corrupt = is_corruption(rc);
+  out.busy = is_busy(rc);
   out.reason = problem.empty() ? error_text(db.get(), rc) : problem;
   // Closing would otherwise checkpoint a -wal into the main file: what gets moved aside
   // must be what was found.
@@ -492,6 +620,31 @@ std::unique_ptr<PrefsStore> open_sqlite_prefs_store(const std::string& path, con
     refusal = one_line(path + ": " + why);
     return std::unique_ptr<PrefsStore>();
   };
+  // Another process holding the file locked where SQLite does not wait for it (a log
+  // being set up, a journal mode being changed) is waited for all the same.
+  const auto patiently = [](auto&& open) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(busy_timeout_ms);
+    Attempt a = open();
+    while (a.busy && !a.store && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      a = open();
+    }
+    return a;
+  };
+  const auto say_unread = [&](const Attempt& a) {
+    for (const auto& [key, size] : a.unread) {
+      say("prefs: " + path + ": the record '" + key + "' holds " + std::to_string(size) +
+          " bytes, more than any the game writes; left in the file unread");
+    }
+  };
+  const auto locked = [&](const Attempt& a, std::unique_ptr<PrefsStore> store) {
+    if (a.busy) {
+      store->note_locked_out(one_line("prefs: could not open " + path +
+                                      ": another process kept it locked for longer than " +
+                                      std::to_string(busy_timeout_ms / 1000) + " s"));
+    }
+    return store;
+  };
 
   if (path.empty()) return in_memory("no path given", {});
   // What is there is read first, without writing: another program's database is left
@@ -499,7 +652,7 @@ std::unique_ptr<PrefsStore> open_sqlite_prefs_store(const std::string& path, con
   const bool there = anything_at(path);
   Attempt found;
   if (there) {
-    found = read_only(path);
+    found = patiently([&] { return read_only(path); });
     if (found.foreign) return refuse(found.reason);
   }
   if (access == PrefsAccess::look) {
@@ -508,6 +661,7 @@ std::unique_ptr<PrefsStore> open_sqlite_prefs_store(const std::string& path, con
       return refuse("not a readable preferences store (" + found.reason +
                     (found.corrupt ? "); the game moves it aside when it next opens it" : ")"));
     }
+    say_unread(found);
     return holding(found.loaded);
   }
 
@@ -518,10 +672,13 @@ std::unique_ptr<PrefsStore> open_sqlite_prefs_store(const std::string& path, con
     if (ec) return in_memory("cannot create " + folder.string() + ": " + ec.message(), {});
   }
 
-  Attempt first = attempt(path, warn);
-  if (first.store) return std::move(first.store);
+  Attempt first = patiently([&] { return attempt(path, warn); });
+  if (first.store) {
+    say_unread(first);
+    return std::move(first.store);
+  }
   if (first.foreign) return refuse(first.reason);
-  if (!first.corrupt) return in_memory(first.reason, found.reason.empty() ? found.loaded : first.loaded);
+  if (!first.corrupt) return locked(first, in_memory(first.reason, found.reason.empty() ? found.loaded : first.loaded));
 
   std::string aside;
   std::string why;
@@ -530,9 +687,9 @@ std::unique_ptr<PrefsStore> open_sqlite_prefs_store(const std::string& path, con
   }
   say("prefs: " + path + " was not a readable store (" + first.reason + "); moved it to " + aside +
       " and started a fresh one");
-  Attempt fresh = attempt(path, warn);
+  Attempt fresh = patiently([&] { return attempt(path, warn); });
   if (fresh.store) return std::move(fresh.store);
-  return in_memory(fresh.reason, {});
+  return locked(fresh, in_memory(fresh.reason, {}));
 }
 
 }  // namespace tb
