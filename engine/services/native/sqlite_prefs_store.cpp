@@ -194,7 +194,8 @@ class SqlitePrefsStore final : public PrefsStore {
     cache_.set(key, value);
     records_.insert_or_assign(std::string(record_key), std::string(bytes));
     if (rc != SQLITE_OK) {
-      if (unsaved_.find(key) == unsaved_.end()) unsaved_.emplace(key);
+      // Not saved later with the next good write, as a value is: without its check and
+      // its ghost it could replace a better time another game stored meanwhile.
       report("could not save to", rc);
       return BestWrite::failed;
     }
