@@ -97,8 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (numbers.empty()) continue;
     // A whole number stays one where it fits, so that an index or a count is reached too.
     json& at = *numbers[index % numbers.size()];
-    if (at.is_number_integer() && value == static_cast<double>(static_cast<long long>(value)) && value > -9e18 &&
-        value < 9e18) {
+    if (at.is_number_integer() && value > -9e18 && value < 9e18 &&
+        value == static_cast<double>(static_cast<long long>(value))) {
       at = static_cast<long long>(value);
     } else {
       at = value;  // not finite: written as null, a value of the wrong type
