@@ -55,6 +55,18 @@ void collect_zones(const SceneObject& o, std::vector<TerrainZone>& out) {
   }
 }
 
+// The objects below o that may shape the ground: a zone's tag and a collider. Counted
+// as the scene loads, before the colliders' own fields are read.
+std::size_t zones_below(const SceneObject& o) {
+  std::size_t n = 0;
+  for (const SceneObject* c : o.children()) {
+    Surface surface = Surface::track;
+    if (c->find<Collider>() != nullptr && (story_zone(c->tag()) || zone_surface(c->tag(), surface))) ++n;
+    n += zones_below(*c);
+  }
+  return n;
+}
+
 std::uint64_t fnv1a(std::span<const float> values) {
   std::uint64_t h = 0xcbf29ce484222325ull;
   for (const float v : values) {
@@ -117,6 +129,9 @@ std::optional<FieldError> Terrain::check(const Terrain& t) {
   if (!(length <= static_cast<double>(max_route_length)))
     return FieldError{"route", "the Route '" + route->object().name() + "' is " + number(static_cast<float>(length)) +
                                    " m long; at most " + number(max_route_length) + " m"};
+  if (const std::size_t zones = zones_below(t.object()); zones > max_terrain_zones)
+    return FieldError{"", std::to_string(zones) + " zones below the object shape the ground; at most " +
+                              std::to_string(max_terrain_zones)};
   const float need = std::max(hi.x - lo.x, hi.y - lo.y) + 2.0f * t.track_width_;
   // Written so that a NaN fails it too.
   if (!(t.extent_ >= need))

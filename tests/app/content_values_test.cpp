@@ -109,6 +109,15 @@ TEST(ContentValues, AnAbsurdValueStopsTheGameNamingFileObjectAndField) {
                return json::array({(i % 2) * 60000, 0, i});
              }),
        "Levels/Level1", "component Terrain field 'route'", "m long; at most 100000 m"},
+      {"300 more zones shaping the ground", "levels/level1.json", "",
+       [](json& o) {
+         const json water = *object_at(o, "water1");
+         for (int i = 0; i < 300; ++i) {
+           o["children"].push_back(water);
+           o["children"].back()["name"] = "water" + std::to_string(i + 2);
+         }
+       },
+       "Levels/Level1", "component Terrain: ", "303 zones below the object shape the ground; at most 256"},
       {"a wheel 1e8 m across", "SampleScene.json", "Player/WheelFL",
        [](json& o) { component(o, "VehicleWheel")["radius"] = 1e8; }, "Player/WheelFL",
        "component VehicleWheel field 'radius'", "must be more than 0 and at most 10, not 1e+08"},
