@@ -143,7 +143,7 @@ web-test: web-page
 fuzz: fuzz-deps
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz -j $(JOBS)
-	FUZZ_SECONDS=$(FUZZ_SECONDS) fuzz/run.sh build/fuzz
+	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(JOBS) fuzz/run.sh build/fuzz
 
 clean:
 	rm -rf build

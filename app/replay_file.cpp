@@ -40,6 +40,19 @@ bool parse_u64(const std::string& s, std::uint64_t& out) {
   return end == s.c_str() + s.size() && errno == 0;
 }
 
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
+
+// What follows the first n words of line and the blanks after them.
+std::string rest_after(const std::string& line, int n) {
+  std::size_t at = 0;
+  for (int k = 0; k < n; ++k) {
+    while (at < line.size() && blank(line[at])) ++at;
+    while (at < line.size() && !blank(line[at])) ++at;
+  }
+  while (at < line.size() && blank(line[at])) ++at;
+  return line.substr(at);
+}
+
 std::vector<std::string> words_of(const std::string& line) {
   std::istringstream in(line);
   std::vector<std::string> w;
@@ -121,6 +134,7 @@ bool read_replay(const std::string& text, Replay& out, std::string& error) {
   int number = 0;
   bool have_build = false, have_content = false, have_start = false, have_clock = false;
   std::uint64_t last_frame = 0;
+  std::uint64_t frames = 0;  // in the time lines so far
   const auto bad = [&](const std::string& why) {
     error = tb::one_line("line " + std::to_string(number) + ": " + why);
     return false;
@@ -149,23 +163,36 @@ bool read_replay(const std::string& text, Replay& out, std::string& error) {
     } else if (key == "clock") {
       double scale = 0.0;
       if (w.size() != 5 || have_clock || !parse_number(w[1], out.clock.total) || !parse_u64(w[2], out.clock.frame) ||
-          !parse_number(w[3], out.clock.physics_accumulator) || !parse_number(w[4], scale) || scale < 0.0) {
+          !parse_number(w[3], out.clock.physics_accumulator) || !parse_number(w[4], scale)) {
         return bad("expected: clock TOTAL FRAME ACCUMULATOR SCALE, once");
+      }
+      // Written as comparisons that a NaN fails.
+      if (!(out.clock.total >= 0.0 && out.clock.total <= replay_clock_limit) || out.clock.frame > replay_frame_limit ||
+          !(out.clock.physics_accumulator >= 0.0 && out.clock.physics_accumulator <= 1.0) ||
+          !(scale >= 0.0 && scale <= replay_scale_limit)) {
+        return bad("expected a clock of total 0 to 1e8 s, frame at most 2^40, accumulator 0 to 1 s and scale 0 to 100");
       }
       out.clock.time_scale = scale;
       have_clock = true;
     } else if (key == "pref") {
       std::int32_t v = 0;
       if (w.size() != 3 || !parse_int32(w[2], v)) return bad("expected: pref KEY INT");
+      if (w[1].size() > replay_key_limit)
+        return bad("a pref key longer than " + std::to_string(replay_key_limit) + " bytes");
+      if (out.prefs.size() == replay_pref_limit)
+        return bad("more than " + std::to_string(replay_pref_limit) + " pref lines");
       out.prefs.emplace_back(w[1], v);
     } else if (key == "time") {
       std::uint64_t count = 0;
       double seconds = 0.0;
-      if (w.size() != 3 || !parse_u64(w[1], count) || count == 0 || !parse_number(w[2], seconds) || seconds < 0.0 ||
-          seconds > 1.0) {
+      if (w.size() != 3 || !parse_u64(w[1], count) || count == 0 || !parse_number(w[2], seconds) ||
+          !(seconds >= 0.0 && seconds <= 1.0)) {
         return bad("expected: time FRAMES SECONDS (a frame of 0 to 1 s)");
       }
       if (!out.inputs.empty()) return bad("frame times come before the inputs");
+      if (count > replay_frames_limit - frames)
+        return bad("more than " + std::to_string(replay_frames_limit) + " frames in all");
+      frames += count;
       out.times.emplace_back(count, seconds);
     } else {
       ReplayInput r;
@@ -175,9 +202,10 @@ bool read_replay(const std::string& text, Replay& out, std::string& error) {
       if (w.size() < 3) return bad("expected: FRAME tap PATH, FRAME call Script.Handler [INT] or FRAME drive T S B");
       if (w[1] == "tap") {
         r.kind = ReplayInput::Kind::tap;
-        // A path may hold spaces: it is the rest of the line.
-        const std::size_t at = line.find(" tap ") + 5;
-        r.target = line.substr(at);
+        // A path may hold spaces: it is the rest of the line after the word and the
+        // blanks (spaces or tabs) that follow it.
+        r.target = rest_after(line, 2);
+        if (r.target.empty()) return bad("expected: FRAME tap PATH");
       } else if (w[1] == "call") {
         std::int32_t arg = 0;
         if (w.size() > 4 || (w.size() == 4 && !parse_int32(w[3], arg)))

@@ -54,6 +54,19 @@ struct Replay {
 /// A replay larger than this is none of ours.
 constexpr std::size_t replay_file_limit = 16u << 20;
 
+/// What a replay may hold, so that every replay plays to its end in bounded time and
+/// memory; a file past any of these is refused as it is read:
+/// at most a day of frames at 60 a second (every run is fewer), at most
+/// replay_pref_limit pref lines of keys of at most replay_key_limit bytes, and a clock
+/// whose total is 0 to replay_clock_limit s, whose frame is at most replay_frame_limit,
+/// whose physics accumulator is 0 to 1 s and whose time scale is 0 to replay_scale_limit.
+constexpr std::uint64_t replay_frames_limit = 24ull * 60 * 60 * 60;
+constexpr std::size_t replay_pref_limit = 4096;
+constexpr std::size_t replay_key_limit = 256;
+constexpr double replay_clock_limit = 1e8;
+constexpr std::uint64_t replay_frame_limit = 1ull << 40;
+constexpr double replay_scale_limit = 100.0;
+
 /// The replay as text.
 std::string write_replay(const Replay& replay);
 

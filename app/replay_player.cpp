@@ -51,13 +51,20 @@ bool ReplayPlayer::start(Game& game, std::string& error) {
 void ReplayPlayer::apply(tb::World& world) {
   while (input_ < replay_.inputs.size() && replay_.inputs[input_].frame == next_) act(world, replay_.inputs[input_++]);
   ++next_;
+  while (run_ < replay_.times.size() && next_ - run_first_ >= replay_.times[run_].first) {
+    run_first_ += replay_.times[run_].first;
+    ++run_;
+  }
 }
 
 void ReplayPlayer::act(tb::World& world, const ReplayInput& in) {
   switch (in.kind) {
     case ReplayInput::Kind::tap:
       if (tb::Button* b = button_at(world, in.target)) {
-        b->tap();
+        // The recorder keeps only taps on live buttons: one that is not live here was
+        // live in the recorded run.
+        if (b->tap() == tb::TapResult::not_live && stray_.empty())
+          stray_ = "frame " + std::to_string(in.frame) + ": the button at " + in.target + " is not live";
       } else if (stray_.empty()) {
         stray_ = "frame " + std::to_string(in.frame) + ": no button at " + in.target;
       }

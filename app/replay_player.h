@@ -12,7 +12,7 @@ namespace app {
 
 class ReplayPlayer {
  public:
-  explicit ReplayPlayer(Replay replay) : replay_(std::move(replay)) {}
+  explicit ReplayPlayer(Replay replay) : replay_(std::move(replay)), frames_(replay_.frames()) {}
 
   /// Checks that game can play the replay (its build and content) and starts it: the
   /// world gets a memory store with the recorded values, so nothing of a player's own
@@ -21,9 +21,9 @@ class ReplayPlayer {
   bool start(Game& game, std::string& error);
 
   /// Frames left to play.
-  bool done() const { return next_ > replay_.frames(); }
+  bool done() const { return next_ > frames_; }
   /// The frame time of the next frame: what World::begin_frame takes.
-  double next_frame_time() const { return replay_.frame_time(next_); }
+  double next_frame_time() const { return run_ < replay_.times.size() ? replay_.times[run_].second : 0.0; }
   /// Call right after World::begin_frame: applies the inputs of this frame, in the
   /// order they were made.
   void apply(tb::World& world);
@@ -31,15 +31,21 @@ class ReplayPlayer {
   const Replay& replay() const { return replay_; }
   /// Frames played so far.
   std::uint64_t frame() const { return next_ - 1; }
-  /// The first input that found nothing to act on (a tap with no button at its path),
-  /// which means the game went another way than the recorded run; "" while none did.
+  /// The first input that found nothing to act on (a tap with no button at its path,
+  /// or on a button that is not live; a call no live script takes), which means the game went another way than the
+  /// recorded run; "" while none did.
   const std::string& stray() const { return stray_; }
 
  private:
   void act(tb::World& world, const ReplayInput& in);
 
   Replay replay_;
+  std::uint64_t frames_;
   std::uint64_t next_ = 1;  // the frame to play next
+  // The run of frame times next_ falls in, and its first frame: a frame's time is found
+  // without a walk of the runs.
+  std::size_t run_ = 0;
+  std::uint64_t run_first_ = 1;
   std::size_t input_ = 0;
   std::string stray_;
 };

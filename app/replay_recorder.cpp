@@ -50,6 +50,9 @@ void ReplayRecorder::frame_began() {
 }
 
 void ReplayRecorder::tapped(const tb::SceneObject& button) {
+  // A tap on a button that is not live does nothing; a replay holds only what acted,
+  // so that one that finds a button not live has gone another way.
+  if (!button.live()) return;
   ReplayInput in;
   in.frame = frame();
   in.kind = ReplayInput::Kind::tap;

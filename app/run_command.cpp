@@ -13,6 +13,7 @@
 #include "app/replay_recorder.h"
 #include "app/trace_sink.h"
 #include "engine/core/one_line.h"
+#include "engine/services/preferences.h"
 #include "engine/vehicle/pose_trace.h"
 #include "game/frontend/LevelSlection.h"
 
@@ -243,6 +244,13 @@ int run_command(const Args& args, std::ostream& out, std::ostream& err) {
     }
   }
   if (const std::string missed = input.missed_summary(o.input); !missed.empty()) err << "warning: " << missed << "\n";
+  // Progress another game kept from the store is a failure of the run, not a warning.
+  const std::string& lost = world.prefs().store().locked_out();
+  const auto ended = [&] {
+    if (lost.empty()) return 0;
+    err << "trailbound run: " << lost << "; what it could not write is lost\n";
+    return 1;
+  };
   if (pilot) {
     const LevelReport* report = pilot->reports().empty() ? nullptr : &pilot->reports().front();
     if (report == nullptr || !report->left) {
@@ -251,14 +259,14 @@ int run_command(const Args& args, std::ostream& out, std::ostream& err) {
       return 1;
     }
     (o.trace == "-" ? err : out) << format_report(*report) << "\n";
-    return 0;
+    return ended();
   }
   if (o.trace != "-") {
     out << "ran " << frame << " frames (" << static_cast<double>(frame) / o.fps << " s of game time), ended in scene "
         << (world.scene() != nullptr ? world.scene()->name() : std::string("none"))
         << (world.quit_requested() ? " after the game quit" : "") << "\n";
   }
-  return 0;
+  return ended();
 }
 
 }  // namespace app

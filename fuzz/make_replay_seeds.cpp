@@ -1,5 +1,8 @@
 // Writes a replay and a stored ghost as the game makes them into a folder, for the
-// replay fuzzer to start from.
+// replay fuzzer to start from, and (given a second folder) the same unsealed, for the
+// fuzzer that writes their checks: a first byte picking the record, then the replay's
+// lines between its header and its end line, or the ghost's bytes between its magic
+// and its check.
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -8,8 +11,8 @@
 #include "game/records/ghost_track.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make_replay_seeds FOLDER\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: make_replay_seeds FOLDER [SEALED_FOLDER]\n");
     return 2;
   }
   const std::string folder = argv[1];
@@ -25,7 +28,8 @@ int main(int argc, char** argv) {
               {3, app::ReplayInput::Kind::call, "GamePlay.EngineSatrtButton", std::nullopt, 0, 0, 0},
               {9, app::ReplayInput::Kind::call, "LevelSlection.Level", 4, 0, 0, 0},
               {40, app::ReplayInput::Kind::drive, "", std::nullopt, 1.0f, -0.25f, 0.0f}};
-  std::ofstream(folder + "/level4.replay", std::ios::binary) << app::write_replay(r);
+  const std::string replay = app::write_replay(r);
+  std::ofstream(folder + "/level4.replay", std::ios::binary) << replay;
 
   game::GhostTrack track;
   track.reset();
@@ -38,5 +42,12 @@ int main(int argc, char** argv) {
   std::string ghost;
   track.encode(3, r.content, 10000, ghost);
   std::ofstream(folder + "/level4.ghost", std::ios::binary) << ghost;
+  if (argc == 3) {
+    const std::string sealed = argv[2];
+    const std::size_t lines = replay.find('\n') + 1;
+    std::ofstream(sealed + "/level4.replay", std::ios::binary)
+        << '\0' << replay.substr(lines, replay.rfind("end ") - lines);
+    std::ofstream(sealed + "/level4.ghost", std::ios::binary) << '\1' << ghost.substr(4, ghost.size() - 8);
+  }
   return 0;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs every fuzz target for FUZZ_SECONDS (default 60) side by side, from seeds made of
-# the real content, and fails if any of them finds a crash, a hang, a leak or a
-# sanitizer report. Usage: fuzz/run.sh BUILD_DIR (the fuzz preset's build folder).
+# Runs every fuzz target for FUZZ_SECONDS (default 60), FUZZ_JOBS of them side by side
+# (default all), from seeds made of the real content, and fails if any of them finds a
+# crash, a hang, a leak or a sanitizer report. Usage: fuzz/run.sh BUILD_DIR (the fuzz
+# preset's build folder).
 set -euo pipefail
 build=$(cd "${1:?usage: fuzz/run.sh BUILD_DIR}" && pwd)
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -9,12 +10,24 @@ seconds=${FUZZ_SECONDS:-60}
 timeout=${FUZZ_TIMEOUT:-10}   # seconds one input may take before it counts as a hang
 work=$build/fuzz-run          # corpora grow here from run to run
 rm -rf "$work/seeds" "$work/artifacts" "$work/tmp"
-mkdir -p "$work/seeds"/{scene_file,input_script,prefs_store,scene_play,input_play,replay_file} "$work/artifacts" "$work/tmp"
+mkdir -p "$work/seeds"/{scene_file,input_script,prefs_store,scene_play,input_play,replay_file,sealed_record,content_values} \
+  "$work/artifacts" "$work/tmp"
 
 cp "$root"/content/scenes/*.json "$root"/content/scenes/levels/*.json "$work/seeds/scene_file/"
 cp "$root"/content/demo/* "$work/seeds/input_script/"
 "$build/fuzz/make_prefs_seed" "$work/seeds/prefs_store/played.sqlite"
-"$build/fuzz/make_replay_seeds" "$work/seeds/replay_file"
+"$build/fuzz/make_replay_seeds" "$work/seeds/replay_file" "$work/seeds/sealed_record"
+
+# content_values: "FILE INDEX VALUE" lines. The content as it is, and values of the
+# sizes that once hung or crashed a load or a first physics step.
+v=$work/seeds/content_values
+printf 'none 0 0\n' >"$v/as-is"
+printf 'scenes/SampleScene.json 0 1\n' >"$v/one-value"
+for value in 1e8 1e9 1e-9 3e38 -3e38 1e30 60000 0 -1 1e300; do
+  printf 'scenes/SampleScene.json 200 %s\n' "$value" >"$v/jeep-$value"
+  printf 'scenes/levels/level1.json 7 %s\n' "$value" >"$v/route-$value"
+  printf 'scenes/levels/level4.json 1 %s\nscenes/levels/level4.json 2 %s\n' "$value" "$value" >"$v/group-$value"
+done
 
 # scene_play: "FILE LEVEL" and the file's new text. Every real file as it is, each
 # level file on its own level, and the damage that once crashed a played game.
@@ -63,24 +76,30 @@ fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
-targets=(scene_file input_script prefs_store scene_play input_play replay_file)
-declare -A pids
+targets=(scene_file input_script prefs_store scene_play input_play replay_file sealed_record content_values)
+jobs_at_once=${FUZZ_JOBS:-${#targets[@]}}
 for t in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs_at_once" ]; do wait -n || true; done
   mkdir -p "$work/corpus/$t"
   dict=()
   [ -f "$root/fuzz/$t.dict" ] && dict=("-dict=$root/fuzz/$t.dict")
   # The playing targets mutate the same texts as their readers' targets.
   [ "$t" = scene_play ] && dict=("-dict=$root/fuzz/scene_file.dict")
   [ "$t" = input_play ] && dict=("-dict=$root/fuzz/input_script.dict")
-  "$build/fuzz/fuzz_$t" "${dict[@]}" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="$work/artifacts/$t-" "$work/corpus/$t" "$work/seeds/$t" \
-    >"$work/$t.log" 2>&1 &
-  pids[$t]=$!
+  rm -f "$work/$t.rc"
+  (
+    status=0
+    "$build/fuzz/fuzz_$t" "${dict[@]}" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 \
+      -print_final_stats=1 -artifact_prefix="$work/artifacts/$t-" "$work/corpus/$t" "$work/seeds/$t" \
+      >"$work/$t.log" 2>&1 || status=$?
+    echo "$status" >"$work/$t.rc"
+  ) &
 done
+wait
 
 failed=0
 for t in "${targets[@]}"; do
-  if wait "${pids[$t]}"; then
+  if [ "$(cat "$work/$t.rc" 2>/dev/null)" = 0 ]; then
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/$t.log" | grep -o '[0-9]*$' || echo "?")
     echo "fuzz $t: clean, $runs inputs in ${seconds} s"
   else

@@ -186,6 +186,7 @@ class FileBuild final : public SceneBuild {
       ++built_;
     }
     if (built_ < entries_.size()) return false;
+    if (!check_world_places()) return finish();
     bind_all();
     return finish();
   }
@@ -389,13 +390,18 @@ class FileBuild final : public SceneBuild {
 
   bool read_transform(std::size_t i, const json& t, SceneObject& obj) {
     if (!t.is_object()) return fail_at(i, nullptr, "transform", "expected an object");
-    auto vec = [&](const char* key, Vec3& out) {
+    auto vec = [&](const char* key, float limit, Vec3& out) {
       if (!t.contains(key)) return true;
       const json& v = t[key];
       float xyz[3];
       if (!v.is_array() || v.size() != 3 || !as_float(v[0], xyz[0]) || !as_float(v[1], xyz[1]) ||
           !as_float(v[2], xyz[2]))
         return fail_at(i, nullptr, std::string("transform.") + key, "expected [x, y, z]");
+      for (const float n : xyz) {
+        if (!(std::fabs(n) <= limit))
+          return fail_at(i, nullptr, std::string("transform.") + key,
+                         "each number must be from -" + number(limit) + " to " + number(limit) + ", not " + number(n));
+      }
       out = Vec3(xyz[0], xyz[1], xyz[2]);
       return true;
     };
@@ -406,10 +412,32 @@ class FileBuild final : public SceneBuild {
     Vec3 p(0.0f);
     Vec3 r(0.0f);
     Vec3 s(1.0f);
-    if (!vec("position", p) || !vec("rotation", r) || !vec("scale", s)) return false;
+    if (!vec("position", max_world_coordinate, p) || !vec("rotation", max_rotation_degrees, r) ||
+        !vec("scale", max_scale, s))
+      return false;
     obj.set_local_position(p);
     obj.set_local_rotation(quat_from_euler_degrees(r));
     obj.set_local_scale(s);
+    return true;
+  }
+
+  // Each object's place in the world, where its parents' transforms put it, lies within
+  // what single precision holds to the centimetre; the scale likewise stays modest.
+  bool check_world_places() {
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+      if (!entries_[i].object->contains("transform")) continue;
+      const Vec3 p = objects_[i]->world_position();
+      const Vec3 s = objects_[i]->world_scale();
+      for (int k = 0; k < 3; ++k) {
+        if (!(std::fabs(p[k]) <= max_world_coordinate))
+          return fail_at(i, nullptr, "transform.position",
+                         "puts the object at " + number(p[k]) + " m in the world; the world reaches from -" +
+                             number(max_world_coordinate) + " to " + number(max_world_coordinate) + " m");
+        if (!(std::fabs(s[k]) <= max_world_scale))
+          return fail_at(i, nullptr, "transform.scale",
+                         "scales the object by " + number(s[k]) + " in the world; at most " + number(max_world_scale));
+      }
+    }
     return true;
   }
 

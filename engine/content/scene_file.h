@@ -16,7 +16,8 @@
 // including file.
 //
 // Everything is checked before the scene exists: an unknown component or field, a
-// value of the wrong type, a reference to no object, and two objects of one name
+// value of the wrong type or out of its range (a transform's numbers, and where the
+// transforms put each object in the world, included), a reference to no object, and two objects of one name
 // where a once-per-scene class names one of them directly are errors, reported as
 // one line naming the file, the object's path and the field.
 //
@@ -31,6 +32,16 @@
 namespace tb {
 
 class World;
+
+/// Metres from the origin along each axis within which every object lies, by its
+/// own transform and in the world: single precision holds centimetres up to here.
+inline constexpr float max_world_coordinate = 100000.0f;
+/// The largest scale a transform may give along an axis, and an object may have in
+/// the world.
+inline constexpr float max_scale = 10000.0f;
+inline constexpr float max_world_scale = 100000.0f;
+/// Rotations are Euler angles of at most this many degrees each way.
+inline constexpr float max_rotation_degrees = 100000.0f;
 
 enum class SceneFileChecks {
   given,  ///< what the file gives is checked; fields left out stay empty

@@ -7,6 +7,16 @@
 
 namespace tb {
 
+bool inside(float v, const FloatRange& range) {
+  const bool above = range.lo_open ? v > range.lo : v >= range.lo;
+  return above && v <= range.hi;
+}
+
+std::string range_text(const FloatRange& range) {
+  return std::string(range.lo_open ? "more than " : "from ") + number(range.lo) +
+         (range.lo_open ? " and at most " : " to ") + number(range.hi);
+}
+
 std::string number(float v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -213,6 +214,23 @@ struct FloatRange {
   bool lo_open = false;
 };
 
+/// The names a string field may hold (a physics material, say); any other authored
+/// name is an error of the scene file.
+struct NameList {
+  std::span<const std::string_view> names;
+  bool holds(std::string_view name) const {
+    for (const std::string_view n : names) {
+      if (n == name) return true;
+    }
+    return false;
+  }
+};
+
+/// True when v lies in range; a NaN never does.
+bool inside(float v, const FloatRange& range);
+/// The range in words: "from 0 to 10", "more than 0 and at most 10".
+std::string range_text(const FloatRange& range);
+
 /// Everything the engine knows of one component class.
 struct ComponentType {
   std::string name;
@@ -310,10 +328,29 @@ class Describe {
       bool read(Component& c, FieldReader& r) const override {
         float v = 0.0f;
         if (!r.read(v)) return false;
-        const bool above = range.lo_open ? v > range.lo : v >= range.lo;
-        if (!above || !(v <= range.hi)) {
-          return r.fail(std::string(range.lo_open ? "must be more than " : "must be from ") + number(range.lo) +
-                        (range.lo_open ? " and at most " : " to ") + number(range.hi) + ", not " + number(v));
+        if (!inside(v, range)) return r.fail("must be " + range_text(range) + ", not " + number(v));
+        static_cast<T&>(c).*member = v;
+        return true;
+      }
+    };
+    auto s = std::make_unique<Slot>();
+    s->name = std::string(name);
+    s->member = member;
+    s->range = range;
+    type_.fields.push_back(std::move(s));
+  }
+
+  /// A vector field each of whose numbers only makes sense within a range (a box's
+  /// size, an offset in metres).
+  void field(std::string_view name, Vec3 T::*member, FloatRange range) {
+    struct Slot final : FieldInfo {
+      Vec3 T::*member;
+      FloatRange range;
+      bool read(Component& c, FieldReader& r) const override {
+        Vec3 v(0.0f);
+        if (!r.read(v)) return false;
+        for (int i = 0; i < 3; ++i) {
+          if (!inside(v[i], range)) return r.fail("each number must be " + range_text(range) + ", not " + number(v[i]));
         }
         static_cast<T&>(c).*member = v;
         return true;
@@ -323,6 +360,30 @@ class Describe {
     s->name = std::string(name);
     s->member = member;
     s->range = range;
+    type_.fields.push_back(std::move(s));
+  }
+
+  /// A string field that must hold one of a list of names.
+  void field(std::string_view name, std::string T::*member, NameList list) {
+    struct Slot final : FieldInfo {
+      std::string T::*member;
+      NameList list;
+      bool read(Component& c, FieldReader& r) const override {
+        std::string v;
+        if (!r.read(v)) return false;
+        if (!list.holds(v)) {
+          std::string known;
+          for (const std::string_view n : list.names) known += (known.empty() ? "\"" : ", \"") + std::string(n) + "\"";
+          return r.fail("unknown name '" + v + "' (one of " + known + ")");
+        }
+        static_cast<T&>(c).*member = std::move(v);
+        return true;
+      }
+    };
+    auto s = std::make_unique<Slot>();
+    s->name = std::string(name);
+    s->member = member;
+    s->list = list;
     type_.fields.push_back(std::move(s));
   }
 

@@ -101,10 +101,19 @@ void append_json_number(std::string& out, double value) {
 JournalEvent Journal::event(std::string_view ev) {
   if (sink_ == nullptr) return JournalEvent(nullptr);
   line_.clear();
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "{\"frame\":%llu,\"t\":%.3f,\"scene\":", static_cast<unsigned long long>(clock_.frame),
-                clock_.scene_time);
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "{\"frame\":%llu,\"t\":", static_cast<unsigned long long>(clock_.frame));
   line_ += buf;
+  // Milliseconds as every trace has them; a clock blown up past that (or not finite)
+  // still writes a valid number rather than overrunning the buffer.
+  const double t = clock_.scene_time;
+  if (std::isfinite(t) && std::fabs(t) < 1e15) {
+    std::snprintf(buf, sizeof buf, "%.3f", t);
+    line_ += buf;
+  } else {
+    append_json_number(line_, t);
+  }
+  line_ += ",\"scene\":";
   append_json_string(line_, clock_.scene);
   line_ += ",\"ev\":";
   append_json_string(line_, ev);

@@ -17,7 +17,7 @@ constexpr float min_leg = 1e-4f;
 void PathFollower::describe(Describe<PathFollower>& d) {
   d.field("enabled", &PathFollower::enabled_);
   d.field("waypoints", &PathFollower::waypoints_);
-  d.field("speed", &PathFollower::speed_);
+  d.field("speed", &PathFollower::speed_, FloatRange{0.0f, 1000.0f});
   d.field("loop", &PathFollower::loop_);
 }
 

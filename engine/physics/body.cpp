@@ -10,9 +10,10 @@
 namespace tb {
 
 void PhysicsBody::describe(Describe<PhysicsBody>& d) {
-  d.field("mass", &PhysicsBody::mass_);
-  d.field("drag", &PhysicsBody::drag_);
-  d.field("angularDrag", &PhysicsBody::angular_drag_);
+  // A body far lighter than any in a level meets forces the solver cannot settle.
+  d.field("mass", &PhysicsBody::mass_, FloatRange{0.01f, 1e6f});
+  d.field("drag", &PhysicsBody::drag_, FloatRange{0.0f, 1000.0f});
+  d.field("angularDrag", &PhysicsBody::angular_drag_, FloatRange{0.0f, 1000.0f});
   d.field("kinematic", &PhysicsBody::kinematic_);
   d.field("useGravity", &PhysicsBody::use_gravity_);
   d.field("interpolation", &PhysicsBody::interpolation_);

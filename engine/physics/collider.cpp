@@ -1,18 +1,19 @@
 #include "engine/physics/collider.h"
 
 #include "engine/core/world.h"
+#include "engine/physics/materials.h"
 #include "engine/physics/physics_system.h"
 
 namespace tb {
 
 void Collider::describe(Describe<Collider>& d) {
   d.field("shape", &Collider::shape_);
-  d.field("size", &Collider::size_);
-  d.field("radius", &Collider::radius_);
-  d.field("center", &Collider::center_);
+  d.field("size", &Collider::size_, FloatRange{0.0f, 10000.0f});
+  d.field("radius", &Collider::radius_, FloatRange{0.0f, 10000.0f});
+  d.field("center", &Collider::center_, FloatRange{-10000.0f, 10000.0f});
   d.field("trigger", &Collider::trigger_);
   d.field("enabled", &Collider::enabled_);
-  d.field("material", &Collider::material_);
+  d.field("material", &Collider::material_, NameList{physics_material_names()});
   d.check([](const Collider& c) -> std::optional<FieldError> {
     FieldError e;
     if (c.check_authored(e.field, e.message)) return std::nullopt;

@@ -13,8 +13,8 @@ namespace tb {
 void Joint::describe(Describe<Joint>& d) {
   d.field("bodyA", &Joint::body_a_);
   d.field("bodyB", &Joint::body_b_);
-  d.field("anchorA", &Joint::anchor_a_);
-  d.field("anchorB", &Joint::anchor_b_);
+  d.field("anchorA", &Joint::anchor_a_, FloatRange{-10000.0f, 10000.0f});
+  d.field("anchorB", &Joint::anchor_b_, FloatRange{-10000.0f, 10000.0f});
   d.check([](const Joint& c) -> std::optional<FieldError> {
     FieldError e;
     if (c.check_authored(e.field, e.message)) return std::nullopt;

@@ -55,6 +55,18 @@ void collect_zones(const SceneObject& o, std::vector<TerrainZone>& out) {
   }
 }
 
+// The objects below o that may shape the ground: a zone's tag and a collider. Counted
+// as the scene loads, before the colliders' own fields are read.
+std::size_t zones_below(const SceneObject& o) {
+  std::size_t n = 0;
+  for (const SceneObject* c : o.children()) {
+    Surface surface = Surface::track;
+    if (c->find<Collider>() != nullptr && (story_zone(c->tag()) || zone_surface(c->tag(), surface))) ++n;
+    n += zones_below(*c);
+  }
+  return n;
+}
+
 std::uint64_t fnv1a(std::span<const float> values) {
   std::uint64_t h = 0xcbf29ce484222325ull;
   for (const float v : values) {
@@ -97,19 +109,32 @@ std::optional<FieldError> Terrain::check(const Terrain& t) {
   if (route->size() < 2)
     return FieldError{"route", "the Route '" + route->object().name() + "' has " + std::to_string(route->size()) +
                                    " waypoints; the track needs two or more"};
+  // Every sample of the ground looks at every stretch of the route, and the track's
+  // profile keeps a height a metre: both stay bounded.
+  if (route->size() > max_route_waypoints)
+    return FieldError{"route", "the Route '" + route->object().name() + "' has " + std::to_string(route->size()) +
+                                   " waypoints; at most " + std::to_string(max_route_waypoints)};
   // The track and its banks must lie on the ground: the route fits the square with
   // a track's width to spare on every side.
-  Vec2 lo(0.0f);
-  Vec2 hi(0.0f);
-  bool first = true;
-  for (const Vec3& p : route->points()) {
-    const Vec2 q(p.x, p.z);
-    lo = first ? q : glm::min(lo, q);
-    hi = first ? q : glm::max(hi, q);
-    first = false;
+  const std::vector<Vec3> points = route->points();
+  Vec2 lo(points.front().x, points.front().z);
+  Vec2 hi = lo;
+  double length = 0.0;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const Vec2 q(points[i].x, points[i].z);
+    lo = glm::min(lo, q);
+    hi = glm::max(hi, q);
+    if (i > 0) length += static_cast<double>(glm::length(q - Vec2(points[i - 1].x, points[i - 1].z)));
   }
+  if (!(length <= static_cast<double>(max_route_length)))
+    return FieldError{"route", "the Route '" + route->object().name() + "' is " + number(static_cast<float>(length)) +
+                                   " m long; at most " + number(max_route_length) + " m"};
+  if (const std::size_t zones = zones_below(t.object()); zones > max_terrain_zones)
+    return FieldError{"", std::to_string(zones) + " zones below the object shape the ground; at most " +
+                              std::to_string(max_terrain_zones)};
   const float need = std::max(hi.x - lo.x, hi.y - lo.y) + 2.0f * t.track_width_;
-  if (t.extent_ < need)
+  // Written so that a NaN fails it too.
+  if (!(t.extent_ >= need))
     return FieldError{"extent", number(t.extent_) + " m is too small for the route '" + route->object().name() +
                                     "': it needs at least " + number(need) + " m"};
   return std::nullopt;

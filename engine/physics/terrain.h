@@ -26,7 +26,9 @@ namespace tb {
 /// cellSize more than 0 and at most 64; extent more than 0 and at most 65536, and at most
 /// 1024 cells a side (max_terrain_cells); relief 0 to 500; trackWidth more than 0 and at
 /// most 64; roughness 0 to 1; waterLevel -10000 to 10000; a route that is a Route with two
-/// waypoints or more, inside the square less a track's width.
+/// to max_route_waypoints waypoints, at most max_route_length long, inside the square
+/// less a track's width; at most max_terrain_zones zones below the object that shape the
+/// ground.
 class Terrain final : public Component {
  public:
   TB_COMPONENT(Terrain)

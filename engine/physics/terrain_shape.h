@@ -45,6 +45,13 @@ enum class Surface : std::uint8_t {
 /// samples, about 5 MB with the surfaces).
 inline constexpr int max_terrain_cells = 1024;
 
+/// The most waypoints a terrain's route may have, and the longest it may be (metres):
+/// every sample looks at each stretch, and the track's profile keeps a height a metre.
+inline constexpr std::size_t max_route_waypoints = 256;
+inline constexpr float max_route_length = 100000.0f;
+/// The most zones that may shape a terrain's ground: each sample looks at every one.
+inline constexpr std::size_t max_terrain_zones = 256;
+
 struct TerrainSettings {
   std::int32_t seed = 0;
   float extent = 512.0f;     ///< metres, side of the square around the route

@@ -19,6 +19,8 @@ class Preferences {
   std::int32_t read_int(std::string_view key) const { return store_->read(key); }
   /// Replaces the value under key.
   void write_int(std::string_view key, std::int32_t value);
+  /// PrefsStore::write_best; journaled as write_int is, unless the store kept a better value.
+  BestWrite write_best(std::string_view key, std::int32_t value, std::string_view record_key, std::string_view bytes);
   PrefsStore& store() { return *store_; }
 
  private:

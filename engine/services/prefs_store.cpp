@@ -12,6 +12,14 @@
 
 namespace tb {
 
+BestWrite PrefsStore::write_best(std::string_view key, std::int32_t value, std::string_view record_key,
+                                 std::string_view bytes) {
+  const std::int32_t stored = read(key);
+  if (stored > 0 && stored <= value) return BestWrite::kept_better;
+  const bool kept = write(key, value);
+  return write_record(record_key, bytes) && kept ? BestWrite::stored : BestWrite::failed;
+}
+
 namespace {
 
 class MemoryPrefsStore final : public PrefsStore {

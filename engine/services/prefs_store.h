@@ -17,6 +17,13 @@ namespace tb {
 /// May be empty. Called from inside open_prefs_store and the store's own calls, never later.
 using PrefsWarning = std::function<void(std::string_view line)>;
 
+/// What write_best did.
+enum class BestWrite {
+  stored,       ///< the value and its record were stored together
+  kept_better,  ///< the store already held a better (lower, above 0) value: nothing written
+  failed,       ///< not made durable: kept in memory for the run, with a warning
+};
+
 /// A key-value store of int32 preferences. Keys are arbitrary byte strings (the empty
 /// key included), compared byte by byte.
 ///
@@ -45,12 +52,32 @@ class PrefsStore {
   virtual bool write_record(std::string_view key, std::string_view bytes) = 0;
   /// Every record's key with its size in bytes, sorted by key.
   virtual std::vector<std::pair<std::string, std::size_t>> record_entries() const = 0;
+  /// A best value with the record that goes with it (a level's best time and its
+  /// ghost): both are stored, at once, only when key holds no value above 0 or a
+  /// larger one than value, as the store holds them now; another game on the same
+  /// store may have written a better one since this run read it. On a file store the
+  /// check and both writes are one transaction. The default reads and writes in turn.
+  virtual BestWrite write_best(std::string_view key, std::int32_t value, std::string_view record_key,
+                               std::string_view bytes);
   /// Removes every key and every record (the developer's `prefs reset`; the game itself never calls it).
   /// Memory is emptied either way; false (with a warning, once) when the removal could not
   /// be made durable.
   virtual bool clear() = 0;
   /// Human-readable name of where values live: a file path or ":memory:".
   virtual std::string_view location() const = 0;
+
+  /// One line when a write of this run was lost because another process held the
+  /// store locked for longer than the wait (or the store could not be opened for it),
+  /// else "". Unlike a store whose folder cannot be written, that is a failure: the
+  /// command that wrote reports it and exits with 1.
+  const std::string& locked_out() const { return locked_out_; }
+  /// Records the first such loss.
+  void note_locked_out(std::string line) {
+    if (locked_out_.empty()) locked_out_ = std::move(line);
+  }
+
+ private:
+  std::string locked_out_;
 };
 
 /// A store that keeps nothing past the run. Writes always succeed.

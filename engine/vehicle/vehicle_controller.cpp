@@ -78,14 +78,14 @@ void collect_wheels(const SceneObject& o, std::vector<Ref<VehicleWheel>>& out) {
 
 void VehicleController::describe(Describe<VehicleController>& d) {
   d.field("engineRunning", &VehicleController::engine_running_);
-  d.field("topSpeed", &VehicleController::top_speed_kmh_);
-  d.field("reverseSpeed", &VehicleController::reverse_speed_kmh_);
-  d.field("acceleration", &VehicleController::acceleration_);
-  d.field("braking", &VehicleController::braking_);
-  d.field("maxSteerAngle", &VehicleController::max_steer_degrees_);
-  d.field("maxTurnRate", &VehicleController::max_turn_rate_);
-  d.field("cornering", &VehicleController::cornering_);
-  d.field("wheelbase", &VehicleController::wheelbase_);
+  d.field("topSpeed", &VehicleController::top_speed_kmh_, FloatRange{0.0f, 1000.0f});
+  d.field("reverseSpeed", &VehicleController::reverse_speed_kmh_, FloatRange{0.0f, 1000.0f});
+  d.field("acceleration", &VehicleController::acceleration_, FloatRange{0.0f, 1000.0f});
+  d.field("braking", &VehicleController::braking_, FloatRange{0.0f, 1000.0f});
+  d.field("maxSteerAngle", &VehicleController::max_steer_degrees_, FloatRange{0.0f, 90.0f});
+  d.field("maxTurnRate", &VehicleController::max_turn_rate_, FloatRange{0.0f, 3600.0f});
+  d.field("cornering", &VehicleController::cornering_, FloatRange{0.0f, 1000.0f});
+  d.field("wheelbase", &VehicleController::wheelbase_, FloatRange{0.0f, 100.0f});
   d.check([](const VehicleController& c) -> std::optional<FieldError> {
     FieldError e;
     if (c.check_authored(e.field, e.message)) return std::nullopt;

@@ -10,14 +10,16 @@
 namespace tb {
 
 void VehicleWheel::describe(Describe<VehicleWheel>& d) {
-  d.field("forwardExtremumSlip", &VehicleWheel::forward_slip_);
-  d.field("sidewaysExtremumSlip", &VehicleWheel::sideways_slip_);
-  d.field("radius", &VehicleWheel::radius_);
+  // Past these the wheel's cast reaches far beyond the ground, or the spring no step
+  // can hold, and the first physics step never ends.
+  d.field("forwardExtremumSlip", &VehicleWheel::forward_slip_, FloatRange{0.0f, 100.0f});
+  d.field("sidewaysExtremumSlip", &VehicleWheel::sideways_slip_, FloatRange{0.0f, 100.0f});
+  d.field("radius", &VehicleWheel::radius_, FloatRange{0.0f, 10.0f, true});
   d.field("steers", &VehicleWheel::steers_);
-  d.field("suspensionRestLength", &VehicleWheel::rest_length_);
-  d.field("suspensionTravel", &VehicleWheel::travel_);
-  d.field("suspensionStiffness", &VehicleWheel::stiffness_);
-  d.field("suspensionDamping", &VehicleWheel::damping_);
+  d.field("suspensionRestLength", &VehicleWheel::rest_length_, FloatRange{0.0f, 10.0f});
+  d.field("suspensionTravel", &VehicleWheel::travel_, FloatRange{0.0f, 10.0f});
+  d.field("suspensionStiffness", &VehicleWheel::stiffness_, FloatRange{0.0f, 1e6f});
+  d.field("suspensionDamping", &VehicleWheel::damping_, FloatRange{0.0f, 1e6f});
   d.check([](const VehicleWheel& c) -> std::optional<FieldError> {
     FieldError e;
     if (c.check_authored(e.field, e.message)) return std::nullopt;

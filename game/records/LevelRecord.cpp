@@ -101,9 +101,10 @@ void LevelRecord::finish() {
   finish_ms_ = static_cast<std::int32_t>(std::lround(run_time() * 1000.0));
   if (best_ms_ <= 0 || finish_ms_ < best_ms_) {
     const RunRecords* records = run_records_of(world());
-    world().prefs().write_int(best_key_, finish_ms_);
     recorded_.encode(level_, records != nullptr ? records->content_hash() : 0, finish_ms_, stored_);
-    world().prefs().store().write_record(ghost_key_, stored_);
+    // The time and its ghost go together, and only if no other game on this store has
+    // set a better time since this run read it.
+    world().prefs().write_best(best_key_, finish_ms_, ghost_key_, stored_);
   }
   if (winText) winText->set_text(win_line(finish_ms_, best_ms_));
 }

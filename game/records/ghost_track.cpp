@@ -55,10 +55,13 @@ bool get_varint(std::string_view in, std::size_t& at, std::size_t end, std::int6
   return false;
 }
 
+// Far beyond any level; keeps the arithmetic defined for whatever a pose holds. A
+// stored value past it was never written by the game.
+constexpr std::int64_t quantized_limit = 2000000000;
+
 std::int64_t quantize(float v, double units) {
   const double q = std::round(static_cast<double>(v) * units);
-  // Far beyond any level; keeps the arithmetic defined for whatever a pose holds.
-  constexpr double limit = 2e9;
+  constexpr auto limit = static_cast<double>(quantized_limit);
   return static_cast<std::int64_t>(q < -limit ? -limit : q > limit ? limit : q);
 }
 
@@ -166,6 +169,11 @@ bool GhostTrack::decode(std::string_view bytes, std::int32_t level, std::uint64_
     for (std::int64_t& value : v) {
       std::int64_t change = 0;
       if (!get_varint(bytes, at, end, change)) return fail("damaged (pose " + std::to_string(i + 1) + " is cut off)");
+      // Both within the limit the encoder keeps to, so the sum cannot overflow; a step
+      // that leaves it is no pose the game recorded.
+      if (change < -2 * quantized_limit || change > 2 * quantized_limit || value + change < -quantized_limit ||
+          value + change > quantized_limit)
+        return fail("damaged (pose " + std::to_string(i + 1) + " is out of range)");
       value += change;
     }
     GhostPose p;

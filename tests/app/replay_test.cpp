@@ -3,10 +3,13 @@
 // cut or foreign file gives one line and exit 2, never a crash nor a store touched.
 #include <gtest/gtest.h>
 
+#include <cinttypes>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "app/replay_file.h"
+#include "engine/core/fnv.h"
 #include "tests/support/command_run.h"
 #include "tests/support/env_override.h"
 #include "tests/support/temp_dir.h"
@@ -140,6 +143,81 @@ TEST(Replay, ADamagedCutOrForeignFileGivesItsOneLineAndTouchesNoStore) {
   }
   EXPECT_EQ(run_command({"replay", file}).code, 0);
   EXPECT_FALSE(fs::exists(dir / "data")) << "a replay made or opened a store";
+}
+
+// text with every line of its own but the end line, which is made again to match.
+std::string with_new_end(const std::string& text) {
+  const std::string body = text.substr(0, text.rfind("end "));
+  char end[32];
+  std::snprintf(end, sizeof end, "end %08" PRIx32 "\n", tb::fnv1a32(body));
+  return body + end;
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+TEST(Replay, AnOddReplayIsRefusedBeforeItRunsOrEndsWithItsExitCode) {
+  test::TempDir dir;
+  const std::string file = dir / "run.replay";
+  const test::CommandResult recorded =
+      run_command({"run", "--level", "0", "--autopilot", "--skip-cutscenes", "--prefs", ":memory:", "--record", file});
+  ASSERT_EQ(recorded.code, 0) << recorded.err;
+  const std::string text = test::read_file(file);
+  app::Replay good;
+  std::string error;
+  ASSERT_TRUE(app::read_replay(text, good, error)) << error;
+  ASSERT_NE(text.find(" tap "), std::string::npos);
+
+  app::Replay scaled = good;
+  scaled.clock.time_scale = 1e300;
+  app::Replay long_ago = good;
+  long_ago.clock.total = 1e300;
+  app::Replay endless = good;
+  endless.times = {{UINT64_MAX, 0.016}};
+  app::Replay overflowing = good;
+  overflowing.times = {{app::replay_frames_limit, 0.016}, {UINT64_MAX - 1, 0.016}};
+  app::Replay many_prefs = good;
+  for (std::size_t i = 0; i <= app::replay_pref_limit; ++i) many_prefs.prefs.emplace_back("K" + std::to_string(i), 1);
+  app::Replay long_key = good;
+  long_key.prefs.emplace_back(std::string(app::replay_key_limit + 1, 'k'), 1);
+  app::Replay elsewhere = good;  // the first level's taps, played on the fourth
+  elsewhere.level = 3;
+  const struct {
+    const char* name;
+    std::string text;
+    int code;
+    const char* says;  // the start of the line on standard error; "" for none
+  } cases[] = {
+      {"a clock scale of 1e300", app::write_replay(scaled), 2, "line 5: expected a clock of total 0 to 1e8 s"},
+      {"a clock total of 1e300", app::write_replay(long_ago), 2, "line 5: expected a clock of total 0 to 1e8 s"},
+      {"every frame counted past 64 bits", app::write_replay(endless), 2, "more than 5184000 frames in all"},
+      {"two runs of frames that overflow together", app::write_replay(overflowing), 2,
+       "more than 5184000 frames in all"},
+      {"one pref line too many", app::write_replay(many_prefs), 2, "more than 4096 pref lines"},
+      {"a pref key too long", app::write_replay(long_key), 2, "pref key longer than 256 bytes"},
+      {"tabs between a tap and its button", with_new_end(replaced(text, " tap ", "\ttap\t")), 0, ""},
+      {"started on another level", app::write_replay(elsewhere), 1, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.write("case.replay", c.text);
+    const test::CommandResult r = run_command({"replay", path});
+    EXPECT_EQ(r.code, c.code) << r.err;
+    if (c.code == 2) {
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err.rfind("trailbound replay: " + path + ": ", 0), 0u) << r.err;
+      EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+    } else if (c.code == 1) {
+      EXPECT_NE(r.err.find(": the game went another way than the recorded run"), std::string::npos) << r.err;
+    } else {
+      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(r.out, recorded.out);
+    }
+  }
 }
 
 }  // namespace

@@ -3,18 +3,24 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "engine/core/one_line.h"
+#include "engine/services/native/sqlite_db.h"
+#include "engine/services/native/sqlite_store_read.h"
 #include "engine/services/native/store_files.h"
 #include "engine/services/prefs_cache.h"
 
@@ -22,69 +28,7 @@ namespace tb {
 
 namespace {
 
-using Cache = std::map<std::string, std::int32_t, std::less<>>;
-using Records = std::map<std::string, std::string, std::less<>>;
-
-// What a store holds, as read from its file.
-struct Contents {
-  Cache values;
-  Records records;
-  void clear() {
-    values.clear();
-    records.clear();
-  }
-};
-
-struct DbCloser {
-  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-struct StmtFinalizer {
-  void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
-};
-using Db = std::unique_ptr<sqlite3, DbCloser>;
-using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
-
-// Long enough to ride out another instance's write or a `prefs` command, short enough
-// that a stuck lock only delays the start.
-constexpr int busy_timeout_ms = 4000;
-
-// SQLITE_STATIC without the C cast the macro carries: the bytes outlive the step.
-constexpr sqlite3_destructor_type static_bytes = nullptr;
-
-constexpr const char* create_table_sql =
-    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
-constexpr const char* create_records_sql =
-    "CREATE TABLE IF NOT EXISTS records(key TEXT PRIMARY KEY NOT NULL, bytes BLOB NOT NULL)";
-
-bool is_corruption(int rc) {
-  const int primary = rc & 0xff;
-  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
-
-// Call right after the failing call: SQLite keeps only the latest message.
-std::string error_text(sqlite3* db, int rc) {
-  if (db == nullptr) return sqlite3_errstr(rc);
-  std::string text = sqlite3_errmsg(db);
-  if (const int os_error = sqlite3_system_errno(db); os_error != 0) {
-    text += ": " + std::generic_category().message(os_error);
-  }
-  return one_line(text);
-}
-
-int prepare(sqlite3* db, const char* sql, Stmt& out, unsigned flags = 0) {
-  sqlite3_stmt* raw = nullptr;
-  const int rc = sqlite3_prepare_v3(db, sql, -1, flags, &raw, nullptr);
-  out.reset(raw);
-  return rc;
-}
-
-int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
-
-std::string column_string(sqlite3_stmt* stmt, int column) {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-  return text == nullptr ? std::string()
-                         : std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
-}
+using namespace sqlite;
 
 class SqlitePrefsStore final : public PrefsStore {
  public:
@@ -110,7 +54,7 @@ class SqlitePrefsStore final : public PrefsStore {
     // Scripts may write the same value every frame; it is on disk already, so skip the sync.
     if (stored != nullptr && *stored == value && pending == unsaved_.end()) return true;
     cache_.set(key, value);
-    if (const int rc = save(key, value); rc != SQLITE_OK) {
+    if (const int rc = retrying([&] { return save(key, value); }); rc != SQLITE_OK) {
       if (pending == unsaved_.end()) unsaved_.emplace(key);
       report("could not save to", rc);
       return false;
@@ -129,23 +73,49 @@ class SqlitePrefsStore final : public PrefsStore {
 
   bool write_record(std::string_view key, std::string_view bytes) override {
     records_.insert_or_assign(std::string(key), std::string(bytes));
-    sqlite3_stmt* stmt = upsert_record_.get();
-    const char* key_bytes = key.empty() ? "" : key.data();
-    // A null data pointer would bind SQL NULL: an empty record is an empty blob.
-    int rc = sqlite3_bind_text64(stmt, 1, key_bytes, key.size(), static_bytes, SQLITE_UTF8);
-    if (rc == SQLITE_OK)
-      rc = sqlite3_bind_blob64(stmt, 2, bytes.empty() ? "" : bytes.data(), bytes.size(), static_bytes);
-    if (rc == SQLITE_OK) {
-      rc = sqlite3_step(stmt);
-      if (rc == SQLITE_DONE) rc = SQLITE_OK;
-    }
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    if (rc != SQLITE_OK) {
+    if (const int rc = retrying([&] { return save_record(key, bytes); }); rc != SQLITE_OK) {
       report("could not save to", rc);
       return false;
     }
     return true;
+  }
+
+  BestWrite write_best(std::string_view key, std::int32_t value, std::string_view record_key,
+                       std::string_view bytes) override {
+    std::optional<std::int32_t> stored;
+    std::optional<std::string> stored_record;
+    // The check and both writes in one transaction: another game on this store cannot
+    // come between them, and a crash leaves both or neither.
+    const int rc = retrying([&] {
+      int r = exec(db_.get(), "BEGIN IMMEDIATE");
+      if (r != SQLITE_OK) return r;
+      r = read_stored(key, record_key, stored, stored_record);
+      if (r == SQLITE_OK && !(stored && *stored > 0 && *stored <= value)) {
+        stored.reset();
+        r = save(key, value);
+        if (r == SQLITE_OK) r = save_record(record_key, bytes);
+      }
+      if (r == SQLITE_OK) r = exec(db_.get(), "COMMIT");
+      if (r != SQLITE_OK) exec(db_.get(), "ROLLBACK");
+      return r;
+    });
+    if (rc == SQLITE_OK && stored) {
+      // Another game's better time and its ghost: this run now knows them too.
+      cache_.set(key, *stored);
+      if (stored_record) records_.insert_or_assign(std::string(record_key), std::move(*stored_record));
+      unsaved_.erase(std::string(key));
+      return BestWrite::kept_better;
+    }
+    cache_.set(key, value);
+    records_.insert_or_assign(std::string(record_key), std::string(bytes));
+    if (rc != SQLITE_OK) {
+      // Not saved later with the next good write, as a value is: without its check and
+      // its ghost it could replace a better time another game stored meanwhile.
+      report("could not save to", rc);
+      return BestWrite::failed;
+    }
+    unsaved_.erase(std::string(key));
+    return BestWrite::stored;
   }
 
   std::vector<std::pair<std::string, std::size_t>> record_entries() const override {
@@ -159,13 +129,16 @@ class SqlitePrefsStore final : public PrefsStore {
     unsaved_.clear();
     records_.clear();
     // Both tables or neither.
-    int rc = exec(db_.get(), "BEGIN IMMEDIATE");
-    if (rc == SQLITE_OK) rc = exec(db_.get(), "DELETE FROM prefs");
-    if (rc == SQLITE_OK) rc = exec(db_.get(), "DELETE FROM records");
-    if (rc == SQLITE_OK) rc = exec(db_.get(), "COMMIT");
+    const int rc = retrying([&] {
+      int r = exec(db_.get(), "BEGIN IMMEDIATE");
+      if (r == SQLITE_OK) r = exec(db_.get(), "DELETE FROM prefs");
+      if (r == SQLITE_OK) r = exec(db_.get(), "DELETE FROM records");
+      if (r == SQLITE_OK) r = exec(db_.get(), "COMMIT");
+      if (r != SQLITE_OK) exec(db_.get(), "ROLLBACK");
+      return r;
+    });
     if (rc != SQLITE_OK) {
       report("could not clear", rc);
-      exec(db_.get(), "ROLLBACK");
       return false;
     }
     return true;
@@ -190,6 +163,55 @@ class SqlitePrefsStore final : public PrefsStore {
     return rc;
   }
 
+  int save_record(std::string_view key, std::string_view bytes) {
+    sqlite3_stmt* stmt = upsert_record_.get();
+    const char* key_bytes = key.empty() ? "" : key.data();
+    // A null data pointer would bind SQL NULL: an empty record is an empty blob.
+    int rc = sqlite3_bind_text64(stmt, 1, key_bytes, key.size(), static_bytes, SQLITE_UTF8);
+    if (rc == SQLITE_OK)
+      rc = sqlite3_bind_blob64(stmt, 2, bytes.empty() ? "" : bytes.data(), bytes.size(), static_bytes);
+    if (rc == SQLITE_OK) {
+      rc = sqlite3_step(stmt);
+      if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rc;
+  }
+
+  // The value under key and the record under record_key as the file holds them now.
+  int read_stored(std::string_view key, std::string_view record_key, std::optional<std::int32_t>& value,
+                  std::optional<std::string>& record) {
+    value.reset();
+    record.reset();
+    Stmt stmt;
+    int rc = prepare(db_.get(), "SELECT value FROM prefs WHERE key = ?1", stmt);
+    if (rc == SQLITE_OK)
+      rc = sqlite3_bind_text64(stmt.get(), 1, key.empty() ? "" : key.data(), key.size(), static_bytes, SQLITE_UTF8);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt.get());
+    if (rc == SQLITE_ROW) {
+      const sqlite3_int64 v = sqlite3_column_int64(stmt.get(), 0);
+      if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max())
+        value = static_cast<std::int32_t>(v);
+      rc = SQLITE_DONE;
+    }
+    if (rc != SQLITE_DONE) return rc;
+    rc = prepare(db_.get(), "SELECT bytes FROM records WHERE key = ?1 AND length(bytes) <= ?2", stmt);
+    if (rc == SQLITE_OK) {
+      rc = sqlite3_bind_text64(stmt.get(), 1, record_key.empty() ? "" : record_key.data(), record_key.size(),
+                               static_bytes, SQLITE_UTF8);
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int64(stmt.get(), 2, static_cast<sqlite3_int64>(max_record_bytes));
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt.get());
+    if (rc == SQLITE_ROW) {
+      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt.get(), 0));
+      record =
+          std::string(bytes == nullptr ? "" : bytes, static_cast<std::size_t>(sqlite3_column_bytes(stmt.get(), 0)));
+      rc = SQLITE_DONE;
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
+
   // Values whose save failed go out with the next good write, so a passing disk
   // problem loses nothing.
   void save_unsaved() {
@@ -201,6 +223,11 @@ class SqlitePrefsStore final : public PrefsStore {
   }
 
   void report(std::string_view what, int rc) {
+    if (is_busy(rc)) {
+      note_locked_out(one_line("prefs: " + std::string(what) + " " + path_ +
+                               ": another process kept it locked for longer than " +
+                               std::to_string(busy_timeout_ms / 1000) + " s"));
+    }
     if (warned_) return;
     warned_ = true;
     const std::string why = error_text(db_.get(), rc);
@@ -220,142 +247,6 @@ class SqlitePrefsStore final : public PrefsStore {
   PrefsWarning warn_;
   bool warned_ = false;
 };
-
-struct Column {
-  const char* name;
-  const char* type;
-  int not_null;
-  int primary_key;
-};
-
-// Checks that table, if there, has exactly the columns the store makes; anything else was
-// written by someone else. there tells whether it exists.
-int check_table(sqlite3* db, const char* table, std::span<const Column> expected, bool& there, std::string& problem) {
-  Stmt stmt;
-  int rc = prepare(db, "SELECT type FROM sqlite_master WHERE name = ?1 COLLATE NOCASE", stmt);
-  if (rc != SQLITE_OK) return rc;
-  sqlite3_bind_text(stmt.get(), 1, table, -1, static_bytes);
-  rc = sqlite3_step(stmt.get());
-  there = rc == SQLITE_ROW;
-  if (rc == SQLITE_DONE) return SQLITE_OK;
-  if (rc != SQLITE_ROW) return rc;
-  if (const std::string type = column_string(stmt.get(), 0); type != "table") {
-    problem = "'" + std::string(table) + "' is a " + type + ", not a table";
-    return SQLITE_CORRUPT;
-  }
-  rc = prepare(db, ("PRAGMA table_info(" + std::string(table) + ")").c_str(), stmt);
-  if (rc != SQLITE_OK) return rc;
-  std::size_t count = 0;
-  bool same = true;
-  std::string found;
-  while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-    const std::string name = column_string(stmt.get(), 1);
-    const std::string type = column_string(stmt.get(), 2);
-    found += (found.empty() ? "" : ", ") + name + (type.empty() ? "" : " " + type);
-    if (count < expected.size()) {
-      const Column& want = expected[count];
-      same = same && sqlite3_stricmp(name.c_str(), want.name) == 0 && sqlite3_stricmp(type.c_str(), want.type) == 0 &&
-             sqlite3_column_int(stmt.get(), 3) == want.not_null &&
-             sqlite3_column_int(stmt.get(), 5) == want.primary_key;
-    }
-    ++count;
-  }
-  if (rc != SQLITE_DONE) return rc;
-  if (!same || count != expected.size()) {
-    problem = one_line("the " + std::string(table) + " table has columns (" + found + ")");
-    return SQLITE_CORRUPT;
-  }
-  return SQLITE_OK;
-}
-
-// Reads and checks what the file holds, before anything is written to it, so a damaged
-// file is moved aside exactly as it was found. Returns an SQLite code; SQLITE_CORRUPT with
-// `problem` set when the file is a database but not a store we can read.
-int load(sqlite3* db, Contents& contents, std::string& problem, bool& foreign) {
-  Stmt stmt;
-  // A table of any other name (or an index, view or trigger of one) was made by another
-  // program: its database is none of ours to check, move or repair.
-  int rc = prepare(db,
-                   "SELECT type, name FROM sqlite_master WHERE lower(tbl_name) NOT IN ('prefs', 'records') "
-                   "ORDER BY name LIMIT 1",
-                   stmt);
-  if (rc != SQLITE_OK) return rc;
-  rc = sqlite3_step(stmt.get());
-  if (rc == SQLITE_ROW) {
-    foreign = true;
-    problem = one_line("an SQLite database of another program (it holds the " + column_string(stmt.get(), 0) + " '" +
-                       column_string(stmt.get(), 1) + "'), not the game's preferences; left as it was");
-    return SQLITE_CORRUPT;
-  }
-  if (rc != SQLITE_DONE) return rc;
-
-  // The full check, not the quick one: only it compares the key index with the rows.
-  // A key missing from the index would let a write add a second row under that key
-  // instead of replacing it, and the next start would read the old value back. The
-  // store is a few pages, so the full check costs nothing worth saving.
-  rc = prepare(db, "PRAGMA integrity_check(1)", stmt);
-  if (rc != SQLITE_OK) return rc;
-  rc = sqlite3_step(stmt.get());
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return rc;
-  if (rc == SQLITE_ROW) {
-    const std::string verdict = column_string(stmt.get(), 0);
-    if (verdict != "ok") {
-      problem = one_line("integrity check failed: " + verdict);
-      return SQLITE_CORRUPT;
-    }
-  }
-
-  constexpr Column prefs_columns[] = {{"key", "TEXT", 1, 1}, {"value", "INTEGER", 1, 0}};
-  constexpr Column record_columns[] = {{"key", "TEXT", 1, 1}, {"bytes", "BLOB", 1, 0}};
-  bool prefs_there = false;
-  bool records_there = false;
-  rc = check_table(db, "prefs", prefs_columns, prefs_there, problem);
-  if (rc == SQLITE_OK) rc = check_table(db, "records", record_columns, records_there, problem);
-  if (rc != SQLITE_OK) return rc;
-
-  Contents loaded;
-  if (prefs_there) {
-    rc = prepare(db, "SELECT key, value FROM prefs", stmt);
-    if (rc != SQLITE_OK) return rc;
-    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-      if (sqlite3_column_type(stmt.get(), 0) != SQLITE_TEXT) {
-        problem = "a key is not text";
-        return SQLITE_CORRUPT;
-      }
-      const sqlite3_int64 value = sqlite3_column_int64(stmt.get(), 1);
-      if (sqlite3_column_type(stmt.get(), 1) != SQLITE_INTEGER || value < std::numeric_limits<std::int32_t>::min() ||
-          value > std::numeric_limits<std::int32_t>::max()) {
-        problem = one_line("the value under '" + column_string(stmt.get(), 0) + "' is not a 32-bit integer");
-        return SQLITE_CORRUPT;
-      }
-      if (!loaded.values.emplace(column_string(stmt.get(), 0), static_cast<std::int32_t>(value)).second) {
-        problem = one_line("the key '" + column_string(stmt.get(), 0) + "' is stored twice");
-        return SQLITE_CORRUPT;
-      }
-    }
-    if (rc != SQLITE_DONE) return rc;
-  }
-  if (records_there) {
-    rc = prepare(db, "SELECT key, bytes FROM records", stmt);
-    if (rc != SQLITE_OK) return rc;
-    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-      if (sqlite3_column_type(stmt.get(), 0) != SQLITE_TEXT || sqlite3_column_type(stmt.get(), 1) != SQLITE_BLOB) {
-        problem = one_line("the record '" + column_string(stmt.get(), 0) + "' is not a key and its bytes");
-        return SQLITE_CORRUPT;
-      }
-      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt.get(), 1));
-      const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt.get(), 1));
-      if (!loaded.records.emplace(column_string(stmt.get(), 0), std::string(bytes == nullptr ? "" : bytes, size))
-               .second) {
-        problem = one_line("the record '" + column_string(stmt.get(), 0) + "' is stored twice");
-        return SQLITE_CORRUPT;
-      }
-    }
-    if (rc != SQLITE_DONE) return rc;
-  }
-  contents = std::move(loaded);
-  return SQLITE_OK;
-}
 
 // WAL with full sync: a commit is on disk when step returns, and a crash mid-write
 // leaves the previous value readable.
@@ -383,7 +274,9 @@ struct Attempt {
   std::unique_ptr<PrefsStore> store;  // set when the file is ready for use
   bool corrupt = false;
   bool foreign = false;  // another program's database
+  bool busy = false;     // another process held it locked
   std::string reason;
+  std::vector<std::pair<std::string, std::int64_t>> unread;  // records too large to be the game's
   Contents loaded;  // what could be read before a failure that was not corruption
 };
 
@@ -431,9 +324,11 @@ Attempt read_only(const std::string& path) {
   }
   if (rc != SQLITE_OK) {
     out.corrupt = is_corruption(rc);
+    out.busy = is_busy(rc);
     out.reason = problem.empty() ? error_text(db.get(), rc) : problem;
     out.loaded.clear();
   }
+  out.unread = out.loaded.unread;
   return out;
 }
 
@@ -458,11 +353,13 @@ Attempt attempt(const std::string& path, const PrefsWarning& warn) {
   if (rc == SQLITE_OK) rc = load(db.get(), out.loaded, problem, out.foreign);
   if (rc == SQLITE_OK) rc = make_durable(db.get(), upsert, upsert_record);
   if (rc == SQLITE_OK) {
+    out.unread = out.loaded.unread;
     out.store = std::make_unique<SqlitePrefsStore>(path, std::move(db), std::move(upsert), std::move(upsert_record),
                                                    std::move(out.loaded), warn);
     return out;
   }
   out.corrupt = is_corruption(rc);
+  out.busy = is_busy(rc);
   out.reason = problem.empty() ? error_text(db.get(), rc) : problem;
   // Closing would otherwise checkpoint a -wal into the main file: what gets moved aside
   // must be what was found.
@@ -492,6 +389,31 @@ std::unique_ptr<PrefsStore> open_sqlite_prefs_store(const std::string& path, con
     refusal = one_line(path + ": " + why);
     return std::unique_ptr<PrefsStore>();
   };
+  // Another process holding the file locked where SQLite does not wait for it (a log
+  // being set up, a journal mode being changed) is waited for all the same.
+  const auto patiently = [](auto&& open) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(busy_timeout_ms);
+    Attempt a = open();
+    while (a.busy && !a.store && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      a = open();
+    }
+    return a;
+  };
+  const auto say_unread = [&](const Attempt& a) {
+    for (const auto& [key, size] : a.unread) {
+      say("prefs: " + path + ": the record '" + key + "' holds " + std::to_string(size) +
+          " bytes, more than any the game writes; left in the file unread");
+    }
+  };
+  const auto locked = [&](const Attempt& a, std::unique_ptr<PrefsStore> store) {
+    if (a.busy) {
+      store->note_locked_out(one_line("prefs: could not open " + path +
+                                      ": another process kept it locked for longer than " +
+                                      std::to_string(busy_timeout_ms / 1000) + " s"));
+    }
+    return store;
+  };
 
   if (path.empty()) return in_memory("no path given", {});
   // What is there is read first, without writing: another program's database is left
@@ -499,7 +421,7 @@ std::unique_ptr<PrefsStore> open_sqlite_prefs_store(const std::string& path, con
   const bool there = anything_at(path);
   Attempt found;
   if (there) {
-    found = read_only(path);
+    found = patiently([&] { return read_only(path); });
     if (found.foreign) return refuse(found.reason);
   }
   if (access == PrefsAccess::look) {
@@ -508,6 +430,7 @@ std::unique_ptr<PrefsStore> open_sqlite_prefs_store(const std::string& path, con
       return refuse("not a readable preferences store (" + found.reason +
                     (found.corrupt ? "); the game moves it aside when it next opens it" : ")"));
     }
+    say_unread(found);
     return holding(found.loaded);
   }
 
@@ -518,10 +441,13 @@ std::unique_ptr<PrefsStore> open_sqlite_prefs_store(const std::string& path, con
     if (ec) return in_memory("cannot create " + folder.string() + ": " + ec.message(), {});
   }
 
-  Attempt first = attempt(path, warn);
-  if (first.store) return std::move(first.store);
+  Attempt first = patiently([&] { return attempt(path, warn); });
+  if (first.store) {
+    say_unread(first);
+    return std::move(first.store);
+  }
   if (first.foreign) return refuse(first.reason);
-  if (!first.corrupt) return in_memory(first.reason, found.reason.empty() ? found.loaded : first.loaded);
+  if (!first.corrupt) return locked(first, in_memory(first.reason, found.reason.empty() ? found.loaded : first.loaded));
 
   std::string aside;
   std::string why;
@@ -530,9 +456,9 @@ std::unique_ptr<PrefsStore> open_sqlite_prefs_store(const std::string& path, con
   }
   say("prefs: " + path + " was not a readable store (" + first.reason + "); moved it to " + aside +
       " and started a fresh one");
-  Attempt fresh = attempt(path, warn);
+  Attempt fresh = patiently([&] { return attempt(path, warn); });
   if (fresh.store) return std::move(fresh.store);
-  return in_memory(fresh.reason, {});
+  return locked(fresh, in_memory(fresh.reason, {}));
 }
 
 }  // namespace tb

@@ -1,4 +1,5 @@
 // What the journal records, and that it records only real changes.
+#include <cmath>
 #include <limits>
 
 #include "tests/support/world_fixture.h"
@@ -51,6 +52,23 @@ TEST_F(JournalEvents, EveryLineIsValidJsonWhateverBytesATextHolds) {
     world.journal().event("text").str("text", text);  // the sink parses: bad JSON throws
     ASSERT_EQ(journal.lines.size(), 1u);
     EXPECT_EQ(journal.lines[0]["text"].get<std::string>(), expected);
+  }
+}
+
+TEST_F(JournalEvents, TheSceneTimeIsAValidNumberHoweverLargeTheClock) {
+  // A replay's clock blown up, say: the time no longer fits as milliseconds.
+  for (const double t : {1.5, 1e300, -1e300, std::numeric_limits<double>::infinity()}) {
+    SCOPED_TRACE(t);
+    journal.lines.clear();
+    world.journal().clock().scene_time = t;
+    world.journal().event("text").str("text", "after");  // the sink parses: bad JSON throws
+    ASSERT_EQ(journal.lines.size(), 1u);
+    EXPECT_EQ(journal.lines[0]["text"], "after");
+    if (std::isfinite(t)) {
+      EXPECT_EQ(journal.lines[0]["t"].get<double>(), t);
+    } else {
+      EXPECT_TRUE(journal.lines[0]["t"].is_null());
+    }
   }
 }
 

@@ -18,7 +18,7 @@ TEST_F(PhysicsSceneFile, AuthoredFieldsReachTheBodyAndTheColliders) {
     {"name": "Player", "tag": "Player", "transform": {"position": [0, 0.5, 0]}, "components": [
       {"type": "PhysicsBody", "mass": 1200, "drag": 0.3, "angularDrag": 0.5, "kinematic": false,
        "useGravity": false, "interpolation": 1, "constraints": 112},
-      {"type": "Collider", "shape": 0, "size": [2, 1, 4], "center": [0, 0.25, 0], "material": "tyre"}]},
+      {"type": "Collider", "shape": 0, "size": [2, 1, 4], "center": [0, 0.25, 0], "material": "wood"}]},
     {"name": "fountain", "tag": "fountain", "transform": {"position": [0, 0.5, 3.4]}, "components": [
       {"type": "Collider", "shape": 1, "radius": 1.5, "trigger": true},
       {"type": "Collider", "enabled": false, "trigger": true, "size": [4, 4, 4]},
@@ -40,7 +40,7 @@ TEST_F(PhysicsSceneFile, AuthoredFieldsReachTheBodyAndTheColliders) {
   EXPECT_EQ(box.shape(), tb::ColliderShape::box);
   EXPECT_EQ(box.size(), Vec3(2, 1, 4));
   EXPECT_EQ(box.center(), Vec3(0, 0.25f, 0));
-  EXPECT_EQ(box.material(), "tyre");
+  EXPECT_EQ(box.material(), "wood");
   EXPECT_FALSE(box.trigger());
   EXPECT_EQ(box.tag(), "Player");
 

@@ -3,11 +3,15 @@
 // nothing with a word on what is wrong.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/fnv.h"
 #include "game/records/ghost_track.h"
 
 namespace {
@@ -25,6 +29,28 @@ GhostPose drive(double t) {
 void expect_near(const GhostPose& a, const GhostPose& b, float metres, const char* what) {
   EXPECT_LT(glm::length(a.position - b.position), metres) << what;
   EXPECT_GT(std::abs(glm::dot(a.rotation, b.rotation)), 1.0f - 1e-6f) << what;
+}
+
+// A stored ghost of level 3 (content 0xfeed) whose poses change by the given steps,
+// seven a pose (x, y, z, then the rotation's x, y, z, w), with a check that matches:
+// what a crafted file holds, past the check that catches damage.
+std::string crafted(const std::vector<std::int64_t>& steps) {
+  std::string out = "TBG1";
+  const auto put = [&out](std::uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+  };
+  put(3, 1);
+  put(200, 2);
+  put(0xfeed, 8);
+  put(1000, 4);
+  put(steps.size() / 7, 4);
+  for (const std::int64_t s : steps) {
+    auto z = (static_cast<std::uint64_t>(s) << 1) ^ static_cast<std::uint64_t>(s >> 63);
+    for (; z >= 0x80; z >>= 7) out.push_back(static_cast<char>((z & 0x7f) | 0x80));
+    out.push_back(static_cast<char>(z));
+  }
+  put(tb::fnv1a32(out), 4);
+  return out;
 }
 
 GhostTrack recorded(double seconds, double frame) {
@@ -82,6 +108,12 @@ TEST(GhostTrack, TheStoredFormGivesBackItsPosesOrSaysWhatIsWrong) {
       {"of other content", bytes, 3, 0xbeef, "made with other content (000000000000feed"},
       {"something else", "{\"poses\": []}", 3, 0xfeed, "not a ghost"},
       {"nothing", "", 3, 0xfeed, "truncated (0 bytes)"},
+      // Checked as a whole, then step by step: a sum past the 64 bits is refused, not wrapped.
+      {"a step of the largest int, then one more", crafted({INT64_MAX, 0, 0, 0, 0, 0, 32767, 1, 0, 0, 0, 0, 0, 0}), 3,
+       0xfeed, "pose 1 is out of range"},
+      {"a step of the smallest int", crafted({0, INT64_MIN, 0, 0, 0, 0, 32767}), 3, 0xfeed, "pose 1 is out of range"},
+      {"steps that walk past the limit", crafted({2000000000, 0, 0, 0, 0, 0, 32767, 1, 0, 0, 0, 0, 0, 0}), 3, 0xfeed,
+       "pose 2 is out of range"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -2,8 +2,8 @@
 // store, one durable write after another, and reports each write that returned; it is
 // killed with SIGKILL at seeded random moments (while opening, mid-write, after the log
 // was checkpointed), and after every kill the store must open cleanly, pass SQLite's
-// full integrity check and hold every reported write. TRAILBOUND_CRASH_SEED replays
-// another seed.
+// full integrity check and hold every reported write; a best time killed as it is stored
+// is there with its own ghost, or neither is. TRAILBOUND_CRASH_SEED replays another seed.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -153,6 +153,64 @@ TEST(PrefsCrash, AWriterKilledAtAnyMomentKeepsEveryWriteThatReturned) {
   // Nothing was ever taken for a damaged file.
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
     EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos) << entry.path();
+  }
+}
+
+// The child of the test below: ever better times, each with its own ghost.
+[[noreturn]] void finish_forever(const std::string& path, int out) {
+  const auto store = tb::open_prefs_store(path, {});
+  for (std::int32_t ms = 1000000; ms > 0; --ms) {
+    if (store->write_best("BestTime0", ms, "Ghost0", "the run of " + std::to_string(ms)) != tb::BestWrite::stored)
+      break;
+    send(out, ms);
+  }
+  send(out, -1);
+  ::_exit(1);
+}
+
+TEST(PrefsCrash, AGameKilledAsItStoresABestTimeLeavesTheTimeWithItsOwnGhostOrNeither) {
+  test::TempDir dir;
+  const std::string path = dir / "prefs.sqlite";
+  std::mt19937 rng(crash_seed());
+  for (int round = 0; round < 30; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(fds[0]);
+      finish_forever(path, fds[1]);
+    }
+    ::close(fds[1]);
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30000)(rng)));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    const std::vector<std::int32_t> reported = receive_all(fds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the game stopped on its own";
+    {
+      std::vector<std::string> warnings;
+      const auto store = tb::open_prefs_store(path, [&](std::string_view line) { warnings.emplace_back(line); });
+      ASSERT_EQ(warnings, std::vector<std::string>{});
+      const std::int32_t best = store->read("BestTime0");
+      const std::string* ghost = store->read_record("Ghost0");
+      if (best == 0) {
+        EXPECT_EQ(ghost, nullptr);
+        EXPECT_TRUE(reported.empty());
+      } else {
+        ASSERT_NE(ghost, nullptr) << "a best time without its ghost";
+        EXPECT_EQ(*ghost, "the run of " + std::to_string(best));
+        if (!reported.empty()) {
+          EXPECT_LE(best, reported.back()) << "a reported time was lost";
+        }
+      }
+    }
+    // Each round's game starts on a fresh store, its times counting down from the same start.
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    std::filesystem::remove(path + "-wal", ec);
+    std::filesystem::remove(path + "-shm", ec);
   }
 }
 
