@@ -50,8 +50,26 @@ def character(name, pos, params=("walk",), path=(), beside=False, speed=1.4, ani
     who=obj(name, shown=shown, pos=list(pos), rot=rot, comps=comps, children=children or None)
     return [who] if beside_path is None else [who, beside_path]
 def walker(name, pos, path_points, params=("walk",), shown=True):
-    """A character that walks its authored path once sent."""
-    return character(name, pos, params, path_points, animating=False, shown=shown)[0]
+    """A character that walks its authored path once sent; the path lies beside it, so
+    it stays put while the character walks. Returns [character, path]."""
+    return character(name, pos, params, path_points, beside=True, animating=False, shown=shown)
+def shot(cam, keys):
+    """A directed scene's camera track: at each (time, position, target) the camera stands
+    at position looking at target, both in the scene's frame."""
+    return [cam]+[[t, [round(v,3) for v in p], look_at(p, target)] for t,p,target in keys]
+def ease_out(f):
+    """The tweens' easing: fast start, gentle stop."""
+    return 1.0-(1.0-f)*(1.0-f)
+def walked(start, path, speed, seconds):
+    """Where a walker starting at start (x, z) is after walking its path (x, z points) for seconds."""
+    here=tuple(start); left=max(seconds,0.0)*speed
+    for p in path:
+        leg=math.dist(here,p)
+        if left<=leg:
+            f=left/leg if leg else 0.0
+            return (here[0]+(p[0]-here[0])*f, here[1]+(p[1]-here[1])*f)
+        left-=leg; here=tuple(p)
+    return here
 def gp_call(handler): return {"target":"GameController","handler":handler}
 def directed(duration, cam, end_handler=None):
     c={"type":"DirectedScene","duration":duration,

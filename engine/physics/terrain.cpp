@@ -16,9 +16,10 @@ namespace {
 
 constexpr float no_water = -1e9f;
 
-// The story's zones: the track runs at the group's height through them.
+// The story's zones: the track runs at the group's height through them. "dropOff" is
+// the closing scene's drop-off, where nothing reacts to the jeep: only the ground does.
 bool story_zone(std::string_view tag) {
-  return tag == "JeepAttach" || tag == "pick" || tag == "doctorPick" || tag == "mechanicPick";
+  return tag == "JeepAttach" || tag == "pick" || tag == "doctorPick" || tag == "mechanicPick" || tag == "dropOff";
 }
 
 // The zone tags that shape the ground, and how.
