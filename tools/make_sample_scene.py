@@ -7,7 +7,7 @@ lost on the next run. The engine reads only the JSON.
 """
 import math, os, random
 from scene_parts import *
-from tracks import TRACKS, on_route, DROP_BEFORE_END
+from tracks import TRACKS, on_route
 import story_levels_2_5, story_levels_6_8, story_levels_8_10
 ROOT=os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
 OUT=os.path.join(ROOT,'content','scenes')
@@ -53,7 +53,12 @@ def track_objects(n):
         out.append(obj(name, tag=tag, pos=[round(x,3),0.0,round(z,3)], rot=[0.0,round(yaw,3),0.0], comps=comps, children=kids))
     return out
 
-# The closing scenes' drop-off: on the track past the finish ("dropOff" zone), facing along it.
+# The closing scenes that put the jeep down take it to a drop-off on the track past the
+# finish, facing along it: a "dropOff" zone, which only shapes the ground (the track is
+# held at the level's base height there, where the drop-off scenes are laid out). It lies
+# under a holder of its own, apart from the zones the jeep drives through.
+DROP_BEFORE_END = 8.0
+DROP_LENGTH = 12.0
 def drop_place(n):
     """Level n's drop-off point (group frame, on the track) and the route's heading there."""
     (x,z),yaw=on_route(n, 1.0, -DROP_BEFORE_END)
@@ -89,6 +94,8 @@ def closing_objects(n):
     (x,z),yaw=drop_place(n)
     drop=[round(x,3), 0.0, round(z,3)]
     turn=[0.0, round(yaw,3), 0.0]
+    out.append(obj("dropOffGround", children=[obj("dropOff", tag="dropOff", pos=drop, rot=turn,
+        comps=[{"type":"Collider","trigger":True,"size":[16.0,4.0,DROP_LENGTH],"center":[0,2.0,0]}])]))
     at=lambda right, ahead: beside_drop(n, right, ahead)
     if n==1:
         out.append(obj("Targetpos2", pos=drop, rot=turn))

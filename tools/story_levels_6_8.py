@@ -37,6 +37,8 @@ def group_position(n):
     """Where level n's group stands in the world, when not the default."""
     return GROUP6 if n == 6 else None
 
+BUS6_RIGHT = 10.0
+
 def _mud_part(name, pos, colour, mesh):
     return obj(name, pos=pos, comps=[{"type":"Renderer","mesh":mesh,"color":colour},
         {"type":"ColorChanger","startAlbedoColor":colour,"endAlbedoColor":"#5A3E2B",
@@ -47,8 +49,9 @@ def _seat_frame(p):
     return [round(p[0] - SEATS6[0], 3), round(p[1] - SEATS6[1], 3), round(p[2] - SEATS6[2], 3)]
 
 def level6_objects():
-    bus_at = _jeep6(7.5, 0.0)
-    door = _jeep6(6.2, 1.5)         # the bus door, on the side facing the road
+    # Clear of the "pick" zone (16 m wide), which only the jeep may enter.
+    bus_at = _jeep6(BUS6_RIGHT, 0.0)
+    door = _jeep6(BUS6_RIGHT-1.3, 1.5)  # the bus door, on the side facing the road
     jeep_side = _jeep6(-1.6, -1.0)  # beside the jeep's left door
     bus = obj("bus", pos=bus_at, rot=[0.0, round(HEADING6, 3), 0.0], comps=[
         {"type":"PhysicsBody","mass":9000,"drag":0.3,"interpolation":1},
@@ -78,12 +81,11 @@ def level6_objects():
             # while the scene stays shown and the transfer's own steps release the jeep.
             obj("timeline6_2", shown=False, pos=TARGET6,
                 comps=[dict(directed(30.0, "./cam6_2"), tracks=[transfer_shot6()],
-                           hideAtEnd=["./cam6_2", "./SkipMid6"]+[f"Levels/Level6/busPassengers6/{who}" for who in BOARDED6])],
+                           hideAtEnd=["./cam6_2", "./SkipMid6", "Levels/Level6/busPassengers6"])],
                 children=[obj("cam6_2", comps=[{"type":"Camera","depth":10}]), skip_button("SkipMid6", "GamePlay.skip")])]
 
-# Who has got into the jeep when the transfer's scene ends: they ride on as its seat groups.
-BOARDED6 = ("girl1", "girl2", "man1", "man1_1")
-
+# When the transfer's scene ends the passengers have got in (they ride on as the jeep's
+# seat groups) and the wood is loaded: the scene's people go with its camera.
 def transfer_shot6():
     """From behind the jeep's left, high: the bus door, the walk round the jeep's tail and
     the jeep's seats in one picture, moving in a little as the passengers come."""
@@ -119,7 +121,7 @@ def opening_shot(n):
     """The opening camera's keys (time, position, target) in the level's frame, or None."""
     if n==6:
         # At the bus, before it sinks into the mud ahead.
-        b=_jeep6(7.5, 0.0, 1.5)
+        b=_jeep6(BUS6_RIGHT, 0.0, 1.5)
         return [(0.0,[b[0]-_r[0]*10-_d[0]*8, 5.0, b[2]-_r[1]*10-_d[1]*8], b),
                 (10.0,[b[0]-_r[0]*11+_d[0]*4, 5.0, b[2]-_r[1]*11+_d[1]*4], b)]
     if n==7:

@@ -33,7 +33,7 @@ def _level8():
     out.append(obj("pick_doctor", pos=[round(v,6) for v in group], children=kids))
     # It sees the doctors walk to the jeep, then turns (to the story's fixed angles) after
     # the second ambulance driving off up its route.
-    cam8=[round(x+16,3),4.5,round(z-12,3)]
+    cam8=[round(x+16,3),4.0,round(z-12,3)]
     out.append(obj("Cam8", shown=False, pos=cam8, rot=look_at(cam8,[x+2.0,1.0,z+0.3]), comps=[{"type":"Camera","depth":10}]))
     out.append(obj("object_2_8", shown=False, pos=[round(x-14,3),0.0,round(z+30,3)], comps=[{"type":"Renderer","mesh":"smoke","color":"#505050"}]))
     out.append(obj("unfiredTree", pos=[round(x-14,3),0.0,round(z+30,3)], comps=[{"type":"Renderer","mesh":"tree","color":"#2E7D32"}]))

@@ -26,12 +26,6 @@ TRACKS = {
      [("mud1",0.10,30,16),("mechanicPick",0.24,8,16),("mud",0.38,40,16),("water",0.54,35,16),("fountain",0.68,25,30),("checkpoint",0.82,4,14),("Finish",0.97,6,16)]),
 }
 
-# The closing scenes that put the jeep down take it to a drop-off on the track past the
-# finish: a stretch held at the level's base height, where the drop-off scenes are laid out.
-DROP_BEFORE_END = 8.0
-DROP_LENGTH = 12.0
-DROP_LEVELS = (1, 6, 7, 8, 9, 10)
-
 def route(n):
     """Level n's waypoints."""
     return TRACKS[n][0]
@@ -39,10 +33,6 @@ def route(n):
 def zones(n):
     """Level n's zones: (tag, fraction, length, width)."""
     return TRACKS[n][1]
-
-def _add_drop_offs():
-    for n in DROP_LEVELS:
-        TRACKS[n][1].append(("dropOff", 1.0-DROP_BEFORE_END/route_length(n), DROP_LENGTH, 16))
 
 def route_length(n):
     points=route(n)
@@ -74,5 +64,3 @@ def zone_at(n, tag):
     for t,f,length,_width in zones(n):
         if t==tag: return f,length
     raise KeyError(f"level {n} has no {tag} zone")
-
-_add_drop_offs()

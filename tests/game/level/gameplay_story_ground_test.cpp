@@ -45,16 +45,16 @@ struct Placement {
   const char* marker;
 };
 const Placement placements[] = {
-    {0, "Levels/Level1/StartPoint1"},        {0, "Levels/Level1/Cutscen1st/Targetpos1"},
-    {0, "Levels/Level1/Targetpos2"},         {1, "Levels/Level2/StartPoint2"},
-    {2, "Levels/Level3/StartPoint3"},        {3, "Levels/Level4/StartPoint4"},
-    {3, "Levels/Level4/attachPoint"},        {4, "Levels/Level5/StartPoint5"},
-    {5, "Levels/Level6/StartPoint6"},        {5, "Levels/Level6/targtPos1"},
-    {5, "Levels/Level6/dropPos"},            {6, "Levels/Level7/StartPoint7"},
-    {6, "Levels/Level7/target7_end"},        {7, "Levels/Level8/StartPoint8"},
-    {7, "Levels/Level8/docterPickPoss"},     {7, "Levels/Level8/targetpos8"},
-    {8, "Levels/Level9/StartPoint9"},        {8, "Levels/Level9/targetPos9"},
-    {9, "Levels/Level10/StartPoint10"},      {9, "Levels/Level10/pickMechanic"},
+    {0, "Levels/Level1/StartPoint1"},    {0, "Levels/Level1/Cutscen1st/Targetpos1"},
+    {0, "Levels/Level1/Targetpos2"},     {1, "Levels/Level2/StartPoint2"},
+    {2, "Levels/Level3/StartPoint3"},    {3, "Levels/Level4/StartPoint4"},
+    {3, "Levels/Level4/attachPoint"},    {4, "Levels/Level5/StartPoint5"},
+    {5, "Levels/Level6/StartPoint6"},    {5, "Levels/Level6/targtPos1"},
+    {5, "Levels/Level6/dropPos"},        {6, "Levels/Level7/StartPoint7"},
+    {6, "Levels/Level7/target7_end"},    {7, "Levels/Level8/StartPoint8"},
+    {7, "Levels/Level8/docterPickPoss"}, {7, "Levels/Level8/targetpos8"},
+    {8, "Levels/Level9/StartPoint9"},    {8, "Levels/Level9/targetPos9"},
+    {9, "Levels/Level10/StartPoint10"},  {9, "Levels/Level10/pickMechanic"},
     {9, "Levels/Level10/targetPos10"},
 };
 
@@ -223,8 +223,8 @@ TEST_F(StoryGround, EveryStoryCameraHasItsSubjectInThePicture) {
       const tb::Camera* cam = tb::active_camera(world);
       if (cam == nullptr || cam->object().name() != s.camera) {
         misses += " " + std::to_string(t) + " s: the camera is " + (cam ? cam->object().name() : "none") + ";";
-      } else if (auto r = test::in_shot(world, *cam, at(s.subject).world_position() + tb::Vec3(0.0f, 0.9f, 0.0f),
-                                        20.0f, s.metres)) {
+      } else if (auto r = test::in_shot(world, *cam, at(s.subject).world_position() + tb::Vec3(0.0f, 0.9f, 0.0f), 20.0f,
+                                        s.metres)) {
         ++seen;
       } else {
         misses += " " + std::to_string(t) + " s: " + r.message() + ";";
