@@ -54,9 +54,7 @@ def track_objects(n):
     return out
 
 # The closing scenes that put the jeep down take it to a drop-off on the track past the
-# finish, facing along it: a "dropOff" zone, which only shapes the ground (the track is
-# held at the level's base height there, where the drop-off scenes are laid out). It lies
-# under a holder of its own, apart from the zones the jeep drives through.
+# finish, facing along it, in a "storyGround" zone (story_ground).
 DROP_BEFORE_END = 8.0
 DROP_LENGTH = 12.0
 def drop_place(n):
@@ -94,8 +92,7 @@ def closing_objects(n):
     (x,z),yaw=drop_place(n)
     drop=[round(x,3), 0.0, round(z,3)]
     turn=[0.0, round(yaw,3), 0.0]
-    out.append(obj("dropOffGround", children=[obj("dropOff", tag="dropOff", pos=drop, rot=turn,
-        comps=[{"type":"Collider","trigger":True,"size":[16.0,4.0,DROP_LENGTH],"center":[0,2.0,0]}])]))
+    out.append(story_ground("dropOff", drop, yaw, DROP_LENGTH))
     at=lambda right, ahead: beside_drop(n, right, ahead)
     if n==1:
         out.append(obj("Targetpos2", pos=drop, rot=turn))

@@ -85,6 +85,13 @@ def vehicle_wheels(prefix, x, z, radius):
     return [obj(f"{prefix}Wheel{k}", pos=[sx*x, radius, sz*z], comps=[{"type":"VehicleWheel","radius":radius,"steers":sz>0}])
             for k,(sx,sz) in zip(("FL","FR","RL","RR"), ((-1,1),(1,1),(-1,-1),(1,-1)))]
 
+def story_ground(name, pos, yaw, length, width=16.0):
+    """A "storyGround" zone: it only shapes the ground, holding the track at the level's base
+    height over it (and 30 m past its ends), so a story laid out there stands on known,
+    dry ground. Put under a holder of its own, apart from the zones the jeep drives through."""
+    return obj(f"{name}Ground", children=[obj(name, tag="storyGround", pos=pos, rot=[0.0, round(yaw,3), 0.0],
+        comps=[{"type":"Collider","trigger":True,"size":[float(width),4.0,float(length)],"center":[0,2.0,0]}])])
+
 def dumps(value, indent=0):
     """JSON one key a line, with every list of plain values (a vector, a colour, a list of
     names) on one line."""

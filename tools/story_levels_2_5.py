@@ -23,11 +23,13 @@ def level2_objects():
 # Each tree stands kinematic with its height frozen, leaning away from the track; rotations
 # about x and y stay frozen, so once let go it can only topple sideways, away from the road.
 TREE_CONSTRAINTS = 4 | 16 | 32
-# The trees stand ahead of the start, where a jeep setting off at once meets them falling.
-TREES = [("tree1", -16.0, 70.0, 9.0), ("tree2", -19.0, 84.0, 12.5), ("tree3", -15.0, 98.0, 16.0)]
-WOODMAN3 = (-12.0, 76.0)
+# The trees stand ahead of the start, just past the track's edge (it is 8 m wide), where a
+# jeep setting off at once meets them falling; the clearing's ground is held level.
+TREES = [("tree1", -7.5, 70.0, 9.0), ("tree2", -8.5, 84.0, 12.5), ("tree3", -7.5, 98.0, 16.0)]
+WOODMAN3 = (-6.0, 76.0)
 def level3_objects():
-    out=character("woodman", [WOODMAN3[0],0,WOODMAN3[1]], ["walk","tree"], rot=[0,-90,0])
+    out=[story_ground("clearing", [0.0,0.0,84.0], 0.0, 40.0)]
+    out+=character("woodman", [WOODMAN3[0],0,WOODMAN3[1]], ["walk","tree"], rot=[0,-90,0])
     for name,x,z,t in TREES:
         out.append(obj(name, pos=[x,0,z], rot=[0,0,8.0], comps=[
             {"type":"PhysicsBody","mass":400,"kinematic":True,"constraints":TREE_CONSTRAINTS,"angularDrag":0.5},

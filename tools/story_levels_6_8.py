@@ -62,7 +62,7 @@ def level6_objects():
                   _mud_part("mudBus3", [0,0.5,0], "#3A3A3A", "bus_skirt"),
                   obj("busdoor", pos=[-1.3,1.2,1.5], comps=[anim([], enabled=False),{"type":"Renderer","mesh":"door","color":"#D8B24A"}]),
                   obj("backSit_6_bus", pos=[0,1.6,-2.5], comps=[{"type":"Renderer","mesh":"passengers","color":"#D9A066"}]),
-                  obj("dumpersit_6_bus", pos=[0,3.3,-3.0], comps=[{"type":"Renderer","mesh":"passengers","color":"#D9A066"}])])
+                  obj("dumpersit_6_bus", pos=[0,2.5,-3.0], comps=[{"type":"Renderer","mesh":"passengers","color":"#D9A066"}])])
     people = []
     for k,(name,lead) in enumerate([("woodDroper",0.0),("girl1",0.8),("girl2",1.6),("man1",2.4),("man1_1",3.2)]):
         start = [door[0] - _r[0]*0.5 + _d[0]*lead, 0.0, door[2] - _r[1]*0.5 + _d[1]*lead]

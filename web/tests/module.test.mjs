@@ -101,7 +101,7 @@ test('every level\'s ground reaches the page with the heights the native build m
     all = fnv1a(little, all);
     g.delete();
   }
-  assert.equal(all.toString(16), '6ef06de41d5d1c8e');
+  assert.equal(all.toString(16), '857d90b66129c922');
 });
 
 test('every view keeps to the page\'s key table: the splash into the menu, a level driven', () => {

@@ -119,7 +119,8 @@ TEST_F(StoryGround, SeatedPeopleSitInTheSeatsOfTheJeep) {
   }
 }
 
-// People who stand, at the level's start and where their walks end.
+// People who stand (and the woodcutter's trees), at the level's start and where their
+// walks end: on the ground, out of the water.
 struct Standing {
   std::int32_t level;
   const char* trigger;  // "", a story handler, or "finish" for the closing scene
@@ -133,6 +134,7 @@ const Standing standing[] = {
     {1, "", 0.0, "Levels/Level2/men3"},
     {1, "", 17.3, "Levels/Level2/men3"},
     {2, "", 0.0, "Levels/Level3/woodman"},
+    {2, "", 0.0, "Levels/Level3/tree2"},
     {4, "", 0.0, "Levels/Level5/driverScene/Level5_driver"},
     {4, "", 30.0, "Levels/Level5/driverScene/Level5_driver"},
     {5, "", 0.0, "Levels/Level6/busPassengers6/man1"},
@@ -155,6 +157,7 @@ TEST_F(StoryGround, StandingPeopleStandOnTheGround) {
     run(s.seconds);
     const tb::Vec3 p = at(s.person).world_position();
     EXPECT_NEAR(p.y, ground().height_at(p.x, p.z), 0.2f);
+    EXPECT_GT(p.y, ground().water_level()) << "in the water";
   }
 }
 

@@ -36,7 +36,7 @@ TEST_F(LevelGround, HeightsHashToOneValueInEveryBuild) {
     }
     group.hide();
   }
-  EXPECT_EQ(all, 0x6ef06de41d5d1c8eull) << std::hex << all;
+  EXPECT_EQ(all, 0x857d90b66129c922ull) << std::hex << all;
 }
 
 // Heights in the level files are above the ground: a marker the story puts the jeep on,
