@@ -102,10 +102,6 @@ def closing_objects(n):
     if n==6:
         out.append(obj("dropPos", pos=drop, rot=turn))
         out.append(drop_scene(6, "dropScene6", [
-            ("dumper_last_1", ("walk","jump"), (-1.2,-1.6), [(-3.0,3.0)]),
-            ("dumper_last_2", ("walk","jump"), (-1.2,-2.4), [(-3.2,5.0)]),
-            ("last_3", ("walk",), (-1.4,0.6), [(-2.8,7.0)]),
-            ("last_4", ("walk",), (-1.4,-0.2), [(-3.4,8.5)]),
             ("last_5", ("walk",), (-1.6,-3.0), [(-2.4,10.0)])]))
     if n==7:
         out.append(obj("target7_end", pos=drop, rot=turn))
@@ -116,8 +112,6 @@ def closing_objects(n):
             ("last7_4", ("walk",), (1.4,0.4), [(2.8,6.0)])]))
     if n==8:
         out.append(obj("targetpos8", pos=drop, rot=turn))
-        for k in (1,2,3):
-            out += walker(f"doctor_last_{k}", at(1.4, 1.3-0.9*k), [tuple(at(3.0, 4.0+1.5*k))], ("doctor",))
     if n==9:
         # The crates ride over the pass and are unloaded beside the jeep at the camp.
         out.append(obj("targetPos9", pos=drop, rot=turn))
@@ -128,8 +122,42 @@ def closing_objects(n):
                       obj("unloadedCrates", pos=[-3.0,0.0,1.0], comps=[{"type":"Renderer","mesh":"crates","color":"#9C6B30"}])]))
     if n==10:
         out.append(obj("targetPos10", pos=drop, rot=turn))
-        out += walker("mechanic", at(1.4,-0.5), [tuple(at(3.2,7.0))])
+    # The riders' ways from the jeep at the drop-off, on the ground.
+    for _holder,level,name,_seat,_params,_colour,path in RIDERS:
+        if level==n:
+            out.append(obj(f"{name}_path", children=[obj(f"p{k+1}", pos=at(*p)) for k,p in enumerate(path)]))
     return out
+
+# The people who ride in the jeep to a closing's drop-off and get out there: each sits in a
+# seat group of the jeep (shown once they are aboard) and walks off along a way on the
+# ground from the drop-off. (seat group, level, name, place in the group, animation
+# parameters, colour, way as (right, ahead) of the jeep at the drop-off)
+RIDERS = [
+    ("backSit_6_jeep", 6, "last_3", [-0.45,0.0,0.0], ("walk",), "#C68642", [(-1.6,0.6),(-2.8,7.0)]),
+    ("backSit_6_jeep", 6, "last_4", [0.45,0.0,0.0], ("walk",), "#C68642", [(-1.6,-0.2),(-3.4,8.5)]),
+    ("dumpersit_6_jeep", 6, "dumper_last_1", [-0.45,0.0,0.0], ("walk","jump"), "#C68642", [(-1.5,-1.6),(-3.0,3.0)]),
+    ("dumpersit_6_jeep", 6, "dumper_last_2", [0.45,0.0,0.0], ("walk","jump"), "#C68642", [(-1.5,-2.4),(-3.2,5.0)]),
+    ("Jeep_doctor", 8, "doctor_last_1", [-0.45,0.0,0.0], ("doctor",), "#F0F0F0", [(1.5,-1.2),(3.0,5.5)]),
+    ("Jeep_doctor", 8, "doctor_last_2", [0.45,0.0,0.0], ("doctor",), "#F0F0F0", [(1.5,-0.6),(3.0,7.0)]),
+    ("Jeep_doctor", 8, "doctor_last_3", [0.45,0.0,1.1], ("doctor",), "#F0F0F0", [(1.5,0.3),(3.0,8.5)]),
+    ("mechanicHolder", 10, "mechanic", [0.0,0.0,0.0], ("walk",), "#1565C0", [(1.5,-0.5),(3.2,7.0)]),
+]
+
+def seat_riders(player):
+    """The riders into their seat groups: each group is then only a place in the jeep."""
+    groups={c["name"]:c for c in player["children"]}
+    for holder,level,name,seat,params,colour,path in RIDERS:
+        g=groups[holder]
+        g["components"]=[c for c in g.get("components",[]) if c["type"]!="Renderer"]
+        if not g["components"]: del g["components"]
+        g.setdefault("children",[]).append(obj(name, pos=seat, comps=[anim(list(params), enabled=False),
+            {"type":"PathFollower","enabled":False,"speed":1.4,"waypoints":[f"Levels/Level{level}/{name}_path/p{k+1}" for k in range(len(path))]},
+            {"type":"Renderer","mesh":"person","color":colour}]))
+
+def rider_path(name):
+    for holder,_level,who,*_ in RIDERS:
+        if who==name: return f"Player/{holder}/{name}"
+    raise KeyError(name)
 
 ROOTS = {1:"Cutscen1st",2:"Cutscen2st",3:"Cutscen3rd",4:"Cutscen4th",5:"Cutscen5th",6:"Cutscen6th",7:"Cutscen7th",8:"Cutscen8th",9:"Cutscen9th",10:"Cutscen10th"}
 # The second level's opening holds the whole box loading: its script sits on the root.
@@ -377,6 +405,7 @@ def player_jeep():
     # Story content that rides on the player's jeep.
     for story in STORIES:
         if hasattr(story, "player_objects"): player["children"] += story.player_objects()
+    seat_riders(player)
 
     return player
 
@@ -465,12 +494,12 @@ def controller():
         "man3":"Levels/Level1/animatedMen1/man3","man4":"Levels/Level1/animatedMen1/man4",
         "dropPos":"Levels/Level6/dropPos","target7_end":"Levels/Level7/target7_end","targetpos8":"Levels/Level8/targetpos8",
         "targetPos9":"Levels/Level9/targetPos9","targetPos10":"Levels/Level10/targetPos10",
-        "dumper_last_1":"Levels/Level6/dropRing6/dropScene6/dumper_last_1","dumper_last_2":"Levels/Level6/dropRing6/dropScene6/dumper_last_2",
-        "last_3":"Levels/Level6/dropRing6/dropScene6/last_3","last_4":"Levels/Level6/dropRing6/dropScene6/last_4","last_5":"Levels/Level6/dropRing6/dropScene6/last_5",
+        "dumper_last_1":rider_path("dumper_last_1"),"dumper_last_2":rider_path("dumper_last_2"),
+        "last_3":rider_path("last_3"),"last_4":rider_path("last_4"),"last_5":"Levels/Level6/dropRing6/dropScene6/last_5",
         "last7_1":"Levels/Level7/dropRing7/dropScene7/last7_1","last7_2":"Levels/Level7/dropRing7/dropScene7/last7_2",
         "last7_3":"Levels/Level7/dropRing7/dropScene7/last7_3","last7_4":"Levels/Level7/dropRing7/dropScene7/last7_4",
-        "doctor_last_1":"Levels/Level8/doctor_last_1","doctor_last_2":"Levels/Level8/doctor_last_2","doctor_last_3":"Levels/Level8/doctor_last_3",
-        "mechanic":"Levels/Level10/mechanic","leftdoor":"Player/leftdoor","rightDoor":"Player/rightDoor","FRdoor":"Player/FRdoor",
+        "doctor_last_1":rider_path("doctor_last_1"),"doctor_last_2":rider_path("doctor_last_2"),"doctor_last_3":rider_path("doctor_last_3"),
+        "mechanic":rider_path("mechanic"),"leftdoor":"Player/leftdoor","rightDoor":"Player/rightDoor","FRdoor":"Player/FRdoor",
         "alcohals2":"Levels/Level9/alcohals2","cutscene9_2":"Levels/Level9/cutscene9_2","dropasseng":"dropasseng"}
     for n in range(1,11):
         gp[ROOTS[n]]=f"Levels/Level{n}/{ROOTS[n]}"

@@ -135,10 +135,9 @@ def objects(n):
 
 def player_objects():
     """Objects carried on the player's jeep."""
-    # Two doctors on the back seat, the third beside the driver; the mechanic in front.
-    return [obj("Jeep_doctor", shown=False, pos=[0,0.8,-1.2], comps=[{"type":"Renderer","mesh":"passengers","color":"#F0F0F0"}],
-                children=[obj("Jeep_doctor3", pos=[0.45,0.0,1.1], comps=[{"type":"Renderer","mesh":"passenger","color":"#F0F0F0"}])]),
-            obj("mechanicHolder", shown=False, pos=[0.45,0.8,-0.1], comps=[{"type":"Renderer","mesh":"passenger","color":"#1565C0"}])]
+    # The doctors' and the mechanic's seats (they are seated in them by the scene tool).
+    return [obj("Jeep_doctor", shown=False, pos=[0,0.8,-1.2]),
+            obj("mechanicHolder", shown=False, pos=[0.45,0.8,-0.1])]
 
 def controller_fields():
     """Fields of the level controller (GamePlay) this content wires."""

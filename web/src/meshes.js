@@ -98,8 +98,6 @@ const builders = {
   door(g, p) { part(g, geo.box, p, [0, 0, -0.4], [0.08, 0.8, 0.8]); },
   person(g, p) { person(g, p); },
   // Seated: thighs forward, forearms resting.
-  passenger(g, p) { person(g, p); g.userData.seated = true;
-    g.userData.limbs.forEach((l, i) => { l.rotation.x = i % 4 < 2 ? -1.45 : -0.5; }); },
   passengers(g, p) { person(g, p, -0.45, 0); person(g, p, 0.45, 0); g.userData.seated = true;
     g.userData.limbs.forEach((l, i) => { l.rotation.x = i % 4 < 2 ? -1.45 : -0.5; }); },
   boxes(g, p) { part(g, geo.box, p, [0, 0.3, 0], [0.6, 0.6, 0.6]); part(g, geo.box, p, [0.65, 0.3, 0.1], [0.6, 0.6, 0.6]);

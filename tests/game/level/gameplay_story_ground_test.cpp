@@ -99,12 +99,13 @@ struct Seated {
 const Seated seated[] = {
     {0, "", 0.0, "Player/sitMen"},
     {5, "Level6_2", 15.7, "Levels/Level6/busPassengers6/girl2"},
-    {5, "Level6_2", 17.0, "Player/backSit_6_jeep"},
-    {5, "Level6_2", 30.5, "Player/dumpersit_6_jeep"},
+    {5, "Level6_2", 17.0, "Player/backSit_6_jeep/last_3"},
+    {5, "Level6_2", 17.0, "Player/backSit_6_jeep/last_4"},
+    {5, "Level6_2", 30.5, "Player/dumpersit_6_jeep/dumper_last_1"},
     {7, "DocterPick", 8.1, "Levels/Level8/pick_doctor/doctor2"},
-    {7, "DocterPick", 22.6, "Player/Jeep_doctor"},
-    {7, "DocterPick", 22.6, "Player/Jeep_doctor/Jeep_doctor3"},
-    {9, "", 0.0, "Player/mechanicHolder"},
+    {7, "DocterPick", 22.6, "Player/Jeep_doctor/doctor_last_1"},
+    {7, "DocterPick", 22.6, "Player/Jeep_doctor/doctor_last_3"},
+    {9, "", 0.0, "Player/mechanicHolder/mechanic"},
 };
 
 TEST_F(StoryGround, SeatedPeopleSitInTheSeatsOfTheJeep) {
@@ -139,13 +140,13 @@ const Standing standing[] = {
     {4, "", 30.0, "Levels/Level5/driverScene/Level5_driver"},
     {5, "", 0.0, "Levels/Level6/busPassengers6/man1"},
     {5, "Level6_2", 29.0, "Levels/Level6/busPassengers6/man1_1"},
-    {5, "finish", 20.0, "Levels/Level6/dropRing6/dropScene6/dumper_last_1"},
+    {5, "finish", 20.0, "Player/dumpersit_6_jeep/dumper_last_1"},
     {5, "finish", 20.0, "Levels/Level6/dropRing6/dropScene6/last_5"},
     {6, "finish", 19.0, "Levels/Level7/dropRing7/dropScene7/last7_1"},
     {6, "finish", 19.0, "Levels/Level7/dropRing7/dropScene7/last7_3"},
     {7, "", 0.0, "Levels/Level8/pick_doctor/doctor1"},
-    {7, "finish", 14.0, "Levels/Level8/doctor_last_3"},
-    {9, "finish", 13.0, "Levels/Level10/mechanic"},
+    {7, "finish", 14.0, "Player/Jeep_doctor/doctor_last_3"},
+    {9, "finish", 13.0, "Player/mechanicHolder/mechanic"},
 };
 
 TEST_F(StoryGround, StandingPeopleStandOnTheGround) {
@@ -153,7 +154,11 @@ TEST_F(StoryGround, StandingPeopleStandOnTheGround) {
     SCOPED_TRACE(std::string(s.person) + " after " + std::to_string(s.seconds) + " s");
     GamePlay& g = level(s.level, std::string_view(s.trigger) != "");
     if (std::string_view(s.trigger) == "Level6_2") g.Level6_2();
-    if (std::string_view(s.trigger) == "finish") g.LevelComplete();
+    if (std::string_view(s.trigger) == "finish") {
+      // Riders are aboard, as their pick-up leaves them: their seat group shows.
+      if (std::string_view(s.person).starts_with("Player/")) at(s.person).parent()->show();
+      g.LevelComplete();
+    }
     run(s.seconds);
     const tb::Vec3 p = at(s.person).world_position();
     EXPECT_NEAR(p.y, ground().height_at(p.x, p.z), 0.2f);
