@@ -29,7 +29,7 @@ GROUP6 = [round(243.22 - FINAL6[0], 3), 0.0, round(82.19 - FINAL6[2], 3)]
 GIRL2_SEAT = (-365.252, -7.134, -251.888)
 WOOD_SEAT = (-365.458, -7.39, -245.429)
 SEAT_HEIGHT = 0.8  # a seated rider's origin above the jeep's
-_girl2_at = _jeep6(-0.45, -1.2, SEAT_HEIGHT)
+_girl2_at = _jeep6(-0.45, -0.9, SEAT_HEIGHT)  # the back seat the scene tool gives last_3
 SEATS6 = [round(_girl2_at[0] - GIRL2_SEAT[0], 3), round(SEAT_HEIGHT - GIRL2_SEAT[1], 3), round(_girl2_at[2] - GIRL2_SEAT[2], 3)]
 LOGS6 = [round(SEATS6[0] + WOOD_SEAT[0], 3), 0.0, round(SEATS6[2] + WOOD_SEAT[2], 3)]
 
