@@ -365,12 +365,12 @@ def emitters(prefix, count, size, rate):
     return [obj(f"{prefix}{k+1}",pos=[(-0.8 if k%2==0 else 0.8),0.2,(1.3 if k<2 else -1.3)],comps=[{"type":"ParticleSystem","startSize":size,"rate":rate,"lifetime":0.8,"maxParticles":128}]) for k in range(count)]
 
 def closing_cameras():
-    """The closing shots: they ride with the jeep, behind it, a little to one side and high
-    enough to see over the track's banks, looking at it wherever the level ends (the towing
-    level's from the left, with the towed jeep in the picture)."""
+    """The closing shots: they ride with the jeep, high behind it and a little to one side,
+    well clear of the track's banks, looking at it wherever the level ends (the towing
+    level's from its left side, with the towed jeep behind it in the picture)."""
     def aimed(name, pos):
         return obj(name,shown=False,pos=pos,rot=look_at(pos,[0,0.9,0]),comps=[{"type":"Camera","depth":5}])
-    return obj("Cameras",children=[aimed("cam1",[5,6.5,-11]),aimed("cam2",[5,6.5,-11]),aimed("lastcam",[-5,7,-11])])
+    return obj("Cameras",children=[aimed("cam1",[5,6.5,-11]),aimed("cam2",[5,6.5,-11]),aimed("lastcam",[-10,5.5,-6])])
 
 def player_jeep():
     """The player's jeep with its Player script, its parts and its effects."""
