@@ -48,8 +48,8 @@ test('the eighth level: the plane by the track comes apart in its opening, seen 
   const wing = 'Levels/Level8/plane8/PlanChild4';
   await until(page, (v) => v.level === 7 && v.t > 0.5);
   const before = await page.evaluate((p) => window.trailbound.objectPosition(p), wing);
-  // Four of its parts let go by 7.2 s; the first has fallen for two seconds.
-  await until(page, (v) => v.t >= 7.3);
+  // The wing let go at 5 s is down; the tail (6.5 s) and an engine (7 s) are falling.
+  await until(page, (v) => v.t >= 7.05);
   const v = await page.evaluate(() => window.trailbound.view);
   assert.equal(v.camera.name, 'openingCam8');
   const now = await page.evaluate((p) => window.trailbound.objectPosition(p), wing);
