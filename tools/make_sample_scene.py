@@ -22,7 +22,7 @@ objectives=[
  "Pick up the bus passengers stuck in the mud",
  "Cross the rails and reach the station",
  "Bring the doctors to the burning forest",
- "Carry the workers over the stony pass",
+ "Bring the crates over the stony pass to the camp",
  "Fetch the mechanic for the broken-down jeep",
 ]
 
@@ -53,61 +53,167 @@ def track_objects(n):
         out.append(obj(name, tag=tag, pos=[round(x,3),0.0,round(z,3)], rot=[0.0,round(yaw,3),0.0], comps=comps, children=kids))
     return out
 
+# The closing scenes that put the jeep down take it to a drop-off on the track past the
+# finish, facing along it, in a "storyGround" zone (story_ground).
+DROP_BEFORE_END = 8.0
+DROP_LENGTH = 12.0
+def drop_place(n):
+    """Level n's drop-off point (group frame, on the track) and the route's heading there."""
+    (x,z),yaw=on_route(n, 1.0, -DROP_BEFORE_END)
+    return (x,z), yaw
+
+def beside_drop(n, right, ahead):
+    """A point right and ahead (metres) of the jeep standing at level n's drop-off."""
+    (x,z),yaw=drop_place(n)
+    r=math.radians(yaw)
+    return [round(x+right*math.cos(r)+ahead*math.sin(r),3), 0.0, round(z-right*math.sin(r)+ahead*math.cos(r),3)]
+
+# The sixth and seventh levels' drop-off scenes are given in a frame whose point
+# (-369.12, -7.72, -244) is beside the jeep's left door. The frame hangs from the drop-off's
+# ring, which stands on the track, so the passengers stand on the track with it.
+DROP_FRAME_POINT = (-369.12, -7.72, -244.0)
+def drop_scene(n, name, walkers):
+    """walkers: (name, params, start (right, ahead), path [(right, ahead)...]) around the jeep."""
+    anchor=beside_drop(n, 0.0, 0.0)
+    fixed=beside_drop(n, -1.6, 0.0)
+    def local(p):
+        return [round(p[0]-fixed[0]+DROP_FRAME_POINT[0],3), DROP_FRAME_POINT[1], round(p[2]-fixed[2]+DROP_FRAME_POINT[2],3)]
+    people=[]
+    for who,params,start,path in walkers:
+        people += walker(who, local(beside_drop(n,*start)), [tuple(local(beside_drop(n,*p))) for p in path], params)
+    frame_at=[round(fixed[0]-anchor[0]-DROP_FRAME_POINT[0],3), -DROP_FRAME_POINT[1], round(fixed[2]-anchor[2]-DROP_FRAME_POINT[2],3)]
+    return obj(f"dropRing{n}", pos=anchor, comps=[{"type":"Renderer","mesh":"marker","color":"#E8D5B7"}],
+               children=[obj(name, pos=frame_at, children=people)])
+
 def closing_objects(n):
     """What each level's closing scene needs beyond the shared cameras."""
     out=[]
-    end=TRACKS[n][0][-1]
-    drop=[float(end[0])+6.0, 0.0, float(end[1])+10.0]
+    if n not in (1,6,7,8,9,10): return out
+    (x,z),yaw=drop_place(n)
+    drop=[round(x,3), 0.0, round(z,3)]
+    turn=[0.0, round(yaw,3), 0.0]
+    out.append(story_ground("dropOff", drop, yaw, DROP_LENGTH))
+    at=lambda right, ahead: beside_drop(n, right, ahead)
     if n==1:
-        out.append(obj("Targetpos2", pos=drop))
-        out.append(obj("animatedMen1", shown=False, pos=[drop[0]+2, 0, drop[2]], children=[
-            obj("man3", comps=[anim(["man1"]), {"type":"Renderer","mesh":"person","color":"#8D5524"}]),
-            obj("man4", comps=[anim(["man2"]), {"type":"Renderer","mesh":"person","color":"#E0AC69"}])]))
+        out.append(obj("Targetpos2", pos=drop, rot=turn))
+        out.append(obj("animatedMen1", shown=False, pos=at(2.0,0.0), rot=turn, children=[
+            obj("man3", pos=[0,0,0.5], comps=[anim(["man1"]), {"type":"Renderer","mesh":"person","color":"#8D5524"}]),
+            obj("man4", pos=[0,0,-0.5], comps=[anim(["man2"]), {"type":"Renderer","mesh":"person","color":"#E0AC69"}])]))
     if n==6:
-        out.append(obj("dropPos", pos=drop))
-        # The drop-off scene is built around a fixed local point of its group.
-        group=[369.12+drop[0], 7.72, 244.0+drop[2]]
-        out.append(obj("dropScene6", pos=group, children=[
-            walker("dumper_last_1", [-369.12-1.5, -7.72, -244.0], [(-369.12-6, -7.72, -244.0+4)], ("walk","jump")),
-            walker("dumper_last_2", [-369.12-2.5, -7.72, -244.0], [(-369.12-7, -7.72, -244.0+6)], ("walk","jump")),
-            walker("last_3", [-369.12+1, -7.72, -244.0-1], [(-369.12+8, -7.72, -244.0+2)]),
-            walker("last_4", [-369.12+1.5, -7.72, -244.0-2], [(-369.12+9, -7.72, -244.0+5)]),
-            walker("last_5", [-369.12+0.5, -7.72, -244.0-3], [(-369.12+10, -7.72, -244.0+8)])]))
+        out.append(obj("dropPos", pos=drop, rot=turn))
+        out.append(drop_scene(6, "dropScene6", [
+            ("last_5", ("walk",), (-1.6,-3.0), [(-2.4,10.0)])]))
     if n==7:
-        out.append(obj("target7_end", pos=drop))
-        group=[369.12+drop[0], 7.72, 244.0+drop[2]]
-        out.append(obj("dropScene7", pos=group, children=[
-            walker("last7_1", [-369.12+1, -7.72, -244.0-1], [(-369.12+8, -7.72, -244.0+3), (-369.12+14, -7.72, -244.0+12)]),
-            walker("last7_2", [-369.12+1.5, -7.72, -244.0-2], [(-369.12+9, -7.72, -244.0+5)]),
-            walker("last7_3", [-369.12+0.5, -7.72, -244.0-3], [(-369.12+10, -7.72, -244.0+8)]),
-            walker("last7_4", [-369.12+2, -7.72, -244.0-1], [(-369.12+11, -7.72, -244.0+4)])]))
+        out.append(obj("target7_end", pos=drop, rot=turn))
+        out.append(drop_scene(7, "dropScene7", [
+            ("last7_1", ("walk",), (-1.4,0.6), [(-2.6,5.0),(-3.0,10.0)]),
+            ("last7_2", ("walk",), (-1.4,-0.2), [(-3.2,6.0)]),
+            ("last7_3", ("walk",), (-1.6,-3.0), [(-2.4,9.0)]),
+            ("last7_4", ("walk",), (1.4,0.4), [(2.8,6.0)])]))
     if n==8:
-        out.append(obj("targetpos8", pos=drop))
-        out += [walker(f"doctor_last_{k}", [drop[0]+1.5, 0, drop[2]-k], [(drop[0]+8, 0, drop[2]+6+k)], ("doctor",)) for k in (1,2,3)]
+        out.append(obj("targetpos8", pos=drop, rot=turn))
     if n==9:
-        out.append(obj("targetPos9", pos=drop))
-        out.append(obj("alcohals2", pos=[drop[0]-4, 0, drop[2]], comps=[{"type":"Renderer","mesh":"crates","color":"#9C6B30"}]))
-        out.append(obj("cutscene9_2", shown=False, pos=drop, comps=[{"type":"DirectedScene","duration":10,"tracks":[]}],
-            children=[obj("cam9_2", pos=[6, 4, -8], comps=[{"type":"Camera","depth":10}])]))
+        # The crates ride over the pass and are unloaded beside the jeep at the camp.
+        out.append(obj("targetPos9", pos=drop, rot=turn))
+        out.append(obj("alcohals2", pos=at(-3.5,-2.0), rot=turn, comps=[{"type":"Renderer","mesh":"crates","color":"#9C6B30"}]))
+        cam=[6.0,5.0,-9.0]
+        out.append(obj("cutscene9_2", shown=False, pos=drop, rot=turn, comps=[{"type":"DirectedScene","duration":10,"tracks":[]}],
+            children=[obj("cam9_2", pos=cam, rot=look_at(cam,[0,0.9,0]), comps=[{"type":"Camera","depth":10}]),
+                      obj("unloadedCrates", pos=[-3.0,0.0,1.0], comps=[{"type":"Renderer","mesh":"crates","color":"#9C6B30"}])]))
     if n==10:
-        out.append(obj("targetPos10", pos=drop))
-        out.append(walker("mechanic", [drop[0]+1.5, 0, drop[2]], [(drop[0]+10, 0, drop[2]+4)]))
-
+        out.append(obj("targetPos10", pos=drop, rot=turn))
+    # The riders' ways from the jeep at the drop-off, on the ground.
+    for _holder,level,name,_seat,_params,_colour,path in RIDERS:
+        if level==n:
+            out.append(obj(f"{name}_path", children=[obj(f"p{k+1}", pos=at(*p)) for k,p in enumerate(path)]))
     return out
+
+# The people who ride in the jeep to a closing's drop-off and get out there: each sits in a
+# seat group of the jeep (shown once they are aboard) and walks off along a way on the
+# ground from the drop-off. (seat group, level, name, place in the group, animation
+# parameters, colour, way as (right, ahead) of the jeep at the drop-off)
+RIDERS = [
+    ("backSit_6_jeep", 6, "last_3", [-0.45,0.0,0.0], ("walk",), "#C68642", [(-1.6,0.6),(-2.8,7.0)]),
+    ("backSit_6_jeep", 6, "last_4", [0.45,0.0,0.0], ("walk",), "#C68642", [(-1.6,-0.2),(-3.4,8.5)]),
+    ("dumpersit_6_jeep", 6, "dumper_last_1", [-0.45,0.0,0.0], ("walk","jump"), "#C68642", [(-1.5,-1.6),(-3.0,3.0)]),
+    ("dumpersit_6_jeep", 6, "dumper_last_2", [0.45,0.0,0.0], ("walk","jump"), "#C68642", [(-1.5,-2.4),(-3.2,5.0)]),
+    ("Jeep_doctor", 8, "doctor_last_1", [-0.45,0.0,0.0], ("doctor",), "#F0F0F0", [(1.5,-1.2),(3.0,5.5)]),
+    ("Jeep_doctor", 8, "doctor_last_2", [0.45,0.0,0.0], ("doctor",), "#F0F0F0", [(1.5,-0.6),(3.0,7.0)]),
+    ("Jeep_doctor", 8, "doctor_last_3", [0.45,0.0,1.1], ("doctor",), "#F0F0F0", [(1.5,0.3),(3.0,8.5)]),
+    ("mechanicHolder", 10, "mechanic", [0.0,0.0,0.0], ("walk",), "#1565C0", [(1.5,-0.5),(3.2,7.0)]),
+]
+
+def seat_riders(player):
+    """The riders into their seat groups: each group is then only a place in the jeep."""
+    groups={c["name"]:c for c in player["children"]}
+    for holder,level,name,seat,params,colour,path in RIDERS:
+        g=groups[holder]
+        g["components"]=[c for c in g.get("components",[]) if c["type"]!="Renderer"]
+        if not g["components"]: del g["components"]
+        g.setdefault("children",[]).append(obj(name, pos=seat, comps=[anim(list(params), enabled=False),
+            {"type":"PathFollower","enabled":False,"speed":1.4,"waypoints":[f"Levels/Level{level}/{name}_path/p{k+1}" for k in range(len(path))]},
+            {"type":"Renderer","mesh":"person","color":colour}]))
+
+def rider_path(name):
+    for holder,_level,who,*_ in RIDERS:
+        if who==name: return f"Player/{holder}/{name}"
+    raise KeyError(name)
 
 ROOTS = {1:"Cutscen1st",2:"Cutscen2st",3:"Cutscen3rd",4:"Cutscen4th",5:"Cutscen5th",6:"Cutscen6th",7:"Cutscen7th",8:"Cutscen8th",9:"Cutscen9th",10:"Cutscen10th"}
 # The second level's opening holds the whole box loading: its script sits on the root.
 OPENING_SECONDS = {1:25.0,2:24.0,3:7.0,4:9.0,5:8.0,6:10.0,7:7.5,8:9.0,9:6.0,10:8.0}
+# The first level's arrival: the arriving jeep waits out of the way, drives in over 4 s
+# from 13 s (eased out) and stops beside the passengers, who set off from 18 s and 22 s.
+JEEP1_WAIT = (-2.19, -40.0)
+JEEP1_STOP = (-2.19, 17.22662)
+JEEP1_BODY = 0.9   # its body's middle above the ground
+PASSENGERS1 = {"Girl1": ((-0.9,16.4), [(3.0,22.0),(6.0,28.0)], 18.0),
+               "man2": ((-0.9,17.6), [(2.0,23.0),(3.0,29.0)], 18.0),
+               "girl": ((-0.9,18.6), [(0.5,24.0),(1.5,32.0),(-4.0,38.0)], 22.0)}
+WALK = 1.4  # m/s, a walker's pace
+
+def arriving_jeep1(t):
+    if t <= 13.0: return JEEP1_WAIT
+    f=ease_out(min((t-13.0)/4.0, 1.0))
+    return tuple(a+(b-a)*f for a,b in zip(JEEP1_WAIT, JEEP1_STOP))
+
+def level1_subject(t):
+    if t < 18.0:
+        x,z=arriving_jeep1(t)
+        return [x,1.0,z]
+    start,path,since=PASSENGERS1["Girl1"]
+    x,z=walked(start, path, WALK, t-since)
+    return [x,1.0,z]
+
+def opening_shot(n, cam):
+    """The opening's camera: where it stands and what it looks at over the shot."""
+    for story in STORIES:
+        keys=getattr(story,"opening_shot",lambda n: None)(n)
+        if keys: return shot(cam, keys)
+    if n==1:
+        keys=[]
+        for k in range(0, 51):
+            t=k*0.5
+            x,y,z=level1_subject(t)
+            keys.append((t, [x+9.0, 5.0, z-7.0], [x,y,z]))
+        return shot(cam, keys)
+    if n==9:
+        # The stony pass ahead of the jeep on its start.
+        return shot(cam, [(0.0,[8.0,6.0,-10.0],[0.0,1.0,2.0]), (OPENING_SECONDS[9],[-6.0,7.0,-9.0],[0.0,1.0,4.0])])
+    return shot(cam, [(0.0,[12.0,6.0,-14.0],[0.0,1.0,0.0]), (OPENING_SECONDS[n],[-10.0,4.0,12.0],[0.0,1.0,0.0])])
+
 def opening_objects(n):
     """The level's opening cutscene (its own camera and skip button) and what its end shows."""
     root=ROOTS[n]
     dur=OPENING_SECONDS[n]
-    kids=[obj(f"openingCam{n}", pos=[12,6,-14], comps=[{"type":"Camera","depth":10}]),
+    cam=f"./openingCam{n}"
+    track=opening_shot(n, cam)
+    kids=[obj(f"openingCam{n}", pos=track[1][1], rot=track[1][2], comps=[{"type":"Camera","depth":10}]),
           skip_button(f"SkipButton{n}", "GamePlay.SkipButton")]
-    comps=[directed(dur, f"./openingCam{n}", "GamePlay.SkipButton")]
+    comps=[dict(directed(dur, cam, "GamePlay.SkipButton"), tracks=[track])]
     if n==1:
         # Its scene script runs on past the opening's end: the end only hands the camera back.
-        comps=[dict(directed(dur, f"./openingCam{n}"), hideAtEnd=[f"./openingCam{n}", f"./SkipButton{n}"],
+        comps=[dict(directed(dur, cam), tracks=[track], hideAtEnd=[cam, f"./SkipButton{n}"],
                     showAtEnd=[f"Levels/Level{n}/afterOpening{n}"])]
     for story in STORIES:
         more_comps, more_kids = story.opening(n, root)
@@ -115,17 +221,24 @@ def opening_objects(n):
         kids += more_kids
     out=[]
     if n==1:
-        tyres=[obj(f"jeep1Tyre{k+1}", pos=[(-0.8 if k%2==0 else 0.8),0.4,(1.3 if k<2 else -1.3)],
+        # The arriving jeep's body is its origin; its wheels hang below it. Its frame is
+        # set so that the drive's fixed end point stands it on the ground at the start.
+        tyres=[obj(f"jeep1Tyre{k+1}", pos=[(-0.8 if k%2==0 else 0.8),round(0.4-JEEP1_BODY,3),(1.3 if k<2 else -1.3)],
                    comps=[{"type":"RotateTransform","Speed":[360,0,0]},{"type":"Renderer","mesh":"wheel","color":"#202020"}]) for k in range(4)]
-        kids += [obj("jeep1", pos=[-2.19,1.502,-40.0], comps=[{"type":"Renderer","mesh":"jeep","color":"#8A2D2D"}], children=tyres),
-                 obj("animatedMen", children=[walker("Girl1",[2,0,16],[(6,0,24),(10,0,30)],("man1",)),
-                                             walker("man2",[3,0,16],[(7,0,26)],("man2",))]),
-                 obj("Targetpos1", pos=[0.5,0,14])]
+        jeep1=obj("jeep1", pos=[JEEP1_WAIT[0],1.502,JEEP1_WAIT[1]], comps=[{"type":"Renderer","mesh":"jeep","color":"#8A2D2D"}], children=tyres)
+        men=[]
+        for name in ("Girl1","man2"):
+            (x,z),path,_=PASSENGERS1[name]
+            men += walker(name,[x,0,z],[(px,0,pz) for px,pz in path],(name.lower() if name=="man2" else "man1",))
+        kids += [obj("arrival1", pos=[0.0,round(JEEP1_BODY-1.502,3),0.0], children=[jeep1]),
+                 obj("animatedMen", children=men),
+                 obj("Targetpos1", pos=[JEEP1_STOP[0],0.0,round(JEEP1_STOP[1],3)])]
         comps.append({"type":"Level1Cutscene","Player":"Player","animatedMen":f"Levels/Level1/{root}/animatedMen",
-            "Targetpos1":f"Levels/Level1/{root}/Targetpos1","jeep1":f"Levels/Level1/{root}/jeep1",
+            "Targetpos1":f"Levels/Level1/{root}/Targetpos1","jeep1":f"Levels/Level1/{root}/arrival1/jeep1",
             "Girl1":f"Levels/Level1/{root}/animatedMen/Girl1","man2":f"Levels/Level1/{root}/animatedMen/man2",
-            "girl":"Levels/Level1/girl","jeep1Tyres":[f"Levels/Level1/{root}/jeep1/jeep1Tyre{k+1}" for k in range(4)]})
-        out.append(walker("girl",[1.5,0,15],[(4,0,22),(4,0,34),(-6,0,40)]))
+            "girl":"Levels/Level1/girl","jeep1Tyres":[f"Levels/Level1/{root}/arrival1/jeep1/jeep1Tyre{k+1}" for k in range(4)]})
+        (x,z),path,_=PASSENGERS1["girl"]
+        out += walker("girl",[x,0,z],[(px,0,pz) for px,pz in path])
     out.append(obj(root, comps=comps, children=kids))
     out.append(obj(f"afterOpening{n}", shown=False, pos=[6,0,8], comps=[{"type":"Renderer","mesh":"signpost","color":"#E8D5B7"}]))
     return out
@@ -252,12 +365,12 @@ def emitters(prefix, count, size, rate):
     return [obj(f"{prefix}{k+1}",pos=[(-0.8 if k%2==0 else 0.8),0.2,(1.3 if k<2 else -1.3)],comps=[{"type":"ParticleSystem","startSize":size,"rate":rate,"lifetime":0.8,"maxParticles":128}]) for k in range(count)]
 
 def closing_cameras():
-    """The closing shots: they ride with the jeep, behind it, a little to one side and high
-    enough to see over the track's banks, looking at it wherever the level ends (the towing
-    level's from the left, with the towed jeep in the picture)."""
+    """The closing shots: they ride with the jeep, high behind it and a little to one side,
+    well clear of the track's banks, looking at it wherever the level ends (the towing
+    level's from its left side, with the towed jeep behind it in the picture)."""
     def aimed(name, pos):
         return obj(name,shown=False,pos=pos,rot=look_at(pos,[0,0.9,0]),comps=[{"type":"Camera","depth":5}])
-    return obj("Cameras",children=[aimed("cam1",[4,4.5,-8]),aimed("cam2",[4,4.5,-8]),aimed("lastcam",[-4,5,-9])])
+    return obj("Cameras",children=[aimed("cam1",[5,6.5,-11]),aimed("cam2",[5,6.5,-11]),aimed("lastcam",[-10,5.5,-6])])
 
 def player_jeep():
     """The player's jeep with its Player script, its parts and its effects."""
@@ -285,8 +398,8 @@ def player_jeep():
                    obj("rightDoor",pos=[0.9,0.9,0.4],comps=[anim(["door"]),{"type":"Renderer","mesh":"door","color":"#3C6E47"}]),
                    obj("FRdoor",pos=[0.9,0.9,1.2],comps=[anim(["door"]),{"type":"Renderer","mesh":"door","color":"#3C6E47"}]),
                    obj("jeepbox",shown=False,pos=[0,1.2,-1.4],comps=[{"type":"Renderer","mesh":"boxes","color":"#C8A050"}]),
-                   obj("dumpersit_6_jeep",shown=False,pos=[0,1.2,-1.4],comps=[{"type":"Renderer","mesh":"passengers","color":"#D9A066"}]),
-                   obj("sitMen",shown=False,pos=[0,1.1,-0.6],comps=[{"type":"Renderer","mesh":"passengers","color":"#D9A066"}]),
+                   obj("dumpersit_6_jeep",shown=False,pos=[0,0.8,-1.6],comps=[{"type":"Renderer","mesh":"passengers","color":"#D9A066"}]),
+                   obj("sitMen",shown=False,pos=[0,0.8,-0.9],comps=[{"type":"Renderer","mesh":"passengers","color":"#D9A066"}]),
           obj("watereffect",shown=False,children=emitters("waterEffect",4,1.3,60)),
           obj("mudeffect",shown=False,children=emitters("mudEffect",4,1.0,50)),
           obj("stoneEffect",shown=False,pos=[0,0.1,-1.8],comps=[{"type":"ParticleSystem","startSize":0.4,"rate":30,"lifetime":0.6,"maxParticles":64}])])
@@ -294,6 +407,7 @@ def player_jeep():
     # Story content that rides on the player's jeep.
     for story in STORIES:
         if hasattr(story, "player_objects"): player["children"] += story.player_objects()
+    seat_riders(player)
 
     return player
 
@@ -359,7 +473,7 @@ def weather():
     weather=[obj("bgMusic",comps=[loop("level_music")]),
              obj("LevelUpEffect1",shown=False,comps=[{"type":"ParticleSystem","rate":200,"lifetime":2,"maxParticles":256}]),
              obj("LevelUpEffect2",shown=False,comps=[{"type":"ParticleSystem","rate":200,"lifetime":2,"maxParticles":256}]),
-             obj("dropasseng",comps=[{"type":"Renderer","mesh":"passengers","color":"#D9A066"}]),obj("rain",shown=False,comps=[{"type":"ParticleSystem","rate":400,"lifetime":1.2,"maxParticles":512}]),
+             obj("dropasseng"),obj("rain",shown=False,comps=[{"type":"ParticleSystem","rate":400,"lifetime":1.2,"maxParticles":512}]),
              obj("menuSound",shown=False,comps=[loop("pause_menu_loop")])]
 
     return weather
@@ -382,12 +496,12 @@ def controller():
         "man3":"Levels/Level1/animatedMen1/man3","man4":"Levels/Level1/animatedMen1/man4",
         "dropPos":"Levels/Level6/dropPos","target7_end":"Levels/Level7/target7_end","targetpos8":"Levels/Level8/targetpos8",
         "targetPos9":"Levels/Level9/targetPos9","targetPos10":"Levels/Level10/targetPos10",
-        "dumper_last_1":"Levels/Level6/dropScene6/dumper_last_1","dumper_last_2":"Levels/Level6/dropScene6/dumper_last_2",
-        "last_3":"Levels/Level6/dropScene6/last_3","last_4":"Levels/Level6/dropScene6/last_4","last_5":"Levels/Level6/dropScene6/last_5",
-        "last7_1":"Levels/Level7/dropScene7/last7_1","last7_2":"Levels/Level7/dropScene7/last7_2",
-        "last7_3":"Levels/Level7/dropScene7/last7_3","last7_4":"Levels/Level7/dropScene7/last7_4",
-        "doctor_last_1":"Levels/Level8/doctor_last_1","doctor_last_2":"Levels/Level8/doctor_last_2","doctor_last_3":"Levels/Level8/doctor_last_3",
-        "mechanic":"Levels/Level10/mechanic","leftdoor":"Player/leftdoor","rightDoor":"Player/rightDoor","FRdoor":"Player/FRdoor",
+        "dumper_last_1":rider_path("dumper_last_1"),"dumper_last_2":rider_path("dumper_last_2"),
+        "last_3":rider_path("last_3"),"last_4":rider_path("last_4"),"last_5":"Levels/Level6/dropRing6/dropScene6/last_5",
+        "last7_1":"Levels/Level7/dropRing7/dropScene7/last7_1","last7_2":"Levels/Level7/dropRing7/dropScene7/last7_2",
+        "last7_3":"Levels/Level7/dropRing7/dropScene7/last7_3","last7_4":"Levels/Level7/dropRing7/dropScene7/last7_4",
+        "doctor_last_1":rider_path("doctor_last_1"),"doctor_last_2":rider_path("doctor_last_2"),"doctor_last_3":rider_path("doctor_last_3"),
+        "mechanic":rider_path("mechanic"),"leftdoor":"Player/leftdoor","rightDoor":"Player/rightDoor","FRdoor":"Player/FRdoor",
         "alcohals2":"Levels/Level9/alcohals2","cutscene9_2":"Levels/Level9/cutscene9_2","dropasseng":"dropasseng"}
     for n in range(1,11):
         gp[ROOTS[n]]=f"Levels/Level{n}/{ROOTS[n]}"

@@ -50,8 +50,26 @@ def character(name, pos, params=("walk",), path=(), beside=False, speed=1.4, ani
     who=obj(name, shown=shown, pos=list(pos), rot=rot, comps=comps, children=children or None)
     return [who] if beside_path is None else [who, beside_path]
 def walker(name, pos, path_points, params=("walk",), shown=True):
-    """A character that walks its authored path once sent."""
-    return character(name, pos, params, path_points, animating=False, shown=shown)[0]
+    """A character that walks its authored path once sent; the path lies beside it, so
+    it stays put while the character walks. Returns [character, path]."""
+    return character(name, pos, params, path_points, beside=True, animating=False, shown=shown)
+def shot(cam, keys):
+    """A directed scene's camera track: at each (time, position, target) the camera stands
+    at position looking at target, both in the scene's frame."""
+    return [cam]+[[t, [round(v,3) for v in p], look_at(p, target)] for t,p,target in keys]
+def ease_out(f):
+    """The tweens' easing: fast start, gentle stop."""
+    return 1.0-(1.0-f)*(1.0-f)
+def walked(start, path, speed, seconds):
+    """Where a walker starting at start (x, z) is after walking its path (x, z points) for seconds."""
+    here=tuple(start); left=max(seconds,0.0)*speed
+    for p in path:
+        leg=math.dist(here,p)
+        if left<=leg:
+            f=left/leg if leg else 0.0
+            return (here[0]+(p[0]-here[0])*f, here[1]+(p[1]-here[1])*f)
+        left-=leg; here=tuple(p)
+    return here
 def gp_call(handler): return {"target":"GameController","handler":handler}
 def directed(duration, cam, end_handler=None):
     c={"type":"DirectedScene","duration":duration,
@@ -66,6 +84,13 @@ def vehicle_wheels(prefix, x, z, radius):
     """Four ray-cast wheels of a vehicle, centres at (+-x, radius, +-z); the front two steer."""
     return [obj(f"{prefix}Wheel{k}", pos=[sx*x, radius, sz*z], comps=[{"type":"VehicleWheel","radius":radius,"steers":sz>0}])
             for k,(sx,sz) in zip(("FL","FR","RL","RR"), ((-1,1),(1,1),(-1,-1),(1,-1)))]
+
+def story_ground(name, pos, yaw, length, width=16.0):
+    """A "storyGround" zone: it only shapes the ground, holding the track at the level's base
+    height over it (and 30 m past its ends), so a story laid out there stands on known,
+    dry ground. Put under a holder of its own, apart from the zones the jeep drives through."""
+    return obj(f"{name}Ground", children=[obj(name, tag="storyGround", pos=pos, rot=[0.0, round(yaw,3), 0.0],
+        comps=[{"type":"Collider","trigger":True,"size":[float(width),4.0,float(length)],"center":[0,2.0,0]}])])
 
 def dumps(value, indent=0):
     """JSON one key a line, with every list of plain values (a vector, a colour, a list of

@@ -14,17 +14,30 @@ def _on_route6(ahead, right=0.0):
     return route_position(6, PICK6_AT, ahead, right)
 
 TARGET6 = _on_route6(8.0)   # where the held jeep is put for the transfer
-FINAL6 = _on_route6(12.0)   # where the transfer's last move leaves it
+# The transfer's last move leaves it where it stands: the passengers who sat down in it
+# stay in its seats.
+FINAL6 = TARGET6
+
+def _jeep6(right, ahead, y=0.0):
+    """A point right and ahead (metres) of the jeep held for the transfer, level frame."""
+    return [round(TARGET6[0] + _r[0]*right + _d[0]*ahead, 3), y, round(TARGET6[2] + _r[1]*right + _d[1]*ahead, 3)]
 # The transfer's last move takes the jeep to the ground point (243.22, 82.19) of the
 # world, so the sixth level is laid out around that point.
 GROUP6 = [round(243.22 - FINAL6[0], 3), 0.0, round(82.19 - FINAL6[2], 3)]
-# The passengers' seat moves are given in a frame whose point (-369.12, -7.72, -244)
-# is the jeep's transfer spot.
-SEATS6 = [round(TARGET6[0] + 369.12, 3), 7.72, round(TARGET6[2] + 244.0, 3)]
+# The passengers' seat moves are given in a frame set so that the second girl's seat move
+# ends in the jeep's left back seat; the wood carrier's then ends on his pile of logs.
+GIRL2_SEAT = (-365.252, -7.134, -251.888)
+WOOD_SEAT = (-365.458, -7.39, -245.429)
+SEAT_HEIGHT = 0.8  # a seated rider's origin above the jeep's
+_girl2_at = _jeep6(-0.45, -0.9, SEAT_HEIGHT)  # the back seat the scene tool gives last_3
+SEATS6 = [round(_girl2_at[0] - GIRL2_SEAT[0], 3), round(SEAT_HEIGHT - GIRL2_SEAT[1], 3), round(_girl2_at[2] - GIRL2_SEAT[2], 3)]
+LOGS6 = [round(SEATS6[0] + WOOD_SEAT[0], 3), 0.0, round(SEATS6[2] + WOOD_SEAT[2], 3)]
 
 def group_position(n):
     """Where level n's group stands in the world, when not the default."""
     return GROUP6 if n == 6 else None
+
+BUS6_RIGHT = 10.0
 
 def _mud_part(name, pos, colour, mesh):
     return obj(name, pos=pos, comps=[{"type":"Renderer","mesh":mesh,"color":colour},
@@ -36,9 +49,10 @@ def _seat_frame(p):
     return [round(p[0] - SEATS6[0], 3), round(p[1] - SEATS6[1], 3), round(p[2] - SEATS6[2], 3)]
 
 def level6_objects():
-    bus_at = _on_route6(8.0, right=12.0)
-    door = _on_route6(9.5, right=10.5)     # the bus door, on the side facing the road
-    jeep_side = _on_route6(8.0, right=2.0) # beside the jeep's passenger door
+    # Clear of the "pick" zone (16 m wide), which only the jeep may enter.
+    bus_at = _jeep6(BUS6_RIGHT, 0.0)
+    door = _jeep6(BUS6_RIGHT-1.3, 1.5)  # the bus door, on the side facing the road
+    jeep_side = _jeep6(-1.6, -1.0)  # beside the jeep's left door
     bus = obj("bus", pos=bus_at, rot=[0.0, round(HEADING6, 3), 0.0], comps=[
         {"type":"PhysicsBody","mass":9000,"drag":0.3,"interpolation":1},
         {"type":"Collider","size":[2.6,2.7,10.0],"center":[0,1.85,0]},
@@ -48,15 +62,15 @@ def level6_objects():
                   _mud_part("mudBus3", [0,0.5,0], "#3A3A3A", "bus_skirt"),
                   obj("busdoor", pos=[-1.3,1.2,1.5], comps=[anim([], enabled=False),{"type":"Renderer","mesh":"door","color":"#D8B24A"}]),
                   obj("backSit_6_bus", pos=[0,1.6,-2.5], comps=[{"type":"Renderer","mesh":"passengers","color":"#D9A066"}]),
-                  obj("dumpersit_6_bus", pos=[0,3.3,-3.0], comps=[{"type":"Renderer","mesh":"passengers","color":"#D9A066"}])])
+                  obj("dumpersit_6_bus", pos=[0,2.5,-3.0], comps=[{"type":"Renderer","mesh":"passengers","color":"#D9A066"}])])
     people = []
     for k,(name,lead) in enumerate([("woodDroper",0.0),("girl1",0.8),("girl2",1.6),("man1",2.4),("man1_1",3.2)]):
-        start = [door[0] + _r[0]*0.5 + _d[0]*lead, 0.0, door[2] + _r[1]*0.5 + _d[1]*lead]
-        mid = [(door[0]+jeep_side[0])/2 + _d[0]*lead, 0.0, (door[2]+jeep_side[2])/2 + _d[1]*lead]
-        end = [jeep_side[0] - _d[0]*(1.0+k*0.6), 0.0, jeep_side[2] - _d[1]*(1.0+k*0.6)]
+        start = [door[0] - _r[0]*0.5 + _d[0]*lead, 0.0, door[2] - _r[1]*0.5 + _d[1]*lead]
+        mid = _jeep6(1.5, -4.0 - 0.3*k)   # round the jeep's tail
+        end = [jeep_side[0] - _d[0]*(k*0.6), 0.0, jeep_side[2] - _d[1]*(k*0.6)]
         # Each path is a sibling, so it stays put while its walker moves.
         people += character(name, _seat_frame(start), ("walk",), [_seat_frame(mid), _seat_frame(end)], beside=True, speed=1.2)
-    people.append(obj("wood", pos=_seat_frame([door[0]+_d[0]*2, 0.0, door[2]+_d[1]*2]),
+    people.append(obj("wood", pos=_seat_frame(LOGS6),
                       comps=[anim([], enabled=False), {"type":"Renderer","mesh":"logs","color":"#8B5A2B"}]))
     return [bus,
             obj("targtPos1", pos=TARGET6, rot=[0.0, round(HEADING6, 3), 0.0]),
@@ -66,8 +80,18 @@ def level6_objects():
             # The transfer's cameras; at its end its camera gives way to the drive camera
             # while the scene stays shown and the transfer's own steps release the jeep.
             obj("timeline6_2", shown=False, pos=TARGET6,
-                comps=[dict(directed(30.0, "./cam6_2"), hideAtEnd=["./cam6_2", "./SkipMid6"])],
+                comps=[dict(directed(30.0, "./cam6_2"), tracks=[transfer_shot6()],
+                           hideAtEnd=["./cam6_2", "./SkipMid6", "Levels/Level6/busPassengers6"])],
                 children=[obj("cam6_2", comps=[{"type":"Camera","depth":10}]), skip_button("SkipMid6", "GamePlay.skip")])]
+
+# When the transfer's scene ends the passengers have got in (they ride on as the jeep's
+# seat groups) and the wood is loaded: the scene's people go with its camera.
+def transfer_shot6():
+    """From behind the jeep's left, high: the bus door, the walk round the jeep's tail and
+    the jeep's seats in one picture, moving in a little as the passengers come."""
+    rel=lambda p: [p[0]-TARGET6[0], p[1], p[2]-TARGET6[2]]
+    look=rel(_jeep6(2.5, -1.0, 1.0))
+    return shot("./cam6_2", [(0.0, rel(_jeep6(-9.0, -10.0, 7.0)), look), (30.0, rel(_jeep6(-7.0, -8.0, 6.0)), look)])
 
 # The seventh level's train cars roll into their end positions, given in a frame whose
 # point (-442.061, 10.84, -159.745) stands beside the route, 14 m left of it at z 60.
@@ -89,7 +113,26 @@ def level8_objects():
             {"type":"PhysicsBody","mass":400,"drag":0.2,"kinematic":True},
             {"type":"Collider","size":[1.5,0.6,1.5],"center":[0,0,0]},
             {"type":"Renderer","mesh":"plane_"+m,"color":"#B0B8C0"}]))
-    return [obj("plane8", pos=[25.0,0.0,60.0], rot=[0.0,30.0,0.0], children=parts)]
+    return [obj("plane8", pos=PLANE8, rot=[0.0,30.0,0.0], children=parts)]
+
+PLANE8 = [25.0, 0.0, 60.0]
+
+def opening_shot(n):
+    """The opening camera's keys (time, position, target) in the level's frame, or None."""
+    if n==6:
+        # At the bus, before it sinks into the mud ahead.
+        b=_jeep6(BUS6_RIGHT, 0.0, 1.5)
+        return [(0.0,[b[0]-_r[0]*10-_d[0]*8, 5.0, b[2]-_r[1]*10-_d[1]*8], b),
+                (10.0,[b[0]-_r[0]*11+_d[0]*4, 5.0, b[2]-_r[1]*11+_d[1]*4], b)]
+    if n==7:
+        # The train cars waiting beside the rails.
+        t=[-14.0, 1.5, 35.0]
+        return [(0.0,[4.0,5.0,18.0],t), (7.5,[5.0,5.0,30.0],t)]
+    if n==8:
+        # The plane by the track, and its parts falling away from 5 s.
+        p=[PLANE8[0], 2.0, PLANE8[2]]
+        return [(0.0,[p[0]-16.0,6.0,p[2]-14.0],p), (9.0,[p[0]-18.0,6.0,p[2]-6.0],p)]
+    return None
 
 def opening(n, root):
     """Components and children added to level n's opening cutscene root `root`."""
@@ -101,7 +144,7 @@ def objects(n):
 
 def player_objects():
     """Objects carried on the player's jeep."""
-    return [obj("backSit_6_jeep", shown=False, pos=[0,1.2,-0.6], comps=[{"type":"Renderer","mesh":"passengers","color":"#D9A066"}])]
+    return [obj("backSit_6_jeep", shown=False, pos=[0,SEAT_HEIGHT,-0.9], comps=[{"type":"Renderer","mesh":"passengers","color":"#D9A066"}])]
 
 def controller_fields():
     """Fields of the level controller (GamePlay) this content wires."""

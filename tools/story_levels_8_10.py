@@ -2,6 +2,7 @@
 
 Each hook is called by make_sample_scene.py for every level n (1 to 10). Positions are in
 the level group's frame (the track starts at its origin and heads along +z)."""
+import math
 from scene_parts import *
 from tracks import on_route
 
@@ -21,14 +22,19 @@ def _level8():
     # Clear of the zone (8 m long): the jeep put there must not enter it again.
     (x, z), yaw = on_route(8, PICK8, 12.0)
     out=[obj("docterPickPoss", pos=[round(x,3),0.0,round(z,3)], rot=[0.0,round(yaw,3),0.0])]
-    seat=(x+0.6, 1.0, z+0.4)
+    # The jeep stands on the marker facing along the route; the seat is its right back one.
+    r=math.radians(yaw)
+    seat=(x+0.45*math.cos(r)-1.2*math.sin(r), 0.8, z-0.45*math.sin(r)-1.2*math.cos(r))
     group=[seat[i]-SEAT8_LOCAL[i] for i in range(3)]
     local=lambda px,py,pz: [round(px-group[0],4), round(py-group[1],4), round(pz-group[2],4)]
     kids=[]
     for name,(sx,sz),(tx,tz) in (("doctor1",(4.2,-0.8),(1.9,-0.6)),("doctor2",(3.6,0.5),(1.8,0.5)),("doctor3",(4.0,1.8),(1.9,1.5))):
         kids += character(name, local(x+sx,0,z+sz), ("doctor",), [tuple(local(x+tx,0,z+tz))], beside=True, colour="#F0F0F0")
     out.append(obj("pick_doctor", pos=[round(v,6) for v in group], children=kids))
-    out.append(obj("Cam8", shown=False, pos=[round(x+12,3),4.0,round(z-10,3)], rot=[12.0,-48.0,0.0], comps=[{"type":"Camera","depth":10}]))
+    # It sees the doctors walk to the jeep, then turns (to the story's fixed angles) after
+    # the second ambulance driving off up its route.
+    cam8=[round(x+16,3),4.0,round(z-12,3)]
+    out.append(obj("Cam8", shown=False, pos=cam8, rot=look_at(cam8,[x+2.0,1.0,z+0.3]), comps=[{"type":"Camera","depth":10}]))
     out.append(obj("object_2_8", shown=False, pos=[round(x-14,3),0.0,round(z+30,3)], comps=[{"type":"Renderer","mesh":"smoke","color":"#505050"}]))
     out.append(obj("unfiredTree", pos=[round(x-14,3),0.0,round(z+30,3)], comps=[{"type":"Renderer","mesh":"tree","color":"#2E7D32"}]))
     out.append(obj("firedTree", shown=False, pos=[round(x-14,3),0.0,round(z+30,3)], comps=[{"type":"Renderer","mesh":"tree_fire","color":"#E65100"}]))
@@ -67,12 +73,25 @@ def _level8():
 PICK10 = 0.24  # the "mechanicPick" zone's place on the route
 MECHANIC_SCENE_SECONDS = 34.0
 
+def mechanic_shot(x, z, shop):
+    """The mechanic walks from his shop's door to the held jeep over 12 s: the camera keeps
+    him in the picture from the track's side, then circles the jeep with him at it."""
+    door=(shop[0]-2, shop[2]); stop=(x+1.5, z)
+    keys=[]
+    for k in range(0,13):
+        f=k/12.0
+        px,pz=door[0]+(stop[0]-door[0])*f, door[1]+(stop[1]-door[1])*f
+        keys.append((float(k), [px-4.0, 4.0, pz-10.0], [px,1.0,pz]))
+    keys.append((20.0, [x-9.0, 4.5, z-6.0], [x+0.7,1.0,z]))
+    keys.append((MECHANIC_SCENE_SECONDS, [x-8.0, 4.5, z+8.0], [x+0.7,1.0,z]))
+    return shot("./cam10_2", keys)
+
 def _level10_opening():
     (x, z), yaw = on_route(10, PICK10, 10.0)
     shop=[round(x+12,3),0.0,round(z+4,3)]
     scene_end=[MECHANIC_SCENE_SECONDS, gp_call("GamePlay.skip")]
     cut=obj("CutScene10_2", shown=False, comps=[{"type":"DirectedScene","duration":MECHANIC_SCENE_SECONDS,
-            "tracks":[["./cam10_2",[0,[x+14,5,z-10],[15,-40,0]],[MECHANIC_SCENE_SECONDS,[x-8,4,z+12],[10,140,0]]],
+            "tracks":[mechanic_shot(x, z, shop),
                       ["./mechanicWalk",[0,[shop[0]-2,0,shop[2]],[0,-90,0]],[12,[x+1.5,0,z],[0,-90,0]],[MECHANIC_SCENE_SECONDS,[x+1.5,0,z],[0,-90,0]]]],
             "signals":[scene_end]}],
         children=[obj("cam10_2",comps=[{"type":"Camera","depth":10}]),
@@ -97,6 +116,13 @@ def _jeep10():
                 {"type":"Renderer","mesh":"jeep","color":"#8A2D2D"}],
                 children=vehicle_wheels("jeep10", 0.8, 1.3, 0.4))]
 
+def opening_shot(n):
+    """The opening camera's keys (time, position, target) in the level's frame, or None."""
+    if n==10:
+        # Behind the other jeep as it sets off up its own road.
+        return [(0.0,[-3.0,5.0,-6.0],[-12.0,1.0,10.0]), (4.0,[-3.0,5.0,6.0],[-12.0,1.0,32.0]), (8.0,[-3.0,5.0,44.0],[-12.0,1.0,76.0])]
+    return None
+
 def opening(n, root):
     """Components and children added to level n's opening cutscene root `root`."""
     return [], []
@@ -109,8 +135,9 @@ def objects(n):
 
 def player_objects():
     """Objects carried on the player's jeep."""
-    return [obj("Jeep_doctor", shown=False, pos=[0,1.2,-0.8], comps=[{"type":"Renderer","mesh":"passengers","color":"#F0F0F0"}]),
-            obj("mechanicHolder", shown=False, pos=[0,1.2,-0.8], comps=[{"type":"Renderer","mesh":"person","color":"#1565C0"}])]
+    # The doctors' and the mechanic's seats (they are seated in them by the scene tool).
+    return [obj("Jeep_doctor", shown=False, pos=[0,0.8,-1.2]),
+            obj("mechanicHolder", shown=False, pos=[0.45,0.8,-0.1])]
 
 def controller_fields():
     """Fields of the level controller (GamePlay) this content wires."""

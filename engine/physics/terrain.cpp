@@ -16,9 +16,11 @@ namespace {
 
 constexpr float no_water = -1e9f;
 
-// The story's zones: the track runs at the group's height through them.
+// The story's zones: the track runs at the group's height through them. A "storyGround"
+// zone (a closing's drop-off, the woodcutter's clearing) only holds the ground there:
+// nothing reacts to the jeep in it.
 bool story_zone(std::string_view tag) {
-  return tag == "JeepAttach" || tag == "pick" || tag == "doctorPick" || tag == "mechanicPick";
+  return tag == "JeepAttach" || tag == "pick" || tag == "doctorPick" || tag == "mechanicPick" || tag == "storyGround";
 }
 
 // The zone tags that shape the ground, and how.

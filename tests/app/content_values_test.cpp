@@ -117,7 +117,7 @@ TEST(ContentValues, AnAbsurdValueStopsTheGameNamingFileObjectAndField) {
            o["children"].back()["name"] = "water" + std::to_string(i + 2);
          }
        },
-       "Levels/Level1", "component Terrain: ", "303 zones below the object shape the ground; at most 256"},
+       "Levels/Level1", "component Terrain: ", "zones below the object shape the ground; at most 256"},
       {"a wheel 1e8 m across", "SampleScene.json", "Player/WheelFL",
        [](json& o) { component(o, "VehicleWheel")["radius"] = 1e8; }, "Player/WheelFL",
        "component VehicleWheel field 'radius'", "must be more than 0 and at most 10, not 1e+08"},

@@ -12,6 +12,7 @@ const geo = {
   plane: new THREE.PlaneGeometry(1, 1).rotateX(-Math.PI / 2),
   ring: new THREE.RingGeometry(0.8, 1.1, 24).rotateX(-Math.PI / 2),
   rock: new THREE.DodecahedronGeometry(0.5, 0),
+  link: new THREE.TorusGeometry(0.5, 0.22, 6, 12),
   roof: new THREE.ConeGeometry(0.72, 1, 4).rotateY(Math.PI / 4),
 };
 const fixed = {
@@ -131,7 +132,16 @@ const builders = {
     part(g, geo.box, fixed.dark, [0, h * 0.22, d / 2 + 0.01], [w * 0.2, h * 0.44, 0.02]); },
   plane(g, p) { part(g, geo.cyl, p, [0, 1.5, 0], [1.6, 8, 1.6], [Math.PI / 2, 0, 0]); part(g, geo.box, p, [0, 1.6, 0.5], [12, 0.2, 1.8]); },
   plane_part(g, p) { part(g, geo.box, p, [0, 0.3, 0], [2, 0.4, 1]); },
-  chain(g, p) { for (let i = 0; i < 8; ++i) part(g, geo.ring, p, [0, 0.3, i * 0.3], [0.12, 1, 0.12], [Math.PI / 2 * (i % 2), 0, 0]); },
+  // The tow chain from the jeep's rear hitch back to the towed jeep's bumper: thick links,
+  // each turned a quarter from the last, hanging in a shallow curve between the hitches.
+  chain(g, p) {
+    const length = 3.5, links = 8, sag = 0.18;
+    for (let i = 0; i < links; ++i) {
+      const f = (i + 0.5) / links, z = -f * length, y = -4 * sag * f * (1 - f);
+      const dydz = 4 * sag * (1 - 2 * f) / length;
+      part(g, geo.link, p, [0, y, z], [0.26, 0.36, 0.26], [Math.PI / 2 - Math.atan(dydz), i % 2 ? Math.PI / 2 : 0, 0]);
+    }
+  },
   character(g, p) { person(g, p); },
   // A carried box and a load of logs; the box sits at its carrier's hands.
   box(g, p) { part(g, geo.box, p, [0, 0, 0], [0.5, 0.4, 0.4]); },

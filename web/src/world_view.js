@@ -164,14 +164,18 @@ export class WorldView {
         const dx = o.p[0] - cam.p[0], dz = o.p[2] - cam.p[2];
         if (dx * dx + dz * dz > this.quality.sceneryRange * this.quality.sceneryRange) m.group.visible = false;
       }
-      // People stride while they move and stand still when they stop.
+      // People stride while they move and stand still when they stop; one held up off the
+      // ground (riding in a seat) sits, thighs forward.
       const limbs = m.model.userData.limbs;
       if (limbs && !m.model.userData.seated && this.dt > 0) {
+        const riding = this.terrain.present && o.p[1] - this.terrain.heightAt(o.p[0], o.p[2]) > 0.4;
         const moved = Math.hypot(o.p[0] - m.group.position.x, o.p[2] - m.group.position.z) / this.dt;
-        const walking = moved > 0.3 && moved < 12;
+        const walking = !riding && moved > 0.3 && moved < 12;
         m.phase = (m.phase || 0) + (walking ? this.dt * Math.min(moved, 3) * 4 : 0);
         const swing = walking ? Math.sin(m.phase) * 0.6 : 0;
-        for (let i = 0; i < limbs.length; ++i) limbs[i].rotation.x = (i % 4 === 0 || i % 4 === 3 ? swing : -swing);
+        for (let i = 0; i < limbs.length; ++i) {
+          limbs[i].rotation.x = riding ? (i % 4 < 2 ? -1.45 : -0.5) : (i % 4 === 0 || i % 4 === 3 ? swing : -swing);
+        }
       }
       m.group.position.set(o.p[0], o.p[1], o.p[2]);
       m.group.quaternion.set(o.q[0], o.q[1], o.q[2], o.q[3]);

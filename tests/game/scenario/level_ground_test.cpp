@@ -36,7 +36,7 @@ TEST_F(LevelGround, HeightsHashToOneValueInEveryBuild) {
     }
     group.hide();
   }
-  EXPECT_EQ(all, 0x72a2589fe3d7cdcbull) << std::hex << all;
+  EXPECT_EQ(all, 0x7518e2aa0128af3eull) << std::hex << all;
 }
 
 // Heights in the level files are above the ground: a marker the story puts the jeep on,

@@ -3,6 +3,7 @@
 // route in order, the finish stores the level's flag, and the closing scene ends on
 // the win panel; the jeep's roof never goes under the water on the way.
 #include <algorithm>
+#include <functional>
 
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
@@ -60,10 +61,20 @@ TEST_P(TrackDrive, TheRouteLeadsThroughEveryZoneToTheFinish) {
   EXPECT_GT(lowest_roof, 0.5f) << "the roof stays above the water, fords and all";
   ASSERT_EQ(world.prefs().read_int(key), 1) << "stopped near " << jeep.world_position().x << ", "
                                             << jeep.world_position().z << " after " << frame << " frames";
+  // Zones that only hold the ground for a story ("storyGround") are no part of the track.
+  std::vector<std::string> ground_only;
+  const std::function<void(const tb::SceneObject&)> holders = [&](const tb::SceneObject& o) {
+    for (const tb::SceneObject* c : o.children()) {
+      if (c->tag() == "storyGround") ground_only.push_back(c->name());
+      holders(*c);
+    }
+  };
+  holders(group);
   std::vector<std::string> entered;
   for (const auto& e : journal.of("zone")) {
     if (e["phase"] == "enter" && e["tag"] == "Player") {
       const std::string name = e["obj"];
+      if (std::find(ground_only.begin(), ground_only.end(), name) != ground_only.end()) continue;
       if (std::find(entered.begin(), entered.end(), name) == entered.end()) entered.push_back(name);
     }
   }
