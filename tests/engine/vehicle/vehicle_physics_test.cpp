@@ -83,14 +83,15 @@ INSTANTIATE_TEST_SUITE_P(Table, VehicleStops,
                          physics_test::CaseName());
 
 TEST_F(VehiclePhysics, TheLowRangeClimbsASlopeTheHighRangeCannot) {
-  // Two ramps of 20 degrees side by side, their foot 6 m ahead of each jeep.
+  // Two ramps of 20 degrees side by side, their foot just ahead of each jeep's front
+  // wheels: the slope, not a run-up, is what either range meets.
   tb::VehicleController* low = nullptr;
   tb::VehicleController* high = nullptr;
   scene([&](tb::Scene& s) {
     for (const float x : {0.0f, 40.0f}) {
       const tb::Quat r = tb::quat_from_euler_degrees({-20.0f, 0.0f, 0.0f});
-      // The ramp's top face starts at the ground at z = 6.
-      const Vec3 foot = Vec3(x, 0.0f, 6.0f) - r * Vec3(0.0f, 1.0f, -30.0f);
+      // The ramp's top face starts at the ground at z = 2.
+      const Vec3 foot = Vec3(x, 0.0f, 2.0f) - r * Vec3(0.0f, 1.0f, -30.0f);
       block(s, x == 0.0f ? "rampLow" : "rampHigh", foot, Vec3(10.0f, 1.0f, 60.0f), Vec3(-20.0f, 0.0f, 0.0f));
     }
     low = &jeep(s, "low", 0.1f);
