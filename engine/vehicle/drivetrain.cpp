@@ -9,7 +9,7 @@ namespace tb {
 
 namespace {
 constexpr float reference_kmh = 60.0f;
-constexpr float longest_range = 0.35f;
+constexpr float longest_range = 0.37f;
 constexpr float shortest_range = 1.5f;
 // Where the box shifts up, as shares of the top speed.
 constexpr float shift_up[] = {0.3f, 0.55f, 0.8f};

@@ -19,7 +19,7 @@ struct DriveInput {
 };
 
 /// The range's ratio: 1 at a 60 km/h top speed, more for a lower one (1.5 at most), less
-/// for a higher one (0.35 at least, the high range's).
+/// for a higher one (0.37 at least, the high range's).
 float range_ratio(float top_speed_kmh);
 
 /// The gear the box is in at `ahead` m/s with that top speed: 1 to 4 forwards (shifting

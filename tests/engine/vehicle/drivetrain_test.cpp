@@ -22,10 +22,10 @@ TEST(Drivetrain, TheGearAndItsPullFollowTheSpeedInEachRange) {
       {18.1f, 60.0f, 2, 6.0f},    // shifted up
       {40.0f, 60.0f, 3, 6.0f},
       {50.0f, 60.0f, 4, 6.0f},
-      {0.0f, 200.0f, 1, 2.73f},   // the high range's long gear: 0.35 of the pull
-      {59.0f, 200.0f, 1, 2.73f},
-      {61.0f, 200.0f, 2, 2.1f},
-      {170.0f, 200.0f, 4, 2.1f},
+      {0.0f, 200.0f, 1, 2.886f},  // the high range's long gear: 0.37 of the pull
+      {59.0f, 200.0f, 1, 2.886f},
+      {61.0f, 200.0f, 2, 2.22f},
+      {170.0f, 200.0f, 4, 2.22f},
       {0.0f, 40.0f, 1, 11.7f},    // a bus's short one: 1.5 times
       {0.0f, 20.0f, 1, 11.7f},    // never more
   };
