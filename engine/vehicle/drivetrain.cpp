@@ -12,7 +12,9 @@ constexpr float reference_kmh = 60.0f;
 constexpr float longest_range = 0.37f;
 constexpr float shortest_range = 1.5f;
 // Where the box shifts up, as shares of the top speed.
-constexpr float shift_up[] = {0.3f, 0.55f, 0.8f};
+constexpr float shift_up[] = {0.35f, 0.55f, 0.8f};
+// What each gear pulls with, against the top gear's.
+constexpr float ratios[] = {1.17f, 1.15f, 1.1f, 1.0f};
 }  // namespace
 
 float range_ratio(float top_speed_kmh) {
@@ -27,7 +29,7 @@ int gear_at(float ahead, float top_speed_kmh) {
   return gear;
 }
 
-float gear_ratio(int gear) { return gear <= 1 ? 1.3f : 1.0f; }
+float gear_ratio(int gear) { return ratios[std::clamp(gear, 1, 4) - 1]; }
 
 float drive_acceleration(const DriveInput& in) {
   const float top = std::max(in.top_speed_kmh, 0.0f) * mps_per_kmh;

@@ -8,14 +8,14 @@
 namespace tb {
 
 struct DriveInput {
-  float throttle = 0.0f;           ///< -1 (full reverse) to 1
-  bool engine_running = true;      ///< a stopped engine pushes nothing
-  float top_speed_kmh = 60.0f;     ///< never accelerated beyond; above it the drive slows down
-  float reverse_speed_kmh = 25.0f; ///< the same backwards
-  float acceleration = 6.0f;       ///< m/s² at full throttle in the 60 km/h range's second gear
-  float braking = 12.0f;           ///< m/s² the drive slows at when above the top speed
-  float ahead = 0.0f;              ///< m/s along the heading, negative backing
-  float step = 0.02f;              ///< seconds
+  float throttle = 0.0f;            ///< -1 (full reverse) to 1
+  bool engine_running = true;       ///< a stopped engine pushes nothing
+  float top_speed_kmh = 60.0f;      ///< never accelerated beyond; above it the drive slows down
+  float reverse_speed_kmh = 25.0f;  ///< the same backwards
+  float acceleration = 6.0f;        ///< m/s² at full throttle in the 60 km/h range's top gear
+  float braking = 12.0f;            ///< m/s² the drive slows at when above the top speed
+  float ahead = 0.0f;               ///< m/s along the heading, negative backing
+  float step = 0.02f;               ///< seconds
 };
 
 /// The range's ratio: 1 at a 60 km/h top speed, more for a lower one (1.5 at most), less
@@ -23,10 +23,11 @@ struct DriveInput {
 float range_ratio(float top_speed_kmh);
 
 /// The gear the box is in at `ahead` m/s with that top speed: 1 to 4 forwards (shifting
-/// up at 30, 55 and 80 percent of the top speed), -1 backing.
+/// up at 35, 55 and 80 percent of the top speed), -1 backing.
 int gear_at(float ahead, float top_speed_kmh);
 
-/// The force each gear gives against the second's: 1.3, 1, 1, 1 (the reverse as first).
+/// The force each gear gives against the top gear's: 1.17, 1.15, 1.1, 1 (the reverse as
+/// first): a jeep that drops into deep mud keeps pulling as it slows.
 float gear_ratio(int gear);
 
 /// The drive's acceleration of the whole vehicle along its heading, m/s²: never more

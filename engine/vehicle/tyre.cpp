@@ -7,11 +7,11 @@ namespace tb {
 
 namespace {
 constexpr float firm_resistance = 0.015f;
-constexpr float light_mud_resistance = 0.03f;
-constexpr float mud_riding = 0.1f;   // a wheel on top of deep mud
-constexpr float mud_sinking = 0.59f; // a wheel down in it
-constexpr float mud_sinks_below = 2.4f;  // m/s
-constexpr float mud_rides_from = 4.2f;   // m/s
+constexpr float light_mud_resistance = 0.02f;
+constexpr float mud_riding = 0.05f;        // a wheel on top of deep mud
+constexpr float mud_sinking = 0.59f;       // a wheel down in it
+constexpr float mud_sinks_below = 1.4f;    // m/s
+constexpr float mud_rides_from = 2.5f;     // m/s
 constexpr float water_resistance = 0.12f;  // per metre of depth
 constexpr float least_side_left = 1.0f / 3.0f;
 

@@ -146,13 +146,10 @@ Grip VehicleController::grip() const {
 }
 
 bool VehicleController::check_authored(std::string& field, std::string& message) const {
-  const std::pair<const char*, float> values[] = {{"topSpeed", top_speed_kmh_},
-                                                  {"reverseSpeed", reverse_speed_kmh_},
-                                                  {"acceleration", acceleration_},
-                                                  {"braking", braking_},
-                                                  {"maxSteerAngle", max_steer_degrees_},
-                                                  {"cornering", cornering_},
-                                                  {"wheelbase", wheelbase_}};
+  const std::pair<const char*, float> values[] = {
+      {"topSpeed", top_speed_kmh_}, {"reverseSpeed", reverse_speed_kmh_},  {"acceleration", acceleration_},
+      {"braking", braking_},        {"maxSteerAngle", max_steer_degrees_}, {"cornering", cornering_},
+      {"wheelbase", wheelbase_}};
   for (const auto& [name, v] : values) {
     if (!std::isfinite(v)) {
       field = name;
@@ -303,7 +300,8 @@ void VehicleController::drive_wheels(PhysicsBody& b, float step) {
     axle_load[wheel->steers_ ? 0 : 1] += wheel->load_;
   }
   for (const Ref<VehicleWheel>& ref : wheels_) {
-    if (const VehicleWheel* wheel = ref.get(); wheel != nullptr && wheel->contact_) ++axle_wheels[wheel->steers_ ? 0 : 1];
+    if (const VehicleWheel* wheel = ref.get(); wheel != nullptr && wheel->contact_)
+      ++axle_wheels[wheel->steers_ ? 0 : 1];
   }
   const float pulling = front_drive * axle_load[0] + rear_drive * axle_load[1];
 
@@ -336,7 +334,8 @@ void VehicleController::drive_wheels(PhysicsBody& b, float step) {
     TyreInput tyre;
     tyre.load = wheel->load_;
     const int axle = wheel->steers_ ? 0 : 1;
-    const float axle_share = (axle == 0 ? front_drive : rear_drive) * axle_load[axle] / static_cast<float>(axle_wheels[axle]);
+    const float axle_share =
+        (axle == 0 ? front_drive : rear_drive) * axle_load[axle] / static_cast<float>(axle_wheels[axle]);
     tyre.drive = pulling > 0.0f ? drive * axle_share / pulling : 0.0f;
     tyre.resist = brake_ * mass * braking_ / count + ground_resistance(surface, depth, speed) * wheel->load_;
     tyre.stop = -share * (along / step + gravity_y * f.y);

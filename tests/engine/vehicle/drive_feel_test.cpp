@@ -110,15 +110,17 @@ TEST_F(DriveFeel, OnSlipperyGroundTheTailStepsOutUnderPowerAndCanBeCaught) {
   seconds(5.0);
   v->set_top_speed_kmh(60.0f);
   v->set_inputs(1.0f, 1.0f, 0.0f);  // full power into a full-lock bend
-  float overshoot = 0.0f;  // the body's yaw rate past the path's turn, rad/s
-  for (int i = 0; i < test::steps_per_second; ++i) {
+  float overshoot = 0.0f;           // the body's yaw rate past the path's turn, rad/s
+  int steps = 0;
+  for (; steps < 3 * test::steps_per_second / 2 && sideslip(*v) < 8.0f; ++steps) {
     const Vec3 before = v->body()->velocity();
     frames(1, test::step);
     const float yaw = v->body()->angular_velocity().y;
     overshoot = std::max(overshoot, std::fabs(yaw) - std::fabs(path_turn(before, v->body()->velocity())));
   }
   EXPECT_GT(overshoot, 0.3f) << "the heading turns faster than the jeep's path";
-  EXPECT_GT(sideslip(*v), 6.0f) << "the tail is out";
+  EXPECT_GE(sideslip(*v), 8.0f) << "the tail is out within 1.5 s";
+  EXPECT_GT(steps, test::steps_per_second / 5) << "not at once: it builds under power";
   // Caught: off the power, opposite lock.
   v->set_inputs(0.3f, -0.5f, 0.0f);
   float least = 1e9f;

@@ -17,17 +17,14 @@ struct GearCase {
 
 TEST(Drivetrain, TheGearAndItsPullFollowTheSpeedInEachRange) {
   const GearCase cases[] = {
-      {0.0f, 60.0f, 1, 7.8f},     // first pulls hardest
-      {17.9f, 60.0f, 1, 7.8f},    // just below 30 percent of the top speed
-      {18.1f, 60.0f, 2, 6.0f},    // shifted up
-      {40.0f, 60.0f, 3, 6.0f},
-      {50.0f, 60.0f, 4, 6.0f},
-      {0.0f, 200.0f, 1, 2.886f},  // the high range's long gear: 0.37 of the pull
-      {59.0f, 200.0f, 1, 2.886f},
-      {61.0f, 200.0f, 2, 2.22f},
-      {170.0f, 200.0f, 4, 2.22f},
-      {0.0f, 40.0f, 1, 11.7f},    // a bus's short one: 1.5 times
-      {0.0f, 20.0f, 1, 11.7f},    // never more
+      {0.0f, 60.0f, 1, 7.02f},                              // first pulls hardest
+      {20.9f, 60.0f, 1, 7.02f},                             // just below 35 percent of the top speed
+      {21.1f, 60.0f, 2, 6.9f},                              // shifted up
+      {40.0f, 60.0f, 3, 6.6f},    {50.0f, 60.0f, 4, 6.0f},  // the top gear pulls with the authored acceleration
+      {0.0f, 200.0f, 1, 2.597f},                            // the high range's long gear: 0.37 of the pull
+      {69.0f, 200.0f, 1, 2.597f}, {71.0f, 200.0f, 2, 2.553f},
+      {170.0f, 200.0f, 4, 2.22f}, {0.0f, 40.0f, 1, 10.53f},  // a bus's short one: 1.5 times
+      {0.0f, 20.0f, 1, 10.53f},                              // never more
   };
   for (const GearCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.kmh << " km/h of " << c.top_kmh);

@@ -41,17 +41,25 @@ struct ForceCase {
 TEST(Tyre, ForcesWithinTheFrictionCircle) {
   const float load = 1000.0f;  // the grip is then 900 N
   const ForceCase cases[] = {
-      {"rolling on: the drive passes, the slide is taken out", {load, 300.0f, 0.0f, -5000.0f, 200.0f}, 300.0f,
-       200.0f, false},
-      {"a drive past the grip spins, leaving a third sideways", {load, 2000.0f, 0.0f, -5000.0f, 900.0f}, 900.0f,
-       300.0f, true},
-      {"the brake holds up to its limit", {load, 0.0f, 500.0f, -5000.0f, 0.0f}, -500.0f, 0.0f, false},
-      {"and stops a wheel at rest without pushing it back", {load, 0.0f, 500.0f, 120.0f, 0.0f}, 120.0f, 0.0f,
+      {"rolling on: the drive passes, the slide is taken out",
+       {load, 300.0f, 0.0f, -5000.0f, 200.0f},
+       300.0f,
+       200.0f,
        false},
+      {"a drive past the grip spins, leaving a third sideways",
+       {load, 2000.0f, 0.0f, -5000.0f, 900.0f},
+       900.0f,
+       300.0f,
+       true},
+      {"the brake holds up to its limit", {load, 0.0f, 500.0f, -5000.0f, 0.0f}, -500.0f, 0.0f, false},
+      {"and stops a wheel at rest without pushing it back", {load, 0.0f, 500.0f, 120.0f, 0.0f}, 120.0f, 0.0f, false},
       {"a brake past the grip locks the wheel", {load, 0.0f, 5000.0f, -5000.0f, 0.0f}, -900.0f, 0.0f, true},
       {"slip's curves", {load, 0.0f, 0.0f, 0.0f, 2000.0f, 0.887f, 0.42f}, 0.0f, 378.0f, false},
-      {"half the forward grip used leaves 0.87 of the side grip", {load, 450.0f, 0.0f, 450.0f, 2000.0f}, 450.0f,
-       779.4f, false},
+      {"half the forward grip used leaves 0.87 of the side grip",
+       {load, 450.0f, 0.0f, 450.0f, 2000.0f},
+       450.0f,
+       779.4f,
+       false},
       {"in the air nothing", {0.0f, 300.0f, 0.0f, -5000.0f, 200.0f}, 0.0f, 0.0f, true},
   };
   for (const ForceCase& c : cases) {
@@ -72,9 +80,9 @@ TEST(Tyre, DeepMudHoldsBackAWheelThatCrawlsAndLetsOneThatKeepsItsSpeedRide) {
     float resistance;
   } cases[] = {
       {Surface::track, 0.0f, 50.0f, 0.015f},   {Surface::grass, 0.0f, 0.0f, 0.015f},
-      {Surface::light_mud, 0.0f, 5.0f, 0.03f}, {Surface::mud, 0.0f, 0.0f, 0.59f},
-      {Surface::mud, 0.0f, 8.0f, 0.59f},       {Surface::mud, 0.0f, 15.2f, 0.1f},
-      {Surface::mud, 0.0f, 50.0f, 0.1f},       {Surface::water, 0.5f, 10.0f, 0.075f},
+      {Surface::light_mud, 0.0f, 5.0f, 0.02f}, {Surface::mud, 0.0f, 0.0f, 0.59f},
+      {Surface::mud, 0.0f, 5.0f, 0.59f},       {Surface::mud, 0.0f, 9.1f, 0.05f},
+      {Surface::mud, 0.0f, 50.0f, 0.05f},      {Surface::water, 0.5f, 10.0f, 0.075f},
       {Surface::water, 3.0f, 10.0f, 0.135f},   {Surface::water, -1.0f, 10.0f, 0.015f},
   };
   for (const auto& c : cases) {
@@ -83,7 +91,7 @@ TEST(Tyre, DeepMudHoldsBackAWheelThatCrawlsAndLetsOneThatKeepsItsSpeedRide) {
   }
   // Between crawling and riding it eases off steadily.
   float last = 1.0f;
-  for (float kmh = 8.0f; kmh <= 16.0f; kmh += 0.5f) {
+  for (float kmh = 4.0f; kmh <= 10.0f; kmh += 0.5f) {
     const float r = tb::ground_resistance(Surface::mud, 0.0f, kmh * tb::mps_per_kmh);
     EXPECT_LE(r, last);
     last = r;
