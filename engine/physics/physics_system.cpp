@@ -223,6 +223,21 @@ SceneObject* object_of(const btCollisionObject& o) {
   return nullptr;
 }
 
+// A kinematic body with a break impulse hit that hard by a moving one is let loose.
+void break_loose(const btCollisionObject& a, const btCollisionObject& b, float impulse) {
+  auto body_of_object = [](const btCollisionObject& o) -> PhysicsBody* {
+    return o.getUserIndex() == BodyLinks::body_index ? static_cast<const BodyLink*>(o.getUserPointer())->body : nullptr;
+  };
+  PhysicsBody* pa = body_of_object(a);
+  PhysicsBody* pb = body_of_object(b);
+  if (pa == nullptr || pb == nullptr) return;  // the ground or a static collider never breaks one
+  for (auto [held, hitter] : {std::pair{pa, pb}, std::pair{pb, pa}}) {
+    if (held->kinematic() && held->break_impulse() > 0.0f && !hitter->kinematic() && impulse >= held->break_impulse()) {
+      held->set_kinematic(false);  // re-entered in Bullet as a dynamic body next step
+    }
+  }
+}
+
 }  // namespace
 
 void PhysicsSystem::find_supports() {
@@ -236,6 +251,7 @@ void PhysicsSystem::find_supports() {
       float impulse = 0.0f;
       for (int k = 0; k < m.getNumContacts(); ++k) impulse += m.getContactPoint(k).getAppliedImpulse();
       note_hit(object_of(*m.getBody0()), object_of(*m.getBody1()), impulse);
+      break_loose(*m.getBody0(), *m.getBody1(), impulse);
     }
     for (int k = 0; k < m.getNumContacts(); ++k) {
       const btManifoldPoint& p = m.getContactPoint(k);

@@ -207,6 +207,23 @@ TEST(CommandLine, BadContentStopsTheRunWithOneLineNamingFileAndPlace) {
              "children": [{"name": "Route", "components": [{"type": "Route"}]}]})");
        },
        "/s.json: object 'Level1' component Terrain field 'cellSize': must be more than 0 and at most 64, not 0"},
+      {"fence breaking at an impulse of 0",
+       [](const test::TempDir& d) {
+         d.write("s.json", R"({"name": "fence1", "components": [{"type": "PhysicsBody", "breakImpulse": 0}]})");
+       },
+       "/s.json: object 'fence1' component PhysicsBody field 'breakImpulse': must be more than 0 and at most "
+       "100000, not 0"},
+      {"fence breaking at a negative impulse",
+       [](const test::TempDir& d) {
+         d.write("s.json", R"({"name": "fence1", "components": [{"type": "PhysicsBody", "breakImpulse": -5}]})");
+       },
+       "/s.json: object 'fence1' component PhysicsBody field 'breakImpulse': must be more than 0 and at most "
+       "100000, not -5"},
+      {"fence breaking at an impulse past any float",
+       [](const test::TempDir& d) {
+         d.write("s.json", R"({"name": "fence1", "components": [{"type": "PhysicsBody", "breakImpulse": 1e39}]})");
+       },
+       "/s.json: object 'fence1' component PhysicsBody field 'breakImpulse': "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
