@@ -7,8 +7,8 @@ namespace tb {
 
 namespace {
 constexpr float firm_resistance = 0.015f;
-constexpr float light_mud_resistance = 0.02f;
-constexpr float mud_riding = 0.05f;        // a wheel on top of deep mud
+constexpr float light_mud_resistance = 0.01f;
+constexpr float mud_riding = 0.06f;        // a wheel on top of deep mud
 constexpr float mud_sinking = 0.59f;       // a wheel down in it
 constexpr float mud_sinks_below = 1.4f;    // m/s
 constexpr float mud_rides_from = 2.5f;     // m/s

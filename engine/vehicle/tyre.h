@@ -6,14 +6,14 @@
 namespace tb {
 
 /// A tyre's grip on firm ground, times its load.
-inline constexpr float tyre_friction = 0.9f;
+inline constexpr float tyre_friction = 0.8f;
 
 /// What the ground under a wheel asks to roll through it, times the wheel's load, at
 /// `speed` m/s over it; `water_depth` is the metres of water at the wheel. Firm ground
 /// 0.015. Deep mud takes a wheel that crawls down into it (0.59 below 5 km/h, more
 /// than the high range's first gear can turn) and lets one that keeps going ride on
-/// it (0.05 from 9 km/h): a jeep entering fast holds its speed, one
-/// that crawls in sinks and needs the low range. Light mud 0.02; water 0.12 more per
+/// it (0.06 from 9 km/h): a jeep entering fast holds its speed, one
+/// that crawls in sinks and needs the low range. Light mud 0.01; water 0.12 more per
 /// metre of depth, up to a metre.
 float ground_resistance(Surface surface, float water_depth, float speed);
 

@@ -20,8 +20,8 @@ namespace tb {
 
 namespace {
 
-// How much faster than the ground a wheel with no traction at all spins at full
-// throttle, m/s at the rim: enough to read as spinning on screen.
+// The most a spinning wheel runs ahead of the ground at full throttle, m/s at the rim:
+// enough to read as spinning on screen.
 constexpr float free_spin_speed = 12.0f;
 
 const Vec3 world_up(0.0f, 1.0f, 0.0f);
@@ -32,11 +32,11 @@ constexpr float roll_influence = 0.2f;  // of the tyre forces' lever about the c
 // centre of a 4x4: the axle that bites pulls), shared evenly by an axle's wheels so
 // that the load on the outer wheels in a bend does not turn the jeep further. The
 // rear's larger share lets the tail step out under power on a slippery bend.
-constexpr float front_drive = 0.75f;
-constexpr float rear_drive = 1.25f;
+constexpr float front_drive = 0.9f;
+constexpr float rear_drive = 1.1f;
 // The front tyres hold a little less sideways than the rear: at the limit the jeep
 // runs wide rather than spins, until power on a slippery bend takes the rear's grip.
-constexpr float front_side = 0.85f;
+constexpr float front_side = 0.9f;
 
 // The object's heading on the ground plane; false when it points straight up or down.
 bool flat_heading(const SceneObject& o, Vec3& out) {
@@ -352,9 +352,10 @@ void VehicleController::drive_wheels(PhysicsBody& b, float step) {
     const Vec3 lever = point + up * ((1.0f - roll_influence) * glm::dot(com - point, up));
     b.add_force_at(f * out.along + s * out.across, lever);
 
-    // A wheel short of grip under throttle spins ahead of the ground.
+    // A wheel short of grip under throttle spins ahead of the ground, as far as its
+    // forward curve's extremum slip (m/s at the rim) says it must before it bites.
     const float slip =
-        out.spinning && engine_running_ ? throttle_ * (1.0f - wheel->traction()) * free_spin_speed : 0.0f;
+        out.spinning && engine_running_ ? throttle_ * std::min(wheel->forward_slip_, free_spin_speed) : 0.0f;
     wheel->rim_speed_ = along + slip;
     wheel->roll(wheel->rim_speed_, wheel_steer, step);
   }

@@ -26,7 +26,7 @@ struct Grip {
 inline constexpr float normal_extremum_slip = 0.3f;
 
 /// Traction from the forward friction curve's extremum slip: 1 at 0.3 or below,
-/// 0.89 at 8, 0.8 at 15. The later a curve peaks, the more the wheel spins before it
+/// 0.93 at 8, 0.87 at 15. The later a curve peaks, the more the wheel spins before it
 /// bites.
 float traction_from_slip(float forward_extremum_slip);
 /// Side grip from the sideways curve's extremum slip: 1 at 0.3 or below, falling

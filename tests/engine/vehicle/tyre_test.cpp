@@ -20,8 +20,8 @@ TEST(Tyre, GripAgainstExtremumSlip) {
   const SlipCase cases[] = {
       {"firm, and below normal slip", 0.1f, 0.1f, 1.0f, 1.0f},
       {"firm", 0.3f, 0.3f, 1.0f, 1.0f},
-      {"light mud", 15.0f, 4.0f, 0.8f, 0.6f},
-      {"deep mud, slip", 8.0f, 8.0f, 0.887f, 0.42f},
+      {"light mud", 15.0f, 4.0f, 0.872f, 0.6f},
+      {"deep mud, slip", 8.0f, 8.0f, 0.929f, 0.42f},
   };
   for (const SlipCase& c : cases) {
     SCOPED_TRACE(c.ground);
@@ -39,7 +39,7 @@ struct ForceCase {
 };
 
 TEST(Tyre, ForcesWithinTheFrictionCircle) {
-  const float load = 1000.0f;  // the grip is then 900 N
+  const float load = 1000.0f;  // the grip is then 800 N
   const ForceCase cases[] = {
       {"rolling on: the drive passes, the slide is taken out",
        {load, 300.0f, 0.0f, -5000.0f, 200.0f},
@@ -48,17 +48,17 @@ TEST(Tyre, ForcesWithinTheFrictionCircle) {
        false},
       {"a drive past the grip spins, leaving a third sideways",
        {load, 2000.0f, 0.0f, -5000.0f, 900.0f},
-       900.0f,
-       300.0f,
+       800.0f,
+       266.7f,
        true},
       {"the brake holds up to its limit", {load, 0.0f, 500.0f, -5000.0f, 0.0f}, -500.0f, 0.0f, false},
       {"and stops a wheel at rest without pushing it back", {load, 0.0f, 500.0f, 120.0f, 0.0f}, 120.0f, 0.0f, false},
-      {"a brake past the grip locks the wheel", {load, 0.0f, 5000.0f, -5000.0f, 0.0f}, -900.0f, 0.0f, true},
-      {"slip's curves", {load, 0.0f, 0.0f, 0.0f, 2000.0f, 0.887f, 0.42f}, 0.0f, 378.0f, false},
+      {"a brake past the grip locks the wheel", {load, 0.0f, 5000.0f, -5000.0f, 0.0f}, -800.0f, 0.0f, true},
+      {"slip's curves", {load, 0.0f, 0.0f, 0.0f, 2000.0f, 0.929f, 0.42f}, 0.0f, 336.0f, false},
       {"half the forward grip used leaves 0.87 of the side grip",
-       {load, 450.0f, 0.0f, 450.0f, 2000.0f},
-       450.0f,
-       779.4f,
+       {load, 400.0f, 0.0f, 400.0f, 2000.0f},
+       400.0f,
+       692.8f,
        false},
       {"in the air nothing", {0.0f, 300.0f, 0.0f, -5000.0f, 200.0f}, 0.0f, 0.0f, true},
   };
@@ -80,9 +80,9 @@ TEST(Tyre, DeepMudHoldsBackAWheelThatCrawlsAndLetsOneThatKeepsItsSpeedRide) {
     float resistance;
   } cases[] = {
       {Surface::track, 0.0f, 50.0f, 0.015f},   {Surface::grass, 0.0f, 0.0f, 0.015f},
-      {Surface::light_mud, 0.0f, 5.0f, 0.02f}, {Surface::mud, 0.0f, 0.0f, 0.59f},
-      {Surface::mud, 0.0f, 5.0f, 0.59f},       {Surface::mud, 0.0f, 9.1f, 0.05f},
-      {Surface::mud, 0.0f, 50.0f, 0.05f},      {Surface::water, 0.5f, 10.0f, 0.075f},
+      {Surface::light_mud, 0.0f, 5.0f, 0.01f}, {Surface::mud, 0.0f, 0.0f, 0.59f},
+      {Surface::mud, 0.0f, 5.0f, 0.59f},       {Surface::mud, 0.0f, 9.1f, 0.06f},
+      {Surface::mud, 0.0f, 50.0f, 0.06f},      {Surface::water, 0.5f, 10.0f, 0.075f},
       {Surface::water, 3.0f, 10.0f, 0.135f},   {Surface::water, -1.0f, 10.0f, 0.015f},
   };
   for (const auto& c : cases) {
