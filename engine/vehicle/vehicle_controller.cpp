@@ -34,9 +34,6 @@ constexpr float roll_influence = 0.2f;  // of the tyre forces' lever about the c
 // rear's larger share lets the tail step out under power on a slippery bend.
 constexpr float front_drive = 0.9f;
 constexpr float rear_drive = 1.1f;
-// The front tyres hold a little less sideways than the rear: at the limit the jeep
-// runs wide rather than spins, until power on a slippery bend takes the rear's grip.
-constexpr float front_side = 0.9f;
 
 // The object's heading on the ground plane; false when it points straight up or down.
 bool flat_heading(const SceneObject& o, Vec3& out) {
@@ -245,7 +242,7 @@ void VehicleController::drive_wheels(PhysicsBody& b, float step) {
   const float mass = std::max(b.mass(), 1.0f);
   const auto count = static_cast<float>(std::max<std::size_t>(wheels_.size(), 1));
   const float share = mass / count;  // kilograms each wheel carries
-  Vec3 heading;
+  Vec3 heading(0.0f);
   const float ahead = flat_heading(o, heading) ? glm::dot(v, heading) : 0.0f;  // m/s
 
   DriveInput in;
@@ -343,9 +340,18 @@ void VehicleController::drive_wheels(PhysicsBody& b, float step) {
     // the pull of a slope across them, so a vehicle parked across a hill does not drift.
     tyre.side_stop = -share * (across * side_response / step + gravity_y * s.y);
     tyre.traction = wheel->traction();
-    tyre.side_grip = wheel->side_grip() * (wheel->steers_ ? front_side : 1.0f);
+    tyre.side_grip = wheel->side_grip();
     const TyreForces out = tyre_forces(tyre);
-    b.add_force_at(n * wheel->load_, point);
+    // The spring pushes along the ground's normal, except that a face steeper than about
+    // 30 degrees met head on lifts the wheel over it, as a strut's travel does, rather
+    // than firing the jeep back off it: its part against the motion is dropped.
+    Vec3 push = n;
+    const float facing = glm::dot(n, heading) * (ahead < 0.0f ? -1.0f : 1.0f);
+    if (facing < 0.0f) {
+      const float t = std::clamp((0.9f - glm::dot(n, up)) / 0.15f, 0.0f, 1.0f);
+      push = glm::normalize(n - heading * ((ahead < 0.0f ? -1.0f : 1.0f) * facing * t * t * (3.0f - 2.0f * t)));
+    }
+    b.add_force_at(push * wheel->load_, point);
     // The tyre forces act nearer the height of the centre of mass than the ground is,
     // as anti-roll bars and geometry make them: the body leans into a turn and pitches
     // under power without tipping over at the grip's limit.
