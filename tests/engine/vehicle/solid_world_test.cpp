@@ -1,5 +1,6 @@
-// A solid world at speed: at 150 and 200 km/h the jeep goes through nothing, an
-// ambulance, a tree or a fence, and the fence's section breaks off, falls and lies on the ground.
+// A solid world: at 150 and 200 km/h the jeep goes through nothing, an ambulance, a
+// tree or a fence, and the fence's section breaks off, falls and lies on the ground; a
+// moving train car pushes the jeep.
 #include <cmath>
 
 #include "tests/engine/vehicle/vehicle_fixture.h"
@@ -16,6 +17,7 @@ struct HitCase {
 };
 
 struct SolidWorld : test::VehicleWorld, ::testing::WithParamInterface<HitCase> {};
+struct SolidWorldTrain : test::VehicleWorld {};
 
 // True while p lies inside the box of `size` whose bottom middle stands at o's pose.
 bool inside(const tb::SceneObject& o, Vec3 size, Vec3 p) {
@@ -93,5 +95,39 @@ INSTANTIATE_TEST_SUITE_P(Table, SolidWorld,
                                            HitCase{"tree", HitCase::tree, 200.0f},
                                            HitCase{"fence", HitCase::fence, 200.0f}),
                          [](const ::testing::TestParamInfo<HitCase>& p) { return std::string(p.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A train car as the seventh level's: a kinematic body a script moves, which pushes the
+// jeep standing on its track aside and never passes through it.
+TEST_F(SolidWorldTrain, ATrainCarPushesTheJeepOffItsTrack) {
+  tb::VehicleController* v = nullptr;
+  tb::SceneObject* car = nullptr;
+  const Vec3 size(2.8f, 3.4f, 6.6f);
+  scene([&](tb::Scene& s) {
+    v = &jeep(s, "jeep", 0.3f);
+    v->object().set_local_rotation(tb::quat_from_euler_degrees({0.0f, 90.0f, 0.0f}));  // across the rails
+    car = &s.add_object("trainleft_1");
+    car->set_local_position(Vec3(0.0f, 0.0f, -12.0f));
+    auto& b = car->add<tb::PhysicsBody>();
+    author(b, "mass", 20000.0f);
+    author(b, "kinematic", true);
+    auto& c = car->add<tb::Collider>();
+    author(c, "size", size);
+    author(c, "center", Vec3(0.0f, 0.5f * size.y, 0.0f));
+  });
+  seconds(1.0);
+  const Vec3 start = v->object().world_position();
+  // 10 m/s along the rails, through where the jeep stands.
+  for (int i = 0; i < 3 * test::steps_per_second; ++i) {
+    car->set_world_position(car->world_position() + Vec3(0.0f, 0.0f, 10.0f * static_cast<float>(test::step)));
+    frames(1, test::step);
+    ASSERT_FALSE(inside(*car, size, v->object().world_position() + Vec3(0.0f, 1.0f, 0.0f))) << "step " << i;
+  }
+  EXPECT_GT(v->object().world_position().z, start.z + 10.0f) << "pushed ahead of the car";
+  EXPECT_GT(v->object().world_position().z, car->world_position().z) << "never through it";
+}
 
 }  // namespace
