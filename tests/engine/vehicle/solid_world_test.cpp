@@ -2,6 +2,9 @@
 // tree or a fence, and the fence's section breaks off, falls and lies on the ground; a
 // moving train car pushes the jeep.
 #include <cmath>
+#include <optional>
+
+#include "tests/support/allocations.h"
 
 #include "tests/engine/vehicle/vehicle_fixture.h"
 
@@ -68,6 +71,11 @@ TEST_P(SolidWorld, At200TheJeepIsNeverInsideWhatItHits) {
   v->body()->set_velocity(Vec3(0.0f, 0.0f, GetParam().kmh * tb::mps_per_kmh));
   v->set_inputs(1.0f, 0.0f, 0.0f);
   const Vec3 box_lift = GetParam().kind == HitCase::ambulance ? Vec3(0.0f, 0.4f, 0.0f) : Vec3(0.0f);
+  // A section breaking off allocates nothing (the journal off: its sink is the test's).
+  const bool fence = GetParam().kind == HitCase::fence;
+  if (fence) world.journal().attach(nullptr);
+  std::optional<test::CountAllocations> counter;
+  if (fence) counter.emplace();
   for (int i = 0; i < 3 * test::steps_per_second; ++i) {
     frames(1, test::step);
     const Vec3 centre = v->object().world_position() + Vec3(0.0f, 1.0f, 0.0f);
@@ -77,7 +85,9 @@ TEST_P(SolidWorld, At200TheJeepIsNeverInsideWhatItHits) {
       ASSERT_LT(glm::dot(centre - other->world_position(), Vec3(0.0f, 0.0f, 1.0f)), 0.0f) << "step " << i;
     }
   }
-  if (GetParam().kind == HitCase::fence) {
+  if (fence) {
+    EXPECT_EQ(counter->count(), 0);
+    counter.reset();
     EXPECT_FALSE(other->find<tb::PhysicsBody>()->kinematic()) << "broken off";
     EXPECT_GT(v->object().world_position().z, ahead + 10.0f) << "the jeep drove through";
     seconds(6.0);
