@@ -23,4 +23,11 @@ float suspension_load(const SpringSetup& setup, float compression, float previou
   return std::clamp(load, 0.0f, share * -gravity_y * max_load_g);
 }
 
+Vec3 spring_direction(const Vec3& normal, const Vec3& up, const Vec3& travel) {
+  const float against = glm::dot(normal, travel);
+  if (against >= 0.0f) return normal;
+  const float t = std::clamp((0.9f - glm::dot(normal, up)) / 0.15f, 0.0f, 1.0f);
+  return glm::normalize(normal - travel * (against * t * t * (3.0f - 2.0f * t)));
+}
+
 }  // namespace tb

@@ -232,6 +232,34 @@ void VehicleController::physics_step(float step) {
   drive_wheels(*b, step);
 }
 
+void VehicleController::probe_wheels(PhysicsBody& b, const Pose& pose, float share, float step) {
+  const Vec3 up = pose.rotation * world_up;
+  for (const Ref<VehicleWheel>& ref : wheels_) {
+    VehicleWheel* wheel = ref.get();
+    if (wheel == nullptr) continue;
+    const float rest = std::max(wheel->rest_length_, 0.01f);
+    const float radius = std::max(wheel->radius_, 0.01f);
+    // The spring's top sits so that at rest the wheel's centre is where it was authored.
+    const float sag = spring_sag(wheel->stiffness_, rest);
+    const Vec3 top_point = pose.position + pose.rotation * (wheel->mount_ + world_up * (rest - sag));
+    const float reach = rest + radius;
+    const WheelHit hit = cast_wheel(world(), b, top_point, top_point - up * reach);
+    if (!hit.hit) {
+      wheel->compression_ = 0.0f;
+      wheel->contact_ = false;
+      wheel->load_ = 0.0f;
+      continue;
+    }
+    const float compression = std::max(rest - (hit.fraction * reach - radius), 0.0f);
+    const SpringSetup spring{wheel->stiffness_, wheel->damping_, wheel->travel_};
+    wheel->load_ = suspension_load(spring, compression, wheel->compression_, step, share);
+    wheel->compression_ = compression;
+    wheel->contact_ = true;
+    wheel->contact_point_ = hit.point;
+    wheel->contact_normal_ = hit.normal;
+  }
+}
+
 void VehicleController::drive_wheels(PhysicsBody& b, float step) {
   SceneObject& o = object();
   const Pose pose = o.world_pose();
@@ -269,36 +297,14 @@ void VehicleController::drive_wheels(PhysicsBody& b, float step) {
   const Terrain* ground = live_terrain(world());
 
   // The probe and the springs first: the drive is split by what each axle carries.
+  probe_wheels(b, pose, share, step);
   float axle_load[2] = {0.0f, 0.0f};  // steered, then the others
   int axle_wheels[2] = {0, 0};
   for (const Ref<VehicleWheel>& ref : wheels_) {
-    VehicleWheel* wheel = ref.get();
-    if (wheel == nullptr) continue;
-    const float rest = std::max(wheel->rest_length_, 0.01f);
-    const float radius = std::max(wheel->radius_, 0.01f);
-    // The spring's top sits so that at rest the wheel's centre is where it was authored.
-    const float sag = spring_sag(wheel->stiffness_, rest);
-    const Vec3 top_point = pose.position + pose.rotation * (wheel->mount_ + world_up * (rest - sag));
-    const float reach = rest + radius;
-    const WheelHit hit = cast_wheel(world(), b, top_point, top_point - up * reach);
-    if (!hit.hit) {
-      wheel->compression_ = 0.0f;
-      wheel->contact_ = false;
-      wheel->load_ = 0.0f;
-      continue;
-    }
-    const float compression = std::max(rest - (hit.fraction * reach - radius), 0.0f);
-    const SpringSetup spring{wheel->stiffness_, wheel->damping_, wheel->travel_};
-    wheel->load_ = suspension_load(spring, compression, wheel->compression_, step, share);
-    wheel->compression_ = compression;
-    wheel->contact_ = true;
-    wheel->contact_point_ = hit.point;
-    wheel->contact_normal_ = hit.normal;
+    const VehicleWheel* wheel = ref.get();
+    if (wheel == nullptr || !wheel->contact_) continue;
     axle_load[wheel->steers_ ? 0 : 1] += wheel->load_;
-  }
-  for (const Ref<VehicleWheel>& ref : wheels_) {
-    if (const VehicleWheel* wheel = ref.get(); wheel != nullptr && wheel->contact_)
-      ++axle_wheels[wheel->steers_ ? 0 : 1];
+    ++axle_wheels[wheel->steers_ ? 0 : 1];
   }
   const float pulling = front_drive * axle_load[0] + rear_drive * axle_load[1];
 
@@ -342,15 +348,7 @@ void VehicleController::drive_wheels(PhysicsBody& b, float step) {
     tyre.traction = wheel->traction();
     tyre.side_grip = wheel->side_grip();
     const TyreForces out = tyre_forces(tyre);
-    // The spring pushes along the ground's normal, except that a face steeper than about
-    // 30 degrees met head on lifts the wheel over it, as a strut's travel does, rather
-    // than firing the jeep back off it: its part against the motion is dropped.
-    Vec3 push = n;
-    const float facing = glm::dot(n, heading) * (ahead < 0.0f ? -1.0f : 1.0f);
-    if (facing < 0.0f) {
-      const float t = std::clamp((0.9f - glm::dot(n, up)) / 0.15f, 0.0f, 1.0f);
-      push = glm::normalize(n - heading * ((ahead < 0.0f ? -1.0f : 1.0f) * facing * t * t * (3.0f - 2.0f * t)));
-    }
+    const Vec3 push = spring_direction(n, up, ahead < 0.0f ? -heading : heading);
     b.add_force_at(push * wheel->load_, point);
     // The tyre forces act nearer the height of the centre of mass than the ground is,
     // as anti-roll bars and geometry make them: the body leans into a turn and pitches

@@ -80,6 +80,8 @@ class VehicleController final : public Component {
   bool check_authored(std::string& field, std::string& message) const;
 
   void physics_step(float step);
+  // Each wheel's ground and spring load this step (kept on the wheel).
+  void probe_wheels(PhysicsBody& body, const Pose& pose, float share, float step);
   void drive_wheels(PhysicsBody& body, float step);
   void resolve();
 

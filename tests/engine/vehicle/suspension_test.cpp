@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 TEST(Suspension, LoadFromCompression) {
@@ -26,6 +28,35 @@ TEST(Suspension, LoadFromCompression) {
   }
   EXPECT_NEAR(tb::spring_sag(100.0f, 0.3f), 0.0981f, 1e-4f);
   EXPECT_NEAR(tb::spring_sag(10.0f, 0.3f), 0.3f, 1e-6f) << "a soft spring sits on its rest length";
+}
+
+TEST(Suspension, PushesAlongTheGroundUnlessAStepStandsInTheWay) {
+  using tb::Vec3;
+  const Vec3 up(0.0f, 1.0f, 0.0f);
+  const Vec3 ahead(0.0f, 0.0f, 1.0f);
+  const auto tilted = [](float degrees, Vec3 towards) {
+    const float a = glm::radians(degrees);
+    return Vec3(0.0f, std::cos(a), 0.0f) + towards * std::sin(a);
+  };
+  const struct {
+    const char* what;
+    Vec3 normal, travel, push;
+  } cases[] = {
+      {"flat ground", up, ahead, up},
+      {"a 20 degree slope ahead: along its normal", tilted(20.0f, -ahead), ahead, tilted(20.0f, -ahead)},
+      {"a slope falling away ahead: along its normal", tilted(45.0f, ahead), ahead, tilted(45.0f, ahead)},
+      {"a side slope: along its normal", tilted(45.0f, Vec3(1.0f, 0.0f, 0.0f)), ahead,
+       tilted(45.0f, Vec3(1.0f, 0.0f, 0.0f))},
+      {"a 45 degree step ahead: straight up", tilted(45.0f, -ahead), ahead, up},
+      {"the same step behind a jeep backing onto it", tilted(45.0f, ahead), -ahead, up},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Vec3 push = tb::spring_direction(c.normal, up, c.travel);
+    EXPECT_NEAR(push.x, c.push.x, 1e-4f);
+    EXPECT_NEAR(push.y, c.push.y, 1e-4f);
+    EXPECT_NEAR(push.z, c.push.z, 1e-4f);
+  }
 }
 
 }  // namespace
