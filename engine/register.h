@@ -11,7 +11,7 @@ class World;
 void register_engine_components(ComponentRegistry& registry);
 
 /// Registers the engine's components in world's registry and adds its services and
-/// systems. Within a physics step vehicles set their velocities before the physics
+/// systems. Within a physics step vehicles add their wheels' forces before the physics
 /// system integrates and finds zone contacts; in the motion step tweens and paths
 /// move objects before effects, audio and cameras read them.
 void install_engine(World& world);

@@ -262,10 +262,15 @@ SCENERY = {1:[("tree",0.6),("rock",0.4)], 2:[("tree",0.5),("hut",0.2),("fence",0
            7:[("fence",0.5),("hut",0.2),("rock",0.3)], 8:[("tree",0.9),("rock",0.1)], 9:[("rock",0.8),("tree",0.2)],
            10:[("hut",0.3),("rock",0.3),("tree",0.4)]}
 # Each kind: its collider (width, height, depth in metres), its model and colour, and how
-# far its centre keeps from anything else (metres).
+# far its centre keeps from anything else (metres). A fence's section stands solid until a
+# vehicle hits it hard enough (FENCE_BREAK_IMPULSE, newton seconds: the jeep at about
+# 6 km/h head on, or a glancing blow at speed), then breaks off and falls; trees, rocks and
+# huts stay where they are.
 OBSTACLES = {"tree":((0.8,9.0,0.8),"tree","#4F7942",2.0), "rock":((2.2,1.4,1.8),"rock","#8C8C8C",2.0),
              "fence":((6.0,1.2,0.3),"fence","#8B6B4A",4.0), "hut":((5.0,3.5,4.0),"hut","#A0522D",4.5)}
 OBSTACLE_COUNT = 60
+FENCE_MASS = 120.0
+FENCE_BREAK_IMPULSE = 2500.0
 CLEAR_OF_TRACK = 12.0   # metres from the route's middle: past the track, its bank and a margin
 CLEAR_OF_STORY = 8.0    # metres from every object of the level's story and from their routes
 
@@ -325,9 +330,11 @@ def obstacles(n, kids):
     objs=[]
     for k,(kind,pos,_room,turn) in enumerate(out):
         size,mesh,colour,_=OBSTACLES[kind]
-        objs.append(obj(f"{kind}{k+1}", pos=pos, rot=[0.0,turn,0.0], comps=[
-            {"type":"Collider","size":list(size),"center":[0.0,size[1]/2,0.0]},
-            {"type":"Renderer","mesh":mesh,"color":colour}]))
+        comps=[{"type":"Collider","size":list(size),"center":[0.0,size[1]/2,0.0]},
+               {"type":"Renderer","mesh":mesh,"color":colour}]
+        if kind=="fence":
+            comps.insert(0,{"type":"PhysicsBody","mass":FENCE_MASS,"kinematic":True,"breakImpulse":FENCE_BREAK_IMPULSE})
+        objs.append(obj(f"{kind}{k+1}", pos=pos, rot=[0.0,turn,0.0], comps=comps))
     return obj("Obstacles", children=objs)
 
 def level_group(n):

@@ -54,11 +54,12 @@ def level4_objects():
               "tyres":[f"Levels/Level4/checkpoint/stuckJeepTyre{k+1}" for k in range(4)]}],
               children=[obj("stuckJeep", comps=[{"type":"Renderer","mesh":"jeep","color":"#7A7A52"}]), spray]+tyres)
     # The towed jeep stands where the stuck one did, a body of its own on a joint: a
-    # tow bar from the player's rear hitch to its front one, the chain's length apart.
+    # chain from the player's rear hitch to its front one, slack until it is pulled taut
+    # with the jeeps at most TOW_LENGTH apart.
     hitch=[0,0.6,-2.0]
     towed=obj("objects", shown=False, pos=stuck_pos, rot=[0,yaw,0], comps=[
               {"type":"Joint","bodyA":"Player","bodyB":"Levels/Level4/objects/towedJeep",
-               "anchorA":hitch,"anchorB":[0,0.6,round(TOW_LENGTH-2.0,3)]}],
+               "anchorA":hitch,"anchorB":[0,0.6,2.0],"length":round(TOW_LENGTH-4.0,3)}],
               children=[obj("towedJeep", comps=[
                   {"type":"PhysicsBody","mass":1500,"drag":0.3,"interpolation":1},
                   {"type":"Collider","size":[1.8,1.2,4.0],"center":[0,1.0,0]},

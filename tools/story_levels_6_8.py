@@ -97,10 +97,17 @@ def transfer_shot6():
 # point (-442.061, 10.84, -159.745) stands beside the route, 14 m left of it at z 60.
 TRAINS7 = [round(-14.0 + 442.061, 3), -10.84, round(60.0 + 159.745, 3)]
 
+# Each car is solid: a kinematic body the tween moves, pushing whatever stands in its way.
+def train_car(name, pos, colour):
+    return obj(name, pos=pos, comps=[
+        {"type":"PhysicsBody","mass":20000,"kinematic":True},
+        {"type":"Collider","size":[2.8,3.4,6.6],"center":[0,1.7,0]},
+        {"type":"Renderer","mesh":"train_car","color":colour}])
+
 def level7_objects():
     return [obj("trains7", pos=TRAINS7, children=[
-        obj("trainleft_1", pos=[-442.061, 10.84, -159.745 - 25.0], comps=[{"type":"Renderer","mesh":"train_car","color":"#7D2E2E"}]),
-        obj("trainleft_2", pos=[-442.103, 10.815, -160.245 - 32.0], comps=[{"type":"Renderer","mesh":"train_car","color":"#2E4E7D"}])])]
+        train_car("trainleft_1", [-442.061, 10.84, -159.745 - 25.0], "#7D2E2E"),
+        train_car("trainleft_2", [-442.103, 10.815, -160.245 - 32.0], "#2E4E7D")])]
 
 def level8_objects():
     """The plane, 25 m right of the route; its loose parts are held until the story lets them go."""

@@ -18,6 +18,7 @@ void PhysicsBody::describe(Describe<PhysicsBody>& d) {
   d.field("useGravity", &PhysicsBody::use_gravity_);
   d.field("interpolation", &PhysicsBody::interpolation_);
   d.field("constraints", &PhysicsBody::constraints_);
+  d.field("breakImpulse", &PhysicsBody::break_impulse_, FloatRange{0.0f, 100000.0f, true});
   d.check([](const PhysicsBody& c) -> std::optional<FieldError> {
     FieldError e;
     if (c.check_authored(e.field, e.message)) return std::nullopt;

@@ -2,7 +2,10 @@
 // A physics body: a rigid body of Bullet's world that moves its object under gravity,
 // drag, the ground and the other bodies, unless it is kinematic. Its solid colliders
 // (non-trigger, on its object and below it) are its shape; its centre of mass is their
-// volume-weighted middle. Vehicles drive bodies through their velocity each physics step.
+// volume-weighted middle. Vehicles push their bodies with their wheels' forces each
+// physics step. A kinematic body authored with a break impulse (a fence's section)
+// stands solid until a moving body hits it that hard: then it is let loose, falls and
+// lies where it lands.
 #include <cstdint>
 #include <vector>
 
@@ -32,7 +35,9 @@ class PhysicsBody final : public Component {
   TB_COMPONENT(PhysicsBody)
   /// Authored fields: "mass" (kg, default 1), "drag" (linear drag, default 0),
   /// "angularDrag" (default 0.05), "kinematic" (default false), "useGravity"
-  /// (default true), "interpolation" (0 none, 1 interpolate), "constraints" (mask).
+  /// (default true), "interpolation" (0 none, 1 interpolate), "constraints" (mask),
+  /// "breakImpulse" (newton seconds, more than 0 and at most 100000; default none: it
+  /// never breaks).
   static void describe(Describe<PhysicsBody>& d);
 
   float mass() const { return mass_; }
@@ -53,6 +58,10 @@ class PhysicsBody final : public Component {
   std::int32_t constraints() const { return constraints_; }
   void set_constraints(std::int32_t mask);
   bool uses_gravity() const { return use_gravity_; }
+  /// The hit (newton seconds, summed over one step's contacts with one moving body)
+  /// that lets a kinematic body loose: it turns dynamic, journaled as any change of
+  /// "kinematic". 0: it never breaks.
+  float break_impulse() const { return break_impulse_; }
 
   /// World-space velocity in m/s.
   const Vec3& velocity() const { return velocity_; }
@@ -91,6 +100,7 @@ class PhysicsBody final : public Component {
   bool use_gravity_ = true;
   Interpolation interpolation_ = Interpolation::none;
   std::int32_t constraints_ = 0;
+  float break_impulse_ = 0.0f;
   Vec3 velocity_{0.0f};
   Vec3 angular_velocity_{0.0f};
   bool grounded_ = false;

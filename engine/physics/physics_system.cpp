@@ -62,7 +62,12 @@ void PhysicsSystem::hold_joints() {
     JointLink* link = j->link_;
     if (link == nullptr) continue;
     const bool both = link->a->in_world && link->b->in_world && link->a->body->active_ && link->b->body->active_;
+    if (both && j->length_ > 0.0f) pull_taut(*link, j->length_);
     if (link->in_world == both) continue;
+    if (j->length_ > 0.0f) {
+      link->in_world = both;  // a chain: no constraint of Bullet's, the pull above
+      continue;
+    }
     if (both) {
       link->constraint->setPivotA(to_bt(j->anchor_a_ - link->a->centre));
       link->constraint->setPivotB(to_bt(j->anchor_b_ - link->b->centre));
@@ -72,6 +77,31 @@ void PhysicsSystem::hold_joints() {
     }
     link->in_world = both;
   }
+}
+
+void PhysicsSystem::pull_taut(JointLink& link, float length) {
+  // Once per step before Bullet's: an impulse along the chain takes out whatever would
+  // stretch it past its length (and a fifth of any stretch a step), nothing while slack.
+  btRigidBody& a = *link.a->rigid;
+  btRigidBody& b = *link.b->rigid;
+  const btVector3 pa = a.getWorldTransform() * to_bt(link.joint->anchor_a_ - link.a->centre);
+  const btVector3 pb = b.getWorldTransform() * to_bt(link.joint->anchor_b_ - link.b->centre);
+  const btVector3 d = pb - pa;
+  const btScalar stretched = d.length();
+  if (stretched <= length || stretched < 1e-6f) return;
+  const btVector3 n = d / stretched;  // from A's end to B's
+  const btVector3 ra = pa - a.getCenterOfMassPosition();
+  const btVector3 rb = pb - b.getCenterOfMassPosition();
+  const btScalar apart = (b.getVelocityInLocalPoint(rb) - a.getVelocityInLocalPoint(ra)).dot(n);
+  const btScalar stiffness = a.computeImpulseDenominator(pa, n) + b.computeImpulseDenominator(pb, n);
+  if (stiffness <= 0.0f) return;
+  constexpr btScalar correction = 0.2f;
+  const btScalar impulse = (apart + correction * (stretched - length) / step_) / stiffness;
+  if (impulse <= 0.0f) return;
+  a.activate();
+  b.activate();
+  a.applyImpulse(n * impulse, ra);
+  b.applyImpulse(-n * impulse, rb);
 }
 
 void PhysicsSystem::make_joint(Joint& joint) {
@@ -110,6 +140,7 @@ void PhysicsSystem::physics_step(double step) {
   // Moving bodies calls no script, so the lists cannot change under these loops.
   for (StaticLink* s : statics_) BodyLinks::follow_static(*bullet_, *s);
   for (PhysicsBody* b : bodies_) push(*b->link_, h);
+  step_ = h;
   hold_joints();
   bullet_->dynamics().stepSimulation(h, 0);
   for (PhysicsBody* b : bodies_) pull(*b->link_);
@@ -224,6 +255,21 @@ SceneObject* object_of(const btCollisionObject& o) {
   return nullptr;
 }
 
+// A kinematic body with a break impulse hit that hard by a moving one is let loose.
+void break_loose(const btCollisionObject& a, const btCollisionObject& b, float impulse) {
+  auto body_of_object = [](const btCollisionObject& o) -> PhysicsBody* {
+    return o.getUserIndex() == BodyLinks::body_index ? static_cast<const BodyLink*>(o.getUserPointer())->body : nullptr;
+  };
+  PhysicsBody* pa = body_of_object(a);
+  PhysicsBody* pb = body_of_object(b);
+  if (pa == nullptr || pb == nullptr) return;  // the ground or a static collider never breaks one
+  for (auto [held, hitter] : {std::pair{pa, pb}, std::pair{pb, pa}}) {
+    if (held->kinematic() && held->break_impulse() > 0.0f && !hitter->kinematic() && impulse >= held->break_impulse()) {
+      held->set_kinematic(false);  // re-entered in Bullet as a dynamic body next step
+    }
+  }
+}
+
 }  // namespace
 
 void PhysicsSystem::find_supports() {
@@ -237,6 +283,7 @@ void PhysicsSystem::find_supports() {
       float impulse = 0.0f;
       for (int k = 0; k < m.getNumContacts(); ++k) impulse += m.getContactPoint(k).getAppliedImpulse();
       note_hit(object_of(*m.getBody0()), object_of(*m.getBody1()), impulse);
+      break_loose(*m.getBody0(), *m.getBody1(), impulse);
     }
     for (int k = 0; k < m.getNumContacts(); ++k) {
       const btManifoldPoint& p = m.getContactPoint(k);

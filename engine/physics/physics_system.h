@@ -80,6 +80,8 @@ class PhysicsSystem final : public FrameSystem, public Service {
   void add(Joint& joint);
   void remove(Joint& joint);
   void hold_joints();
+  // A chain joint's pull this step, when it is taut.
+  void pull_taut(JointLink& link, float length);
   void make_joint(Joint& joint);
   void body_changed(PhysicsBody& body);  // kinematic flag: re-entered at the next step
 
@@ -96,6 +98,7 @@ class PhysicsSystem final : public FrameSystem, public Service {
 
   World& world_;
   std::unique_ptr<BulletWorld> bullet_;
+  float step_ = 0.02f;                // seconds of the physics step under way
   std::vector<PhysicsBody*> bodies_;  // live bodies, in the order they went live
   std::vector<StaticLink*> statics_;  // live static colliders, in the order they went live
   std::vector<std::unique_ptr<BodyLink>> body_links_;

@@ -11,7 +11,7 @@ void register_vehicle(ComponentRegistry& registry);
 
 /// Adds the vehicle system to the world (as a service and a frame system) and the
 /// drive input service. Call it before the physics system is added: vehicles must
-/// set their bodies' velocities before physics moves them. A second call does nothing.
+/// push their bodies before physics moves them. A second call does nothing.
 void install_vehicle(World& world);
 
 }  // namespace tb

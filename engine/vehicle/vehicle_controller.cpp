@@ -9,6 +9,9 @@
 #include "engine/physics/physics_system.h"
 #include "engine/physics/shapes.h"
 #include "engine/physics/terrain.h"
+#include "engine/vehicle/drivetrain.h"
+#include "engine/vehicle/suspension.h"
+#include "engine/vehicle/tyre.h"
 #include "engine/vehicle/vehicle_system.h"
 #include "engine/vehicle/vehicle_wheel.h"
 #include "engine/vehicle/wheel_ray.h"
@@ -17,43 +20,20 @@ namespace tb {
 
 namespace {
 
-// How much faster than the ground a wheel with no traction at all spins at full
-// throttle, m/s at the rim: enough to read as spinning on screen.
+// The most a spinning wheel runs ahead of the ground at full throttle, m/s at the rim:
+// enough to read as spinning on screen.
 constexpr float free_spin_speed = 12.0f;
 
 const Vec3 world_up(0.0f, 1.0f, 0.0f);
 
-// The gearbox: the force at the wheels grows as the top speed falls, from a third
-// at 180 km/h and more (the 4x4 high range) to one and a half times at 40 km/h.
-constexpr float gear_reference_kmh = 60.0f;
-constexpr float lowest_gear = 1.0f / 3.0f;
-constexpr float highest_gear = 1.5f;
-constexpr float tyre_friction = 0.8f;         // of a tyre on a dirt road, times its load
-constexpr float rolling_resistance = 0.015f;  // times the load, on firm ground
-constexpr float light_mud_resistance = 0.06f;
-// Deep mud: a quarter of the load. The 4x4 high range's long gear (a fifth of a g at the
-// wheels) cannot turn its wheels through it; the low range's short one (six tenths) can.
-constexpr float deep_mud_resistance = 0.25f;
-constexpr float water_resistance = 0.12f;  // times the load per metre of water at the wheel
-
-// What the ground under a wheel asks to roll through it, times the wheel's load.
-float resistance_of(const Terrain* ground, const Vec3& at) {
-  if (ground == nullptr) return rolling_resistance;
-  switch (ground->surface_at(at.x, at.z)) {
-    case Surface::mud:
-      return deep_mud_resistance;
-    case Surface::light_mud:
-      return light_mud_resistance;
-    case Surface::water:
-      return rolling_resistance + water_resistance * std::clamp(ground->water_level() - at.y, 0.0f, 1.0f);
-    default:
-      return rolling_resistance;
-  }
-}
 constexpr float side_response = 0.5f;   // share of a sideways slide the tyres take out in one step
-constexpr float bump_stop = 10.0f;      // times the spring, past the travel
 constexpr float roll_influence = 0.2f;  // of the tyre forces' lever about the centre of mass
-constexpr float max_load_g = 20.0f;     // the most a spring and its bump stop carry, in g
+// The drive's split between the axles, times the load each axle carries (the locked
+// centre of a 4x4: the axle that bites pulls), shared evenly by an axle's wheels so
+// that the load on the outer wheels in a bend does not turn the jeep further. The
+// rear's larger share lets the tail step out under power on a slippery bend.
+constexpr float front_drive = 0.9f;
+constexpr float rear_drive = 1.1f;
 
 // The object's heading on the ground plane; false when it points straight up or down.
 bool flat_heading(const SceneObject& o, Vec3& out) {
@@ -83,7 +63,6 @@ void VehicleController::describe(Describe<VehicleController>& d) {
   d.field("acceleration", &VehicleController::acceleration_, FloatRange{0.0f, 1000.0f});
   d.field("braking", &VehicleController::braking_, FloatRange{0.0f, 1000.0f});
   d.field("maxSteerAngle", &VehicleController::max_steer_degrees_, FloatRange{0.0f, 90.0f});
-  d.field("maxTurnRate", &VehicleController::max_turn_rate_, FloatRange{0.0f, 3600.0f});
   d.field("cornering", &VehicleController::cornering_, FloatRange{0.0f, 1000.0f});
   d.field("wheelbase", &VehicleController::wheelbase_, FloatRange{0.0f, 100.0f});
   d.check([](const VehicleController& c) -> std::optional<FieldError> {
@@ -123,7 +102,6 @@ VehicleTuning VehicleController::tuning() const {
   t.acceleration = acceleration_;
   t.braking = braking_;
   t.max_steer_degrees = max_steer_degrees_;
-  t.max_turn_rate = max_turn_rate_;
   t.cornering = cornering_;
   t.wheelbase = wheelbase_;
   return t;
@@ -165,14 +143,10 @@ Grip VehicleController::grip() const {
 }
 
 bool VehicleController::check_authored(std::string& field, std::string& message) const {
-  const std::pair<const char*, float> values[] = {{"topSpeed", top_speed_kmh_},
-                                                  {"reverseSpeed", reverse_speed_kmh_},
-                                                  {"acceleration", acceleration_},
-                                                  {"braking", braking_},
-                                                  {"maxSteerAngle", max_steer_degrees_},
-                                                  {"maxTurnRate", max_turn_rate_},
-                                                  {"cornering", cornering_},
-                                                  {"wheelbase", wheelbase_}};
+  const std::pair<const char*, float> values[] = {
+      {"topSpeed", top_speed_kmh_}, {"reverseSpeed", reverse_speed_kmh_},  {"acceleration", acceleration_},
+      {"braking", braking_},        {"maxSteerAngle", max_steer_degrees_}, {"cornering", cornering_},
+      {"wheelbase", wheelbase_}};
   for (const auto& [name, v] : values) {
     if (!std::isfinite(v)) {
       field = name;
@@ -258,6 +232,34 @@ void VehicleController::physics_step(float step) {
   drive_wheels(*b, step);
 }
 
+void VehicleController::probe_wheels(PhysicsBody& b, const Pose& pose, float share, float step) {
+  const Vec3 up = pose.rotation * world_up;
+  for (const Ref<VehicleWheel>& ref : wheels_) {
+    VehicleWheel* wheel = ref.get();
+    if (wheel == nullptr) continue;
+    const float rest = std::max(wheel->rest_length_, 0.01f);
+    const float radius = std::max(wheel->radius_, 0.01f);
+    // The spring's top sits so that at rest the wheel's centre is where it was authored.
+    const float sag = spring_sag(wheel->stiffness_, rest);
+    const Vec3 top_point = pose.position + pose.rotation * (wheel->mount_ + world_up * (rest - sag));
+    const float reach = rest + radius;
+    const WheelHit hit = cast_wheel(world(), b, top_point, top_point - up * reach);
+    if (!hit.hit) {
+      wheel->compression_ = 0.0f;
+      wheel->contact_ = false;
+      wheel->load_ = 0.0f;
+      continue;
+    }
+    const float compression = std::max(rest - (hit.fraction * reach - radius), 0.0f);
+    const SpringSetup spring{wheel->stiffness_, wheel->damping_, wheel->travel_};
+    wheel->load_ = suspension_load(spring, compression, wheel->compression_, step, share);
+    wheel->compression_ = compression;
+    wheel->contact_ = true;
+    wheel->contact_point_ = hit.point;
+    wheel->contact_normal_ = hit.normal;
+  }
+}
+
 void VehicleController::drive_wheels(PhysicsBody& b, float step) {
   SceneObject& o = object();
   const Pose pose = o.world_pose();
@@ -268,23 +270,19 @@ void VehicleController::drive_wheels(PhysicsBody& b, float step) {
   const float mass = std::max(b.mass(), 1.0f);
   const auto count = static_cast<float>(std::max<std::size_t>(wheels_.size(), 1));
   const float share = mass / count;  // kilograms each wheel carries
-  Vec3 heading;
+  Vec3 heading(0.0f);
   const float ahead = flat_heading(o, heading) ? glm::dot(v, heading) : 0.0f;  // m/s
 
-  const float top = std::max(top_speed_kmh_, 0.0f) * mps_per_kmh;
-  const float reverse = std::clamp(reverse_speed_kmh_, 0.0f, std::max(top_speed_kmh_, 0.0f)) * mps_per_kmh;
-  // The gearbox: a lower top speed is a shorter gear, more force at the wheels.
-  const float gear = std::clamp(gear_reference_kmh / std::max(top_speed_kmh_, 1.0f), lowest_gear, highest_gear);
-  // Newtons over all wheels along the heading, never more than what brings the speed
-  // to the top (or reverse) speed within this step; above it (a top speed lowered in
-  // deep water) the drive slows the jeep at the braking rate down to it.
-  const float to_top = mass * (top - ahead) / step;
-  const float to_reverse = mass * (-reverse - ahead) / step;
-  float drive = 0.0f;
-  if (engine_running_ && throttle_ > 0.0f) drive = std::min(throttle_ * mass * acceleration_ * gear, to_top);
-  if (engine_running_ && throttle_ < 0.0f) drive = std::max(throttle_ * mass * acceleration_ * gear, to_reverse);
-  if (ahead > top) drive = std::max(-mass * braking_, to_top);
-  if (ahead < -reverse) drive = std::min(mass * braking_, to_reverse);
+  DriveInput in;
+  in.throttle = throttle_;
+  in.engine_running = engine_running_;
+  in.top_speed_kmh = top_speed_kmh_;
+  in.reverse_speed_kmh = reverse_speed_kmh_;
+  in.acceleration = acceleration_;
+  in.braking = braking_;
+  in.ahead = ahead;
+  in.step = step;
+  const float drive = mass * drive_acceleration(in);  // newtons over all wheels
 
   // Steering eases off with speed so that a full lock never asks more than the
   // cornering limit of the tyres.
@@ -298,69 +296,70 @@ void VehicleController::drive_wheels(PhysicsBody& b, float step) {
   const float steer = steering_ * lock;
   const Terrain* ground = live_terrain(world());
 
+  // The probe and the springs first: the drive is split by what each axle carries.
+  probe_wheels(b, pose, share, step);
+  float axle_load[2] = {0.0f, 0.0f};  // steered, then the others
+  int axle_wheels[2] = {0, 0};
+  for (const Ref<VehicleWheel>& ref : wheels_) {
+    const VehicleWheel* wheel = ref.get();
+    if (wheel == nullptr || !wheel->contact_) continue;
+    axle_load[wheel->steers_ ? 0 : 1] += wheel->load_;
+    ++axle_wheels[wheel->steers_ ? 0 : 1];
+  }
+  const float pulling = front_drive * axle_load[0] + rear_drive * axle_load[1];
+
   for (const Ref<VehicleWheel>& ref : wheels_) {
     VehicleWheel* wheel = ref.get();
     if (wheel == nullptr) continue;
-    const float stiffness = std::max(wheel->stiffness_, 1.0f);
-    const float rest = std::max(wheel->rest_length_, 0.01f);
-    const float radius = std::max(wheel->radius_, 0.01f);
-    // The spring's top sits so that at rest the wheel's centre is where it was authored.
-    const float sag = std::min(-gravity_y / stiffness, rest);
-    const Vec3 top_point = pose.position + pose.rotation * (wheel->mount_ + world_up * (rest - sag));
-    const float reach = rest + radius;
-    const WheelHit hit = cast_wheel(world(), b, top_point, top_point - up * reach);
     const float wheel_steer = wheel->steers_ ? steer : 0.0f;
-    if (!hit.hit) {
-      wheel->compression_ = 0.0f;
-      wheel->contact_ = false;
+    if (!wheel->contact_) {
       wheel->roll(wheel->rim_speed_, wheel_steer, step);
       continue;
     }
-    const float compression = std::max(rest - (hit.fraction * reach - radius), 0.0f);
-    const float rate = (compression - wheel->compression_) / step;
-    float load = share * (stiffness * compression + std::max(wheel->damping_, 0.0f) * rate);
-    if (compression > wheel->travel_) load += share * stiffness * bump_stop * (compression - wheel->travel_);
-    // Never more than a hard landing asks: a jeep that a script puts with its wheels in
-    // the ground (a tween carrying it through a hill) is lifted out, not fired off.
-    load = std::clamp(load, 0.0f, share * -gravity_y * max_load_g);
-    wheel->compression_ = compression;
-    wheel->contact_ = true;
-
-    const Vec3& n = hit.normal;
+    const Vec3& n = wheel->contact_normal_;
+    const Vec3& point = wheel->contact_point_;
     const float a = glm::radians(wheel_steer);
     const Vec3 f0 = pose.rotation * Vec3(std::sin(a), 0.0f, std::cos(a));
     Vec3 f = f0 - n * glm::dot(n, f0);
     const float fl = glm::length(f);
     f = fl > 1e-5f ? f / fl : f0;
     const Vec3 s = glm::cross(n, f);
-    const Vec3 vp = v + glm::cross(w, hit.point - com);
+    const Vec3 vp = v + glm::cross(w, point - com);
     const float along = glm::dot(vp, f);
     const float across = glm::dot(vp, s);
 
-    // Brakes and rolling resistance hold like static friction: up to their limit they
-    // take out whatever would move the wheel's share along its heading in this step
-    // (its speed, the drive and the pull of gravity on a slope), so a braked vehicle
-    // parked on a hill stays put instead of creeping down it.
-    const float resist = brake_ * mass * braking_ / count + resistance_of(ground, hit.point) * load;
-    const float hold = -drive / count - share * (along / step + gravity_y * f.y);
-    float longitudinal = drive / count + std::clamp(hold, -resist, resist);
-    const float grip = tyre_friction * load;
-    const float forward_grip = grip * wheel->traction();
-    const bool spinning = std::fabs(longitudinal) > forward_grip;
-    longitudinal = std::clamp(longitudinal, -forward_grip, forward_grip);
-    const float side_grip = grip * wheel->side_grip();
+    Surface surface = Surface::track;
+    float depth = 0.0f;
+    if (ground != nullptr) {
+      surface = ground->surface_at(point.x, point.z);
+      depth = ground->water_level() - point.y;
+    }
+    TyreInput tyre;
+    tyre.load = wheel->load_;
+    const int axle = wheel->steers_ ? 0 : 1;
+    const float axle_share =
+        (axle == 0 ? front_drive : rear_drive) * axle_load[axle] / static_cast<float>(axle_wheels[axle]);
+    tyre.drive = pulling > 0.0f ? drive * axle_share / pulling : 0.0f;
+    tyre.resist = brake_ * mass * braking_ / count + ground_resistance(surface, depth, speed) * wheel->load_;
+    tyre.stop = -share * (along / step + gravity_y * f.y);
     // Sideways the tyres take out a share of the slide each step and, like the brakes,
     // the pull of a slope across them, so a vehicle parked across a hill does not drift.
-    const float lateral = std::clamp(-share * (across * side_response / step + gravity_y * s.y), -side_grip, side_grip);
-    b.add_force_at(n * load, hit.point);
+    tyre.side_stop = -share * (across * side_response / step + gravity_y * s.y);
+    tyre.traction = wheel->traction();
+    tyre.side_grip = wheel->side_grip();
+    const TyreForces out = tyre_forces(tyre);
+    const Vec3 push = spring_direction(n, up, ahead < 0.0f ? -heading : heading);
+    b.add_force_at(push * wheel->load_, point);
     // The tyre forces act nearer the height of the centre of mass than the ground is,
     // as anti-roll bars and geometry make them: the body leans into a turn and pitches
     // under power without tipping over at the grip's limit.
-    const Vec3 lever = hit.point + up * ((1.0f - roll_influence) * glm::dot(com - hit.point, up));
-    b.add_force_at(f * longitudinal + s * lateral, lever);
+    const Vec3 lever = point + up * ((1.0f - roll_influence) * glm::dot(com - point, up));
+    b.add_force_at(f * out.along + s * out.across, lever);
 
-    // A wheel short of grip under throttle spins ahead of the ground.
-    const float slip = spinning && engine_running_ ? throttle_ * (1.0f - wheel->traction()) * free_spin_speed : 0.0f;
+    // A wheel short of grip under throttle spins ahead of the ground, as far as its
+    // forward curve's extremum slip (m/s at the rim) says it must before it bites.
+    const float slip =
+        out.spinning && engine_running_ ? throttle_ * std::min(wheel->forward_slip_, free_spin_speed) : 0.0f;
     wheel->rim_speed_ = along + slip;
     wheel->roll(wheel->rim_speed_, wheel_steer, step);
   }

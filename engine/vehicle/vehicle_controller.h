@@ -1,14 +1,15 @@
 #pragma once
 // A vehicle: the physics body on the same object carried by the VehicleWheel
 // components below it (see vehicle_wheel.h), each physics step before physics moves
-// the body. It keeps the engine-running flag, the top speed and the driver's three
-// inputs. Throttle drives all wheels with mass * acceleration newtons through a
-// gearbox that gives more force for a lower top speed, never past the top (or
-// reverse) speed; the brake and rolling resistance hold the wheels; steering turns
-// the steered wheels, less at speed so as to stay within the cornering limit. The
-// body's drag acts on top (drag 100 holds it in place even at full throttle; drag
-// 0.01 lets it roll on). In the air it only keeps its momentum. A kinematic body is
-// held: it stands where scripts put it.
+// the body. It keeps the engine-running flag, the top speed, the driver's three
+// inputs and its wheels; each step it probes the ground under every wheel, and pushes
+// the body with the springs (suspension.h), the drive (drivetrain.h: the top speed
+// picks the range, never past the top or reverse speed) split by the load each wheel
+// carries, and the brake and the ground's resistance, all within the tyres' grip
+// (tyre.h). Steering turns the steered wheels, less at speed so as to stay within the
+// cornering limit. The body's drag acts on top (drag 100 holds it in place even at
+// full throttle; drag 0.01 lets it roll on). In the air it only keeps its momentum. A
+// kinematic body is held: it stands where scripts put it.
 #include <vector>
 
 #include "engine/core/describe.h"
@@ -24,9 +25,8 @@ class VehicleController final : public Component {
   TB_COMPONENT(VehicleController)
   /// Authored fields: "engineRunning" (default true), "topSpeed" (km/h, default 60),
   /// "reverseSpeed" (km/h, default 25), "acceleration" (m/s², default 6), "braking"
-  /// (m/s², default 12), "maxSteerAngle" (degrees, default 30), "maxTurnRate"
-  /// (degrees/s, default 90), "cornering" (m/s², default 14), "wheelbase" (metres,
-  /// default 2.5).
+  /// (m/s², default 12), "maxSteerAngle" (degrees, default 30), "cornering" (m/s²,
+  /// default 14), "wheelbase" (metres, default 2.5).
   static void describe(Describe<VehicleController>& d);
 
   /// The engine drives only while running; a stopped engine leaves the vehicle to
@@ -80,6 +80,8 @@ class VehicleController final : public Component {
   bool check_authored(std::string& field, std::string& message) const;
 
   void physics_step(float step);
+  // Each wheel's ground and spring load this step (kept on the wheel).
+  void probe_wheels(PhysicsBody& body, const Pose& pose, float share, float step);
   void drive_wheels(PhysicsBody& body, float step);
   void resolve();
 
@@ -89,7 +91,6 @@ class VehicleController final : public Component {
   float acceleration_ = 6.0f;
   float braking_ = 12.0f;
   float max_steer_degrees_ = 30.0f;
-  float max_turn_rate_ = 90.0f;
   float cornering_ = 14.0f;
   float wheelbase_ = 2.5f;
   float throttle_ = 0.0f;

@@ -7,9 +7,11 @@ namespace tb {
 
 namespace {
 
-// The softness of each curve: how far past normal slip the grip halves.
-constexpr float traction_softness = 7.7f;
-constexpr float side_softness = 1.0f;
+// The softness of each curve: how far past normal slip the grip halves. A late peak
+// forward costs little force (the wheel spins up to it, as mud's lugs bite); sideways
+// it lets the tyre slide.
+constexpr float traction_softness = 100.0f;
+constexpr float side_softness = 5.3f;
 
 float grip_from_slip(float slip, float softness) {
   const float s = std::max(slip, normal_extremum_slip);

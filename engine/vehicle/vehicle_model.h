@@ -12,7 +12,6 @@ struct VehicleTuning {
   float acceleration = 6.0f;        ///< m/s² of drive at full throttle in the 60 km/h gear
   float braking = 12.0f;            ///< m/s² of brake at full brake, within the tyres' grip
   float max_steer_degrees = 30.0f;  ///< angle of the steered wheels at full steering, degrees
-  float max_turn_rate = 90.0f;      ///< kept for the authored scenes, degrees/s
   float cornering = 14.0f;          ///< most sideways acceleration steering asks for, m/s²
   float wheelbase = 2.5f;           ///< metres between the axles: with cornering, the lock at speed
 };
@@ -27,11 +26,11 @@ struct Grip {
 inline constexpr float normal_extremum_slip = 0.3f;
 
 /// Traction from the forward friction curve's extremum slip: 1 at 0.3 or below,
-/// about a half at 8, a third at 15. The later a curve peaks, the more the wheel
-/// spins before it bites.
+/// 0.93 at 8, 0.87 at 15. The later a curve peaks, the more the wheel spins before it
+/// bites.
 float traction_from_slip(float forward_extremum_slip);
 /// Side grip from the sideways curve's extremum slip: 1 at 0.3 or below, falling
-/// faster than traction (about 0.26 at 4, 0.14 at 8), so high values slide.
+/// faster than traction (0.6 at 4, 0.42 at 8), so high values slide.
 float side_grip_from_slip(float sideways_extremum_slip);
 
 /// Metres per second in one km/h.

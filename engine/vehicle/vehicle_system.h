@@ -2,14 +2,14 @@
 // The vehicle system: drives every live vehicle once per physics step and moves the
 // follow cameras once per frame. Its slot in the frame's order (frame_order.h) runs
 // before the physics system's: in each step the drivers set their vehicles' inputs,
-// the vehicles set their bodies' velocities, and physics then applies drag and moves
-// the objects.
+// the vehicles push their bodies with their wheels' forces, and physics then applies
+// drag and moves the objects.
 //
 // Each physics step, in this order:
 //   0. vehicles lying on their side or out of the world are put back (vehicle_recovery.h);
 //   1. drive sources (on-screen controls, AI drivers) set their vehicles' inputs,
 //      in the order they went live;
-//   2. vehicles run the driving model and hand its velocity to their bodies.
+//   2. vehicles run the driving model and add its forces to their bodies.
 // Each frame (step 6 of the frame), after the tweens and paths: follow cameras move
 // behind their targets.
 //

@@ -84,6 +84,9 @@ class VehicleWheel final : public Component {
   float compression_ = 0.0f;
   bool contact_ = false;
   float rim_speed_ = 0.0f;  // m/s at the rim in the last step
+  float load_ = 0.0f;       // newtons its spring pushed with in the last step
+  Vec3 contact_point_{0.0f};
+  Vec3 contact_normal_{0.0f, 1.0f, 0.0f};
   Vec3 mount_{0.0f};
 };
 

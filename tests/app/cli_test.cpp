@@ -223,6 +223,33 @@ TEST(CommandLine, BadContentStopsTheRunWithOneLineNamingFileAndPlace) {
              "children": [{"name": "Route", "components": [{"type": "Route"}]}]})");
        },
        "/s.json: object 'Level1' component Terrain field 'cellSize': must be more than 0 and at most 64, not 0"},
+      {"fence breaking at an impulse of 0",
+       [](const test::TempDir& d) {
+         d.write("s.json", R"({"name": "fence1", "components": [{"type": "PhysicsBody", "breakImpulse": 0}]})");
+       },
+       "/s.json: object 'fence1' component PhysicsBody field 'breakImpulse': must be more than 0 and at most "
+       "100000, not 0"},
+      {"fence breaking at a negative impulse",
+       [](const test::TempDir& d) {
+         d.write("s.json", R"({"name": "fence1", "components": [{"type": "PhysicsBody", "breakImpulse": -5}]})");
+       },
+       "/s.json: object 'fence1' component PhysicsBody field 'breakImpulse': must be more than 0 and at most "
+       "100000, not -5"},
+      {"towing chain of no length",
+       [](const test::TempDir& d) {
+         d.write("s.json", R"({"name": "chain", "components": [{"type": "Joint", "length": 0}]})");
+       },
+       "/s.json: object 'chain' component Joint field 'length': must be more than 0 and at most 1000, not 0"},
+      {"towing chain of a negative length",
+       [](const test::TempDir& d) {
+         d.write("s.json", R"({"name": "chain", "components": [{"type": "Joint", "length": -7.5}]})");
+       },
+       "/s.json: object 'chain' component Joint field 'length': must be more than 0 and at most 1000, not -7.5"},
+      {"fence breaking at an impulse past any float",
+       [](const test::TempDir& d) {
+         d.write("s.json", R"({"name": "fence1", "components": [{"type": "PhysicsBody", "breakImpulse": 1e39}]})");
+       },
+       "/s.json: object 'fence1' component PhysicsBody field 'breakImpulse': "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

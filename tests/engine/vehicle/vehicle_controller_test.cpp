@@ -140,12 +140,14 @@ TEST_F(VehicleDriving, HigherForwardSlipGivesLessTraction) {
   });
   for (std::size_t i = 0; i < cases.size(); ++i) {
     set_grip(*vs[i], cases[i].forward, cases[i].sideways);
+    // A drive well past any tyre's grip, so that the grip sets the pace.
+    physics_test::author(*vs[i], "acceleration", 12.0f);
     vs[i]->set_inputs(1.0f, 0.0f, 0.0f);
   }
-  seconds(2.0);
+  seconds(1.5);
   for (std::size_t i = 1; i < cases.size(); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_LT(vs[i]->speed_kmh(), 0.8f * vs[i - 1]->speed_kmh());
+    EXPECT_LT(vs[i]->speed_kmh(), 0.95f * vs[i - 1]->speed_kmh());
     EXPECT_GT(vs[i]->speed_kmh(), 5.0f) << "slippery, not stuck";
   }
   // Braking on the same grounds: the better the grip, the shorter the stop.
@@ -194,8 +196,9 @@ TEST_F(VehicleDriving, SteeringTurnsTheWayAskedAndLowSideGripSlides) {
   EXPECT_GT(vs[0]->object().world_position().x, start[0].x + 0.5f);
   EXPECT_LT(vs[1]->object().world_position().x, start[1].x - 0.5f);
   EXPECT_LT(slide_degrees(*vs[0]), 3.0f) << "normal grip carries the speed round the bend";
-  // Sideways slip 8: the tyres cannot hold the bend, the jeep slides on wide.
-  EXPECT_LT(vs[2]->object().world_position().x - start[2].x, 0.5f * (vs[0]->object().world_position().x - start[0].x));
+  // Sideways slip 8: the tyres hold about half the bend (0.25 to 0.45 g against about
+  // 0.65), the jeep slides on wide.
+  EXPECT_LT(vs[2]->object().world_position().x - start[2].x, 0.65f * (vs[0]->object().world_position().x - start[0].x));
 }
 
 TEST_F(VehicleDriving, StandingJeepDoesNotTurnOnTheSpot) {

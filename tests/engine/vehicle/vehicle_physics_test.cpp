@@ -83,14 +83,15 @@ INSTANTIATE_TEST_SUITE_P(Table, VehicleStops,
                          physics_test::CaseName());
 
 TEST_F(VehiclePhysics, TheLowRangeClimbsASlopeTheHighRangeCannot) {
-  // Two ramps of 20 degrees side by side, their foot 6 m ahead of each jeep.
+  // Two ramps of 20 degrees side by side, their foot just ahead of each jeep's front
+  // wheels: the slope, not a run-up, is what either range meets.
   tb::VehicleController* low = nullptr;
   tb::VehicleController* high = nullptr;
   scene([&](tb::Scene& s) {
     for (const float x : {0.0f, 40.0f}) {
       const tb::Quat r = tb::quat_from_euler_degrees({-20.0f, 0.0f, 0.0f});
-      // The ramp's top face starts at the ground at z = 6.
-      const Vec3 foot = Vec3(x, 0.0f, 6.0f) - r * Vec3(0.0f, 1.0f, -30.0f);
+      // The ramp's top face starts at the ground at z = 2.
+      const Vec3 foot = Vec3(x, 0.0f, 2.0f) - r * Vec3(0.0f, 1.0f, -30.0f);
       block(s, x == 0.0f ? "rampLow" : "rampHigh", foot, Vec3(10.0f, 1.0f, 60.0f), Vec3(-20.0f, 0.0f, 0.0f));
     }
     low = &jeep(s, "low", 0.1f);
@@ -199,6 +200,47 @@ TEST_F(VehiclePhysics, ABodyCarriedByATweenKeepsTheSpeedItHad) {
   EXPECT_LT(std::fabs(v->body()->velocity().y), 0.5f);
   seconds(2.0);
   EXPECT_NEAR(v->object().world_position().y, 0.0f, 0.05f) << "standing on its wheels";
+}
+
+}  // namespace
+
+namespace {
+
+// The fourth level's chain: 3.5 m from the lead's rear hitch to the towed jeep's front
+// one, so the two stand at most 7.5 m apart; slack, it neither pulls nor pushes.
+TEST_F(VehiclePhysics, TheTowingChainPullsOnlyWhenTaut) {
+  tb::VehicleController* lead = nullptr;
+  tb::VehicleController* towed = nullptr;
+  scene([&](tb::Scene& s) {
+    lead = &jeep(s, "lead", 0.3f);
+    towed = &jeep(s, "towed", 0.3f, Vec3(0.0f, 0.0f, -6.0f));  // 1.5 m of slack
+    towed->set_engine_running(false);
+    tb::SceneObject& chain = s.add_object("chain");
+    auto& j = chain.add<tb::Joint>();
+    author(j, "anchorA", Vec3(0.0f, 0.6f, -2.0f));
+    author(j, "anchorB", Vec3(0.0f, 0.6f, 2.0f));
+    author(j, "length", 3.5f);
+    j.set_bodies(lead->object().handle(), towed->object().handle());
+  });
+  seconds(1.0);
+  const Vec3 towed_at = towed->object().world_position();
+  lead->set_inputs(0.3f, 0.0f, 0.0f);
+  float most = 0.0f;
+  bool pulled_while_slack = false;
+  for (int i = 0; i < 8 * test::steps_per_second; ++i) {
+    frames(1, test::step);
+    const float apart = glm::distance(lead->object().world_position(), towed->object().world_position());
+    most = std::max(most, apart);
+    if (apart < 7.3f && glm::distance(towed->object().world_position(), towed_at) > 0.01f && i < 25)
+      pulled_while_slack = true;
+  }
+  EXPECT_FALSE(pulled_while_slack) << "the slack is taken up before the towed jeep moves";
+  EXPECT_GT(towed->object().world_position().z, towed_at.z + 10.0f) << "then pulled along";
+  EXPECT_LE(most, 7.55f) << "never more than the chain allows";
+  // The lead brakes: the towed jeep rolls on into the slack, the chain holds it off no more.
+  lead->set_inputs(0.0f, 0.0f, 1.0f);
+  seconds(3.0);
+  EXPECT_LT(glm::distance(lead->object().world_position(), towed->object().world_position()), 7.3f);
 }
 
 }  // namespace

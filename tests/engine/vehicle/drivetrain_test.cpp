@@ -1,0 +1,60 @@
+// The gearbox against speed: the gear the box is in, and what it pulls with, in the
+// 4x4 ranges and the default 60 km/h one.
+#include "engine/vehicle/drivetrain.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/vehicle/vehicle_model.h"
+
+namespace {
+
+struct GearCase {
+  float kmh;
+  float top_kmh;
+  int gear;
+  float pull;  // m/s² at full throttle with the default 6 m/s²
+};
+
+TEST(Drivetrain, TheGearAndItsPullFollowTheSpeedInEachRange) {
+  const GearCase cases[] = {
+      {0.0f, 60.0f, 1, 7.02f},                              // first pulls hardest
+      {20.9f, 60.0f, 1, 7.02f},                             // just below 35 percent of the top speed
+      {21.1f, 60.0f, 2, 6.9f},                              // shifted up
+      {40.0f, 60.0f, 3, 6.6f},    {50.0f, 60.0f, 4, 6.0f},  // the top gear pulls with the authored acceleration
+      {0.0f, 200.0f, 1, 2.597f},                            // the high range's long gear: 0.37 of the pull
+      {69.0f, 200.0f, 1, 2.597f}, {71.0f, 200.0f, 2, 2.553f},
+      {170.0f, 200.0f, 4, 2.22f}, {0.0f, 40.0f, 1, 10.53f},  // a bus's short one: 1.5 times
+      {0.0f, 20.0f, 1, 10.53f},                              // never more
+  };
+  for (const GearCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kmh << " km/h of " << c.top_kmh);
+    const float v = c.kmh * tb::mps_per_kmh;
+    EXPECT_EQ(tb::gear_at(v, c.top_kmh), c.gear);
+    tb::DriveInput in;
+    in.throttle = 1.0f;
+    in.top_speed_kmh = c.top_kmh;
+    in.ahead = v;
+    EXPECT_NEAR(tb::drive_acceleration(in), c.pull, 1e-3f);
+  }
+  EXPECT_EQ(tb::gear_at(-1.0f, 60.0f), -1);
+}
+
+TEST(Drivetrain, NeverPastTheTopOrReverseSpeedAndNothingWithTheEngineOff) {
+  tb::DriveInput in;
+  in.throttle = 1.0f;
+  in.ahead = 60.0f * tb::mps_per_kmh - 0.01f;  // a hundredth of a m/s short of the top
+  EXPECT_NEAR(tb::drive_acceleration(in), 0.01f / in.step, 1e-3f);
+  in.ahead = 70.0f * tb::mps_per_kmh;  // above a lowered top speed: it slows at the braking rate
+  EXPECT_FLOAT_EQ(tb::drive_acceleration(in), -12.0f);
+  in.throttle = -1.0f;
+  in.ahead = -25.0f * tb::mps_per_kmh;
+  EXPECT_NEAR(tb::drive_acceleration(in), 0.0f, 1e-3f);
+  in.ahead = 0.0f;
+  in.engine_running = false;
+  EXPECT_EQ(tb::drive_acceleration(in), 0.0f);
+  in.throttle = 0.0f;
+  in.engine_running = true;
+  EXPECT_EQ(tb::drive_acceleration(in), 0.0f);
+}
+
+}  // namespace
