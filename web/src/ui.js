@@ -10,8 +10,12 @@
 import { declutter, nearestFree } from './declutter.js';
 
 const HALF = 540;
-const EDGE = 44;
-const BANNER_AT = [0, 300];  // where a message without a place of its own shows  // px kept free at the edges so that large buttons stay on screen
+const EDGE = 44;  // px kept free at the edges so that large buttons stay on screen
+// On a tall screen a panel's rows spread at most this much more than its columns: a card
+// stays one card between the banners.
+const PANEL_SPREAD = 1.6;
+const BANNER_AT = [0, 300];  // where a message without a place of its own shows
+const CARD_PAD = 12;  // px a panel's backdrop reaches past its widgets
 
 /** A readable label from an object name: "EngineSatrtButton" -> "Engine Satrt",
  *  "Button4x4Low" -> "4x4 Low" (an x between digits stays with them). */
@@ -34,9 +38,9 @@ export class Widgets {
     this.ads = root.querySelector('#ads');  // the banners' layer, stacked among the widgets
   }
 
-  place(el, xy) {
+  place(el, xy, inPanel) {
     const w = this.root.clientWidth, h = this.root.clientHeight;
-    const kx = Math.min(w, h) / 2 / HALF, ky = h / 2 / HALF;
+    const kx = Math.min(w, h) / 2 / HALF, ky = inPanel ? Math.min(h / 2 / HALF, kx * PANEL_SPREAD) : h / 2 / HALF;
     const x = Math.min(Math.max(w / 2 + xy[0] * kx, EDGE), w - EDGE);
     const y = Math.min(Math.max(h / 2 - xy[1] * ky, EDGE), h - EDGE);
     // Where the last layout pass moved it to keep it clear of its neighbours.
@@ -142,7 +146,7 @@ export class Widgets {
         continue;
       }
       // Messages without a place of their own show high on the screen, clear of the jeep.
-      this.place(el, u.hasRect ? u.xy : BANNER_AT);
+      this.place(el, u.hasRect ? u.xy : BANNER_AT, !!u.panel);
       const sx = (u.s ? u.s[0] : 1).toFixed(3), sy = (u.s ? u.s[1] : 1).toFixed(3);
       if (el.dataset.sx !== sx || el.dataset.sy !== sy) {
         el.dataset.sx = sx; el.dataset.sy = sy;
@@ -179,11 +183,13 @@ export class Widgets {
   }
 
   // The crowded places sorted out: widgets at one place (a lock over its level) move
-  // together, buttons and texts give way, plain shapes stay and are given way to.
+  // together, buttons and texts give way, plain shapes stay and are given way to. A panel's
+  // shapes (a switch's track, a lamp) belong to its card and move with it.
   arrange(view, obstacles) {
     const R = this.root.getBoundingClientRect();
     const groups = new Map();  // place -> {l, t, r, b, els}
     const fixed = obstacles.slice();
+    const shapes = [];         // a panel's plain shapes: {l, t, r, b, el, panel}
     for (const u of view.ui) {
       const el = this.els.get(u.id);
       if (!el || el.hidden || (u.color !== undefined && !u.hasRect)) continue;
@@ -192,7 +198,12 @@ export class Widgets {
       const r = el.getBoundingClientRect();
       const dx = el.dx || 0, dy = el.dy || 0;
       const box = { l: r.left - R.left - dx, t: r.top - R.top - dy, r: r.right - R.left - dx, b: r.bottom - R.top - dy };
-      if (!movable) { if (r.width > 0) fixed.push({ l: box.l + dx, t: box.t + dy, r: box.r + dx, b: box.b + dy }); continue; }
+      if (!movable) {
+        if (r.width <= 0) continue;
+        if (u.panel) shapes.push({ ...box, el, panel: u.panel });
+        else fixed.push({ l: box.l + dx, t: box.t + dy, r: box.r + dx, b: box.b + dy });
+        continue;
+      }
       const key = u.hasRect ? `${u.panel}:${Math.round(u.xy[0])}:${Math.round(u.xy[1])}` : u.id;
       const g = groups.get(key);
       if (!g) { groups.set(key, { ...box, els: [el], panel: u.panel }); continue; }
@@ -201,23 +212,31 @@ export class Widgets {
     }
     const boxes = [...groups.values()];
     const W = this.root.clientWidth, H = this.root.clientHeight;
-    // A panel first moves as one card out from under the banners, then its widgets sort
-    // themselves out.
+    // A panel first moves as one card (its backdrop's edge included) out from under the
+    // banners, then its widgets sort themselves out.
     const cards = new Map();
-    for (const g of boxes) {
-      if (!g.panel) continue;
-      const c = cards.get(g.panel) || { l: Infinity, t: Infinity, r: -Infinity, b: -Infinity, of: [] };
-      c.l = Math.min(c.l, g.l); c.t = Math.min(c.t, g.t); c.r = Math.max(c.r, g.r); c.b = Math.max(c.b, g.b);
-      c.l0 = c.l; c.t0 = c.t;
-      c.of.push(g);
-      cards.set(g.panel, c);
-    }
+    const cardOf = (panel) => {
+      let c = cards.get(panel);
+      if (!c) cards.set(panel, c = { l: Infinity, t: Infinity, r: -Infinity, b: -Infinity, of: [], shapes: [] });
+      return c;
+    };
+    const grow = (c, g) => { c.l = Math.min(c.l, g.l); c.t = Math.min(c.t, g.t); c.r = Math.max(c.r, g.r); c.b = Math.max(c.b, g.b); };
+    for (const g of boxes) if (g.panel) { const c = cardOf(g.panel); grow(c, g); c.of.push(g); }
+    for (const s of shapes) { const c = cardOf(s.panel); grow(c, s); c.shapes.push(s); }
     const cardList = [...cards.values()];
     for (const c of cardList) {
+      c.l -= CARD_PAD; c.t -= CARD_PAD; c.r += CARD_PAD; c.b += CARD_PAD;
+      c.l0 = c.l; c.t0 = c.t;
       c.dx = 0; c.dy = 0;
       nearestFree(c, fixed, W, H);
       c.dx = c.l - c.l0; c.dy = c.t - c.t0;
       for (const g of c.of) { g.l += c.dx; g.r += c.dx; g.t += c.dy; g.b += c.dy; }
+      for (const s of c.shapes) {
+        s.el.dx = c.dx; s.el.dy = c.dy;
+        s.el.style.left = `${s.el.bx + c.dx}px`;
+        s.el.style.top = `${s.el.by + c.dy}px`;
+        fixed.push({ l: s.l + c.dx, t: s.t + c.dy, r: s.r + c.dx, b: s.b + c.dy });
+      }
     }
     declutter(boxes, fixed, W, H);
     for (const c of cardList) for (const g of c.of) { g.dx += c.dx; g.dy += c.dy; }
@@ -264,7 +283,7 @@ export class Widgets {
       const z = String(order.get(p.id));
       if (el.style.zIndex !== z) el.style.zIndex = z;
       // The card reaches a little past its widgets, never past the screen's edges.
-      const pad = 12, W = this.root.clientWidth, H = this.root.clientHeight;
+      const pad = CARD_PAD, W = this.root.clientWidth, H = this.root.clientHeight;
       const l = Math.max(b[0] - pad, 0), t = Math.max(b[1] - pad, 0), r = Math.min(b[2] + pad, W), btm = Math.min(b[3] + pad, H);
       el.style.left = `${l}px`; el.style.top = `${t}px`;
       el.style.width = `${r - l}px`; el.style.height = `${btm - t}px`;
