@@ -8,6 +8,7 @@
 // allows: in landscape the driving controls get the free strips beside the layout, in
 // portrait the layout spreads over the height so that stacked buttons do not overlap.
 import { declutter, nearestFree } from './declutter.js';
+import { ICONS, LABELS, SKIP, ENGINE, COUNT, MESSAGE_S, countLine, PANEL_TITLES } from './hud_words.js';
 
 const HALF = 540;
 const EDGE = 44;  // px kept free at the edges so that large buttons stay on screen
@@ -16,6 +17,8 @@ const EDGE = 44;  // px kept free at the edges so that large buttons stay on scr
 const PANEL_SPREAD = 1.6;
 const BANNER_AT = [0, 300];  // where a message without a place of its own shows
 const CARD_PAD = 12;  // px a panel's backdrop reaches past its widgets
+const COUNT_AT = [0, 380];  // the checkpoint count: under the objective, at every size
+const TITLE_PX = 40;  // room a card's own title takes above its widgets
 
 /** A readable label from an object name: "EngineSatrtButton" -> "Engine Satrt",
  *  "Button4x4Low" -> "4x4 Low" (an x between digits stays with them). */
@@ -36,6 +39,12 @@ export class Widgets {
     this.panels = new Map();  // id -> backdrop element
     this.load = -1;
     this.ads = root.querySelector('#ads');  // the banners' layer, stacked among the widgets
+    this.messageAt = new Map();  // a world message's id -> game time it came up
+    // Under a card that covers the game: dims what lies behind and takes its taps.
+    this.shade = document.createElement('div');
+    this.shade.className = 'w-shade';
+    this.shade.hidden = true;
+    root.appendChild(this.shade);
   }
 
   place(el, xy, inPanel) {
@@ -57,8 +66,10 @@ export class Widgets {
     if (u.button !== undefined) {
       el = document.createElement('button');
       el.className = 'w w-button';
-      el.textContent = labelOf(u.name);
-      el.setAttribute('aria-label', el.textContent);
+      const icon = ICONS[u.name];
+      el.textContent = icon ? '' : LABELS[u.name] || labelOf(u.name);
+      el.setAttribute('aria-label', icon ? icon.label : el.textContent);
+      if (icon) el.classList.add('icon', `icon-${icon.icon}`);
       el.addEventListener('click', (e) => { e.stopPropagation(); this.onTap(el.dataset.path); });
     } else if (u.value !== undefined) {
       el = document.createElement('div');
@@ -85,6 +96,7 @@ export class Widgets {
     if (el.dataset.text === text) return;
     el.dataset.text = text;
     if (el.tagName === 'BUTTON' && !el.classList.contains('lock')) el.setAttribute('aria-label', text.replace('\n', ' '));
+    if (el.classList.contains('w-image')) el.classList.toggle('captioned', !!text);
     const nl = text.indexOf('\n');
     if (nl < 0 || el.tagName !== 'BUTTON') { el.textContent = text; return; }
     el.textContent = '';
@@ -114,9 +126,25 @@ export class Widgets {
     const seen = this.seen || (this.seen = new Set());
     seen.clear();
     // A screen-covering panel (pause, win) is what the player looks at: the level's own
-    // messages wait under it.
-    let modal = false;
-    for (const p of view.panels) if (p.top) modal = true;
+    // messages wait under it, and nothing else of the screen shows or answers beside it.
+    const tops = this.tops || (this.tops = new Set());
+    tops.clear();
+    for (const p of view.panels) if (p.top) tops.add(p.id);
+    const modal = tops.size > 0;
+    // While an opening runs its skip button is the only control; once the engine runs its
+    // button has done its work.
+    let cutscene = false, gates = 0;
+    for (const u of view.ui) if (u.button && SKIP.test(u.name)) cutscene = true;
+    for (const o of view.objs) if (o.mesh === 'gate') ++gates;
+    const engineOn = !!(view.jeep && view.jeep.engine);
+    // A message of the world ("Checkpoint!") shows as a banner for a moment, the newest only.
+    let newest = null, newestAt = -Infinity;
+    for (const u of view.ui) {
+      if (u.hasRect || u.color !== undefined || u.path.startsWith('Canvas/')) continue;
+      let at = this.messageAt.get(u.id);
+      if (at === undefined) { at = view.t; this.messageAt.set(u.id, at); }
+      if (at >= newestAt) { newestAt = at; newest = u.id; }
+    }
     // Widgets stack in scene order, later ones on top, as the game's own canvas draws
     // them: the fade covers the screen, a lock covers its level's button.
     let k = 0;
@@ -134,7 +162,24 @@ export class Widgets {
       let el = this.els.get(u.id);
       if (!el) { el = this.make(u); this.els.set(u.id, el); }
       const banner = !u.hasRect && u.color === undefined;
-      el.hidden = banner && modal;
+      let hide = false;
+      if (overlay) hide = false;
+      else if (modal) hide = banner || !tops.has(u.panel);
+      else if (cutscene && !SKIP.test(u.name) && (u.button !== undefined || u.color !== undefined || u.name === COUNT)) hide = true;
+      if (u.name === ENGINE && engineOn) hide = true;
+      const message = banner && !u.path.startsWith('Canvas/');
+      if (message) {
+        const at = this.messageAt.get(u.id);
+        if (u.id !== newest || view.t - at > MESSAGE_S) hide = true;
+        else if (el.shownAt !== at) {
+          // Each time it comes up it fades in and out again.
+          el.shownAt = at;
+          el.classList.remove('message');
+          void el.offsetWidth;
+          el.classList.add('message');
+        }
+      }
+      el.hidden = hide;
       if (el.style.zIndex !== z) el.style.zIndex = z;
       if (overlay) {
         const bg = css(u.color);
@@ -146,14 +191,14 @@ export class Widgets {
         continue;
       }
       // Messages without a place of their own show high on the screen, clear of the jeep.
-      this.place(el, u.hasRect ? u.xy : BANNER_AT, !!u.panel);
+      this.place(el, u.name === COUNT ? COUNT_AT : u.hasRect ? u.xy : BANNER_AT, !!u.panel);
       const sx = (u.s ? u.s[0] : 1).toFixed(3), sy = (u.s ? u.s[1] : 1).toFixed(3);
       if (el.dataset.sx !== sx || el.dataset.sy !== sy) {
         el.dataset.sx = sx; el.dataset.sy = sy;
         el.style.setProperty('--sx', sx); el.style.setProperty('--sy', sy);
       }
       if (u.button !== undefined) el.disabled = !u.button;
-      if (u.text !== undefined) this.caption(el, u.text);
+      if (u.text !== undefined) this.caption(el, u.name === COUNT ? countLine(u.text, gates) : u.text);
       if (u.color !== undefined) {
         const bg = css(u.color);
         if (el.dataset.bg !== bg) {
@@ -177,9 +222,10 @@ export class Widgets {
       sig = (sig * 31 + (el.hidden ? 1 : 2) + (u.text ? u.text.length * 3 : 0)) | 0;
     }
     for (const [id, el] of this.els) if (!seen.has(id)) el.hidden = true;
+    for (const id of this.messageAt.keys()) if (!seen.has(id)) this.messageAt.delete(id);
     if (this.ads && this.ads.style.zIndex !== String(adsZ)) this.ads.style.zIndex = String(adsZ);
     if (sig !== this.sig) { this.sig = sig; this.arrange(view, obstacles); }
-    this.drawPanels(view);
+    this.drawPanels(view, tops);
   }
 
   // The crowded places sorted out: widgets at one place (a lock over its level) move
@@ -249,11 +295,14 @@ export class Widgets {
     }
   }
 
-  // A backdrop behind each shown panel's widgets, so a menu reads as one card.
-  drawPanels(view) {
+  // A backdrop behind each shown panel's widgets, so a menu reads as one card. A panel of
+  // captioned shapes only (the 4x4 range's lamps) is an indicator: it gets no card.
+  drawPanels(view, tops) {
     const R = this.root.getBoundingClientRect();
     const bounds = new Map();  // panel id -> [x0, y0, x1, y1]
     const order = new Map();   // panel id -> stacking order of its first widget
+    const cardFor = this.cardFor || (this.cardFor = new Set());
+    cardFor.clear();
     let k = 0;
     for (const u of view.ui) {
       ++k;
@@ -261,34 +310,53 @@ export class Widgets {
       const el = this.els.get(u.id);
       if (!el || el.hidden) continue;
       if (!order.has(u.panel)) order.set(u.panel, 2 * k);
+      if (u.button !== undefined || u.color === undefined) cardFor.add(u.panel);
       const r = el.getBoundingClientRect();
       const b = bounds.get(u.panel) || [Infinity, Infinity, -Infinity, -Infinity];
       bounds.set(u.panel, [Math.min(b[0], r.left - R.left), Math.min(b[1], r.top - R.top),
         Math.max(b[2], r.right - R.left), Math.max(b[3], r.bottom - R.top)]);
     }
     const shownPanels = new Set();
+    let shadeZ = 0, shadeUnder = null;
     for (const p of view.panels) {
       const b = bounds.get(p.id);
-      if (!b) continue;
+      if (!b || !cardFor.has(p.id)) continue;
       shownPanels.add(p.id);
       let el = this.panels.get(p.id);
       if (!el) {
         el = document.createElement('div');
         el.className = 'w-panel';
         el.dataset.name = p.name;
+        if (PANEL_TITLES[p.name]) {
+          const title = document.createElement('div');
+          title.className = 'w-panel-title';
+          title.setAttribute('role', 'heading');
+          title.setAttribute('aria-level', '2');
+          title.textContent = PANEL_TITLES[p.name];
+          el.appendChild(title);
+        }
         this.root.prepend(el);
         this.panels.set(p.id, el);
       }
       el.hidden = false;
-      const z = String(order.get(p.id));
-      if (el.style.zIndex !== z) el.style.zIndex = z;
-      // The card reaches a little past its widgets, never past the screen's edges.
+      const z = order.get(p.id);
+      if (el.style.zIndex !== String(z)) el.style.zIndex = String(z);
+      if (tops.has(p.id) && z > shadeZ) { shadeZ = z; shadeUnder = el; }
+      // The card reaches a little past its widgets (and over its own title), never past
+      // the screen's edges.
       const pad = CARD_PAD, W = this.root.clientWidth, H = this.root.clientHeight;
-      const l = Math.max(b[0] - pad, 0), t = Math.max(b[1] - pad, 0), r = Math.min(b[2] + pad, W), btm = Math.min(b[3] + pad, H);
+      const top = PANEL_TITLES[p.name] ? TITLE_PX : 0;
+      const l = Math.max(b[0] - pad, 0), t = Math.max(b[1] - pad - top, 0), r = Math.min(b[2] + pad, W), btm = Math.min(b[3] + pad, H);
       el.style.left = `${l}px`; el.style.top = `${t}px`;
       el.style.width = `${r - l}px`; el.style.height = `${btm - t}px`;
     }
     for (const [id, el] of this.panels) if (!shownPanels.has(id)) el.hidden = true;
+    // The shade lies just under the top card: at its stacking level, before it.
+    this.shade.hidden = !shadeUnder;
+    if (shadeUnder) {
+      if (this.shade.style.zIndex !== String(shadeZ)) this.shade.style.zIndex = String(shadeZ);
+      if (this.shade.nextSibling !== shadeUnder) this.root.insertBefore(this.shade, shadeUnder);
+    }
   }
 }
 
