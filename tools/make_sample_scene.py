@@ -307,10 +307,10 @@ def hud():
          obj("LayoutSwitch",comps=[button("GamePlay.DriveCTRL"),rect(480,460)]),
          # The lesson's range buttons: right of the jeep, above the pedals and the speedometer.
          obj("mudpanel",shown=False,children=[
-            obj("Button4x4High",comps=[button("GamePlay.Button4x4High"),rect(300,140)]),
-            obj("Button4x4Low",comps=[button("GamePlay.Button4x4Low"),rect(300,0)]),
+            obj("Button4x4High",comps=[button("GamePlay.Button4x4High"),rect(360,140)]),
+            obj("Button4x4Low",comps=[button("GamePlay.Button4x4Low"),rect(360,0)]),
          ]),
-         obj("handlow",shown=False,comps=[rect(200,0)]),
+         obj("handlow",shown=False,comps=[rect(260,0)]),
          # The range the jeep is in: two small lamps at the screen's left edge (a place past
          # the reference screen stays at the edge), lit (yellow) for the range in use.
          obj("butt4x4",children=[

@@ -35,3 +35,7 @@ export function countLine(text, gatesLeft) {
 
 /** Titles of panels that have none of their own. */
 export const PANEL_TITLES = { pausepanel: 'Paused' };
+
+/** The 4x4 lesson's buttons and the range each picks: the page lights the one tapped last
+ *  (the game itself shows nothing on a tap). */
+export const RANGE_BUTTONS = { Button4x4High: 'high', Button4x4Low: 'low' };

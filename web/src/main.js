@@ -199,7 +199,7 @@ async function start() {
       obstacles.push(...controls.boxes, ...ads.boxes);
     }
     widgets.draw(view, obstacles);
-    sound.update(view);
+    sound.update(view, widgets.range === 'low');
     if (hooks.frames % 30 === 0) {
       const w = game.warnings();
       if (w.length > warned) {

@@ -8,7 +8,7 @@
 // allows: in landscape the driving controls get the free strips beside the layout, in
 // portrait the layout spreads over the height so that stacked buttons do not overlap.
 import { declutter, nearestFree } from './declutter.js';
-import { ICONS, LABELS, SKIP, ENGINE, COUNT, MESSAGE_S, countLine, PANEL_TITLES } from './hud_words.js';
+import { ICONS, LABELS, SKIP, ENGINE, COUNT, MESSAGE_S, countLine, PANEL_TITLES, RANGE_BUTTONS } from './hud_words.js';
 
 const HALF = 540;
 const EDGE = 44;  // px kept free at the edges so that large buttons stay on screen
@@ -70,7 +70,11 @@ export class Widgets {
       el.textContent = icon ? '' : LABELS[u.name] || labelOf(u.name);
       el.setAttribute('aria-label', icon ? icon.label : el.textContent);
       if (icon) el.classList.add('icon', `icon-${icon.icon}`);
-      el.addEventListener('click', (e) => { e.stopPropagation(); this.onTap(el.dataset.path); });
+      el.addEventListener('click', (e) => {
+        e.stopPropagation();
+        if (RANGE_BUTTONS[u.name]) this.range = RANGE_BUTTONS[u.name];
+        this.onTap(el.dataset.path);
+      });
     } else if (u.value !== undefined) {
       el = document.createElement('div');
       el.className = 'w w-slider';
@@ -122,6 +126,7 @@ export class Widgets {
       this.els.clear(); this.panels.clear();
       this.load = view.load;
       this.sig = 0;
+      this.range = null;  // a level starts in the high range
     }
     const seen = this.seen || (this.seen = new Set());
     seen.clear();
@@ -198,6 +203,13 @@ export class Widgets {
         el.style.setProperty('--sx', sx); el.style.setProperty('--sy', sy);
       }
       if (u.button !== undefined) el.disabled = !u.button;
+      if (RANGE_BUTTONS[u.name]) {
+        const chosen = this.range === RANGE_BUTTONS[u.name];
+        if (el.classList.contains('chosen') !== chosen) {
+          el.classList.toggle('chosen', chosen);
+          el.setAttribute('aria-pressed', String(chosen));
+        }
+      }
       if (u.text !== undefined) this.caption(el, u.name === COUNT ? countLine(u.text, gates) : u.text);
       if (u.color !== undefined) {
         const bg = css(u.color);
