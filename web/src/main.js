@@ -10,6 +10,7 @@ import { DriveControls } from './controls.js';
 import { Sound } from './sound.js';
 import { keepForOffline } from './offline.js';
 import { checkView } from './view_keys.js';
+import { jeepOnScreen } from './screen_probe.js';
 
 const boot = document.getElementById('boot');
 const note = document.getElementById('note');
@@ -143,6 +144,7 @@ async function start() {
     tap: (path) => game.tap(path),
     replayText: () => game.replayText(),
     objectPosition: (path) => JSON.parse(game.objectPosition(path)),
+    jeepOnScreen: () => jeepOnScreen(world, hooks.view),
     memory: () => ({ wasm: Module.HEAP8.buffer.byteLength, js: performance.memory ? performance.memory.usedJSHeapSize : 0 }),
   };
   window.trailbound = hooks;

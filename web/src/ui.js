@@ -165,7 +165,12 @@ export class Widgets {
       const overlay = u.color !== undefined && !u.hasRect;
       if (leading && overlay) adsZ = 2 * k + 2; else leading = false;
       let el = this.els.get(u.id);
-      if (!el) { el = this.make(u); this.els.set(u.id, el); }
+      if (!el) {
+        el = this.make(u);
+        this.els.set(u.id, el);
+        // Which card it belongs to, by the panel's name (for a test to tell).
+        for (const p of view.panels) if (p.id === u.panel) el.dataset.panel = p.name;
+      }
       const banner = !u.hasRect && u.color === undefined;
       let hide = false;
       if (overlay) hide = false;
@@ -351,6 +356,7 @@ export class Widgets {
         this.panels.set(p.id, el);
       }
       el.hidden = false;
+      if (el.classList.contains('top') !== tops.has(p.id)) el.classList.toggle('top', tops.has(p.id));
       const z = order.get(p.id);
       if (el.style.zIndex !== String(z)) el.style.zIndex = String(z);
       if (tops.has(p.id) && z > shadeZ) { shadeZ = z; shadeUnder = el; }
