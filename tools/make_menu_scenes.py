@@ -81,8 +81,9 @@ write("Splash",{"objects":[
   obj("AdsHost",comps=[{"type":"CallAds"}]),
   obj("Canvas",comps=[{"type":"splash"}],children=[
      backdrop("SplashImage","#1E3A2B"),
-     ui("SplashTitle",0,120,label("Trailbound")),
-     loading_panel("LoadingPenel",MAIN_MENU_INDEX,0.1,True,"Loading...")])]})
+     loading_panel("LoadingPenel",MAIN_MENU_INDEX,0.1,True,"Loading..."),
+     # After the loading panel, so that the game's name shows over its backdrop.
+     ui("SplashTitle",0,120,label("Trailbound"),scale=(1.8,1.8))])]})
 
 # --- Main menu ------------------------------------------------------------------------
 LEVEL_X=[-400,-200,0,200,400]
