@@ -107,6 +107,10 @@ for (const size of SIZES) {
     await tapButton(page, 'LayoutSwitch');
     await until(page, (v) => v.layout === 'buttons');
     await check(page, size.name, 'hud-buttons', all, { jeep: true });
+    // Buttons a thumb finds without looking: a fifth of the screen's short side.
+    const steer = await page.locator('[data-control="left"]').boundingBox();
+    const short = Math.min(size.viewport.width, size.viewport.height);
+    if (steer.width < 0.19 * short) all.push(`hud-buttons at ${size.name}: the steering buttons are ${steer.width.toFixed(0)} px`);
     await tapButton(page, 'LayoutSwitch');
     await until(page, (v) => v.layout === 'wheel');
     await tapButton(page, 'PauseButton');

@@ -30,6 +30,11 @@ export function auditInPage(opts = {}) {
       // another control: a fault.
       const over = hit && hit.closest('button, [role="button"]');
       if (over && !over.classList.contains('lock')) faults.push(`${name(el)} lies under ${name(over)}`);
+      // A lock hides all of what it covers.
+      if (over && over.classList.contains('lock')) {
+        const o = over.getBoundingClientRect();
+        if (r.left < o.left - 0.5 || r.top < o.top - 0.5 || r.right > o.right + 0.5 || r.bottom > o.bottom + 0.5) faults.push(`${name(el)} shows past its lock`);
+      }
       continue;
     }
     live.push({ el, r, name: name(el) });
