@@ -366,6 +366,9 @@ export class Widgets {
       const pad = CARD_PAD, W = this.root.clientWidth, H = this.root.clientHeight;
       const top = PANEL_TITLES[p.name] ? TITLE_PX : 0;
       const l = Math.max(b[0] - pad, 0), t = Math.max(b[1] - pad - top, 0), r = Math.min(b[2] + pad, W), btm = Math.min(b[3] + pad, H);
+      // Cut by the screen's edge: its widgets crowd it (a test looks for this).
+      const clipped = l !== b[0] - pad || t !== b[1] - pad - top || r !== b[2] + pad || btm !== b[3] + pad;
+      if ((el.dataset.clipped === '1') !== clipped) el.dataset.clipped = clipped ? '1' : '';
       el.style.left = `${l}px`; el.style.top = `${t}px`;
       el.style.width = `${r - l}px`; el.style.height = `${btm - t}px`;
     }

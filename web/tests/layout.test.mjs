@@ -118,6 +118,9 @@ for (const size of SIZES) {
     await page.waitForSelector('[data-ad="interstitial"]');
     await closeInterstitial(page);
     await check(page, size.name, 'pause', all);
+    // The pause card says what it is over a dimmed game.
+    assert.ok(await page.locator('.w-panel[data-name="pausepanel"]').getByText('Paused', { exact: true }).isVisible(), 'the pause card has no title');
+    assert.ok(await page.locator('.w-shade').isVisible(), 'the game behind the pause card is not dimmed');
     assert.equal(await page.locator('#drive').isHidden(), true, 'the pedals show behind the pause panel');
     assert.deepEqual(page.errors, []);
     await ctx.close();

@@ -67,6 +67,7 @@ export function auditInPage(opts = {}) {
       faults.push(`${c.name} lies over the ${k.el.dataset.name} card`);
     }
   }
+  for (const k of cards) if (k.el.dataset.clipped === '1') faults.push(`the ${k.el.dataset.name} card runs off the screen`);
   // While an opening runs its skip is the only control.
   if (live.some((c) => /^Skip/.test(c.el.dataset.name || ''))) {
     for (const c of live) if (!/^Skip/.test(c.el.dataset.name || '')) faults.push(`${c.name} answers during the opening`);
