@@ -270,7 +270,8 @@ export class Widgets {
       }
       const key = u.hasRect ? `${u.panel}:${Math.round(u.xy[0])}:${Math.round(u.xy[1])}` : u.id;
       const g = groups.get(key);
-      if (!g) { groups.set(key, { ...box, els: [el], panel: u.panel }); continue; }
+      // A panel's widgets keep its card's edge on the screen.
+      if (!g) { groups.set(key, { ...box, els: [el], panel: u.panel, m: u.panel ? CARD_PAD + 2 : undefined }); continue; }
       g.l = Math.min(g.l, box.l); g.t = Math.min(g.t, box.t); g.r = Math.max(g.r, box.r); g.b = Math.max(g.b, box.b);
       g.els.push(el);
     }
