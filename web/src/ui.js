@@ -132,10 +132,10 @@ export class Widgets {
     seen.clear();
     // A panel over a level (pause, win) is what the player looks at: the level's own
     // messages wait under it, and nothing else of the screen shows or answers beside it.
-    // (The menus' panels take turns on a screen of their own.)
+    // (A level is a scene with ground of its own; the menus' panels take turns on theirs.)
     const tops = this.tops || (this.tops = new Set());
     tops.clear();
-    if (view.jeep) for (const p of view.panels) if (p.top) tops.add(p.id);
+    if (view.terrain) for (const p of view.panels) if (p.top) tops.add(p.id);
     const modal = tops.size > 0;
     // While an opening runs its skip button is the only control; once the engine runs its
     // button has done its work.

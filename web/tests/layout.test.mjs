@@ -156,6 +156,9 @@ test('the win panel fits every size', async () => {
     await check(page, size.name, 'win', all);
     // The panel has its title, and the level's own messages ("Checkpoint!") wait under it.
     assert.ok(await page.getByText('Level complete').isVisible(), 'the win panel has no title');
+    // Nothing of the driving screen shows beside the card: the objective waits under it.
+    assert.equal(await page.locator('[data-name="changeTxt"]:not([hidden])').count(), 0, 'the objective shows with the win panel');
+    assert.ok(await page.locator('.w-shade').isVisible(), 'the game behind the win card is not dimmed');
     assert.equal(await page.locator('.w-banner-text:not([hidden])').count(), 0, 'a message shows with the win panel');
   }
   assert.deepEqual(page.errors, []);
