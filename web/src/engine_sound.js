@@ -5,13 +5,13 @@
 // Also the tyres: a crunch on stone and a thud when the jeep is stopped hard.
 
 const IDLE_HZ = 34;                        // the note at idle
-// km/h where each gear begins (the last ends at 200): spread over the jeep's own speeds,
-// which top out near 60 in the low range and off the road.
-const GEARS = [0, 16, 28, 42, 58, 80];
-const GEAR_SPAN_HZ = 50;                   // how far the note climbs through one gear
+// km/h where each gear begins (the last ends at 200): the jeep's own speeds, which top out
+// near 60 in the low range and off the road, span three gears.
+const GEARS = [0, 22, 40, 62, 90, 140];
+const GEAR_SPAN_HZ = 44;                   // how far the note climbs through one gear
 // A gear starts this much above the one before: the change up drops the note by the
-// difference (26 Hz), and the note still climbs with the jeep's speed overall.
-const GEAR_STEP_HZ = 24;
+// difference (14 Hz), and the note still climbs with the jeep's speed overall.
+const GEAR_STEP_HZ = 30;
 const LOW_RANGE = 0.82;                    // the low range's deeper, labouring note
 const RAMP = 0.06;                         // s: how quickly the note follows a change
 
