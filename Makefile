@@ -122,11 +122,11 @@ web-page: web-module web/node_modules/.package-lock.json
 	@mkdir -p $(PAGE)/game
 	@ln -sfn $(CURDIR)/web/index.html $(PAGE)/index.html
 	@ln -sfn $(CURDIR)/web/manifest.webmanifest $(PAGE)/manifest.webmanifest
-	@ln -sfn $(CURDIR)/web/sw.js $(PAGE)/sw.js
 	@node web/tools/make_icons.mjs $(PAGE)/icons
 	@ln -sfn $(CURDIR)/web/src $(PAGE)/src
 	@ln -sfn $(CURDIR)/web/node_modules $(PAGE)/node_modules
 	@for f in trailbound.js trailbound.wasm trailbound.data; do ln -sfn $(CURDIR)/build/web/app/web/$$f $(PAGE)/game/$$f; done
+	@node web/tools/make_sw.mjs $(PAGE)
 
 play: web-page
 	node web/serve.mjs --host $(HOST) --port $(PORT) $(PAGE)

@@ -59,8 +59,9 @@ def showcase():
         +[part(f"Wheel{k+1}","wheel","#202020",[x,0.4,z]) for k,(x,z) in enumerate([(-0.8,1.3),(0.8,1.3),(-0.8,-1.3),(0.8,-1.3)])])
     # Trees well outside the camera's circle (14 m), none on it.
     trees=[(24,8),(-26,12),(4,-27),(22,-18),(-21,-20),(30,-2),(-31,1),(12,28),(-10,30),(27,20),(-18,26),(-30,-12),(16,-30),(34,12)]
-    scenery=[part("Grass","plane","#5E8C3A",[0,0.01,0],scale=[400,1,400]),
-             part("Track","plane","#8A6A48",[0,0.03,0],rot=[0,35,0],scale=[4.5,1,120])]
+    # "field": a flat sheet of the authored size ("plane" is the eighth level's aircraft).
+    scenery=[part("Grass","field","#5E8C3A",[0,0.01,0],scale=[400,1,400]),
+             part("Track","field","#8A6A48",[0,0.03,0],rot=[0,35,0],scale=[4.5,1,120])]
     scenery+=[part(f"Tree{k+1}","tree","#4F7942",[x,0,z],scale=[1+0.15*(k%3)]*3) for k,(x,z) in enumerate(trees)]
     scenery+=[part("Rock1","rock","#8D8679",[3,0,2.5]),part("Rock2","rock","#7E776B",[-3.5,0,-2.5],scale=[1.4,1,1.2]),
               part("Hut","hut","#A0522D",[-8,0,5],rot=[0,-20,0]),
@@ -80,8 +81,9 @@ write("Splash",{"objects":[
   obj("AdsHost",comps=[{"type":"CallAds"}]),
   obj("Canvas",comps=[{"type":"splash"}],children=[
      backdrop("SplashImage","#1E3A2B"),
-     ui("SplashTitle",0,120,label("Trailbound")),
-     loading_panel("LoadingPenel",MAIN_MENU_INDEX,0.1,True,"Loading...")])]})
+     loading_panel("LoadingPenel",MAIN_MENU_INDEX,0.1,True,"Loading..."),
+     # After the loading panel, so that the game's name shows over its backdrop.
+     ui("SplashTitle",0,120,label("Trailbound"),scale=(1.8,1.8))])]})
 
 # --- Main menu ------------------------------------------------------------------------
 LEVEL_X=[-400,-200,0,200,400]
@@ -109,15 +111,19 @@ def level_panel(mode, first, select_name, prompt_name):
     return obj(panel,shown=False,children=kids)
 
 # A switch: On to the left of its track, Off to the right, the knob sliding between
-# X -40 (on) and 40 (off) over the track; the track's colours are drawn before it.
+# X -40 (on) and 40 (off) over the track; the track's colours are drawn before it. Every
+# row of the settings shares its columns: the label, On, the track, Off, a lamp.
 SWITCH_TRACK=(2.0,0.8)
+LABEL_X, ON_X, OFF_X, LAMP_X = -430, -225, 225, 355
 def switch(prefix, off_handler, on_handler, knob, y, knob_x, tracks=()):
-    return ([ui(f"{prefix}On",-210,y,tap(menu(on_handler)),label("On")),
-             ui(f"{prefix}Off",210,y,tap(menu(off_handler)),label("Off"))]
+    return ([ui(f"{prefix}On",ON_X,y,tap(menu(on_handler)),label("On")),
+             ui(f"{prefix}Off",OFF_X,y,tap(menu(off_handler)),label("Off"))]
             +list(tracks)
             +[ui(knob,knob_x,y,image("#FFFFFF"),scale=(0.7,0.7))])
 
-SOUND_Y, MUSIC_Y, CONTROLS_Y, GHOST_Y = 150, 40, -90, 225
+# Rows 140 units apart: two 44 px buttons stay apart on a phone held sideways (390 px
+# high), and the whole card fits between the banners on one held upright.
+TITLE_Y, GHOST_Y, SOUND_Y, MUSIC_Y, CONTROLS_Y = 330, 190, 50, -90, -230
 canvas=obj("Canvas",children=[
   # A light shade over the country behind, so that the menus read against it.
   backdrop("Background",[0.08,0.14,0.1,0.35]),
@@ -140,30 +146,30 @@ canvas=obj("Canvas",children=[
   level_panel(1,0,"select","SlectText"),
   level_panel(2,5,"select2","SlectText2"),
   loading_panel("LoadingPenel",GAMEPLAY_INDEX,0,False,"Loading level..."),
+  # One card: Back beside the title, the ghost's switch, then a row each for the sound,
+  # the music and the controls.
   obj("settingPenal",shown=False,children=[
-     ui("SettingsTitle",0,300,label("Settings")),
-     ui("SoundLabel",-400,SOUND_Y,label("Sound"))]
+     ui("SettingsTitle",0,TITLE_Y,label("Settings")),
+     ui("SoundLabel",LABEL_X,SOUND_Y,label("Sound"))]
      # The sound knob starts on: every launch starts with sound on.
      +switch("Sound","SoundBtnOff","SoundBtnOn","img",SOUND_Y,-40,
              tracks=[ui("SoundTrack",0,SOUND_Y,image("#5D6D63"),scale=SWITCH_TRACK)])
-     +[ui("MusicLabel",-400,MUSIC_Y,label("Music"))]
+     +[ui("MusicLabel",LABEL_X,MUSIC_Y,label("Music"))]
      +switch("Music","MusicBtnOff","MusicBtnOn","img2",MUSIC_Y,40,
              tracks=[ui("musicRedBg",0,MUSIC_Y,image("#C0392B"),scale=SWITCH_TRACK),
                      ui("musicgreenBg",0,MUSIC_Y,image("#27AE60"),shown=False,scale=SWITCH_TRACK),
-                     # The lamps beside the switch: red while the music is off, green while on.
-                     ui("redmov",330,MUSIC_Y,image("#E74C3C"),scale=(0.35,0.35)),
-                     ui("greenMov",330,MUSIC_Y,image("#2ECC71"),shown=False,scale=(0.35,0.35))])
-     +[ui("ControlsLabel",-400,CONTROLS_Y,label("Controls")),
+                     # The lamp at the row's end: red while the music is off, green while on.
+                     ui("redmov",LAMP_X,MUSIC_Y,image("#E74C3C"),scale=(0.35,0.35)),
+                     ui("greenMov",LAMP_X,MUSIC_Y,image("#2ECC71"),shown=False,scale=(0.35,0.35))])
+     +[ui("ControlsLabel",LABEL_X,CONTROLS_Y,label("Controls")),
        ui("SteeringButton",-150,CONTROLS_Y,tap(menu("Sterring")),label("Wheel")),
        ui("ButtonsButton",150,CONTROLS_Y,tap(menu("bottonCTRL")),label("Buttons")),
-       # The chosen layout is underlined.
-       ui("steering",-150,CONTROLS_Y-70,image("#FFD23F"),scale=(1.8,0.12)),
-       ui("arrows",150,CONTROLS_Y-70,image("#FFD23F"),shown=False,scale=(1.8,0.12)),
-       # The ghost of the best run in later runs: one switch that says which is in force,
-       # under the title: below the rows lies the rectangle banner shown with the settings
-       # (on a phone held upright, across the whole bottom of the screen).
+       # The chosen layout is underlined, clear of its button at every size.
+       ui("steering",-150,CONTROLS_Y-78,image("#FFD23F"),scale=(1.8,0.08)),
+       ui("arrows",150,CONTROLS_Y-78,image("#FFD23F"),shown=False,scale=(1.8,0.08)),
+       # The ghost of the best run in later runs: one switch that says which is in force.
        ui("ghostSwitch",0,GHOST_Y,tap({"target":"GhostSetting","handler":"GhostSetting.SwitchGhost"}),label("Ghost: shown")),
-       ui("SettingBackButton",-440,420,tap(menu("SettingBack")),label("Back"))]),
+       ui("SettingBackButton",LABEL_X+30,TITLE_Y,tap(menu("SettingBack")),label("Back"))]),
   obj("exitPenal",shown=False,children=[
      ui("ExitQuestion",0,120,label("Leave the game?")),
      ui("YesButton",-120,-40,tap(menu("Yes")),label("Yes")),

@@ -428,17 +428,19 @@ def hud():
          obj("EngineButton",comps=[button("GamePlay.EngineSatrtButton"),rect(420,-380)]),
          obj("PauseButton",comps=[button("GamePlay.Pause"),rect(-480,460)]),
          obj("LayoutSwitch",comps=[button("GamePlay.DriveCTRL"),rect(480,460)]),
+         # The lesson's range buttons: right of the jeep, above the pedals and the speedometer.
          obj("mudpanel",shown=False,children=[
-            obj("Button4x4High",comps=[button("GamePlay.Button4x4High"),rect(300,-140)]),
-            obj("Button4x4Low",comps=[button("GamePlay.Button4x4Low"),rect(300,-240)]),
+            obj("Button4x4High",comps=[button("GamePlay.Button4x4High"),rect(360,140)]),
+            obj("Button4x4Low",comps=[button("GamePlay.Button4x4Low"),rect(360,0)]),
          ]),
-         obj("handlow",shown=False,comps=[rect(200,-240)]),
+         obj("handlow",shown=False,comps=[rect(260,0)]),
+         # The range the jeep is in: two small lamps at the screen's left edge (a place past
+         # the reference screen stays at the edge), lit (yellow) for the range in use.
          obj("butt4x4",children=[
-            # Lamps beside the range buttons: lit (yellow) for the range in use.
-            obj("high",scale=LAMP,comps=[{"type":"AnimationController","enabled":False},{"type":"Image","color":"#FFFFFF"},{"type":"Text","text":"HIGH"},rect(130,-140)]),
-            obj("high1",shown=False,scale=LAMP,comps=[{"type":"Image","color":"#FFD23F"},{"type":"Text","text":"HIGH"},rect(130,-140)]),
-            obj("low",scale=LAMP,comps=[{"type":"Image","color":"#FFFFFF"},{"type":"Text","text":"LOW"},rect(130,-240)]),
-            obj("low1",shown=False,scale=LAMP,comps=[{"type":"Image","color":"#FFD23F"},{"type":"Text","text":"LOW"},rect(130,-240)])]),
+            obj("high",scale=LAMP,comps=[{"type":"AnimationController","enabled":False},{"type":"Image","color":"#FFFFFF"},{"type":"Text","text":"HIGH"},rect(-1000,120)]),
+            obj("high1",shown=False,scale=LAMP,comps=[{"type":"Image","color":"#FFD23F"},{"type":"Text","text":"HIGH"},rect(-1000,120)]),
+            obj("low",scale=LAMP,comps=[{"type":"Image","color":"#FFFFFF"},{"type":"Text","text":"LOW"},rect(-1000,20)]),
+            obj("low1",shown=False,scale=LAMP,comps=[{"type":"Image","color":"#FFD23F"},{"type":"Text","text":"LOW"},rect(-1000,20)])]),
          obj("Instructions4x4",shown=False,comps=[{"type":"Text","text":"Deep mud ahead: pick the 4x4 low range"}]),
          obj("Instructions4x4End",shown=False,comps=[{"type":"Text","text":"Out of the mud: tap 4x4 low, then drive on"}]),
       ]),

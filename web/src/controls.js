@@ -97,7 +97,8 @@ export class DriveControls {
     set(this.pads.gas, w - pw - m, h - ph - m, pw, ph);
     const bh = Math.round(ph * 0.7);
     set(this.pads.brake, w - 2 * pw - 2 * m, h - bh - m, pw, bh);
-    const b = Math.max(56, Math.round(u * 0.16));
+    // The touch buttons: a fifth of the short side, four in a row with room between them.
+    const b = Math.max(60, Math.round(Math.min(u * 0.2, (w - 5 * m) / 4)));
     set(this.pads.left, m, h - b - m, b, b);
     set(this.pads.right, 2 * m + b, h - b - m, b, b);
     set(this.pads.gas2, w - b - m, h - b - m, b, b);

@@ -14,7 +14,8 @@ function avoid(a, o) {
   if (Math.min(a.r, o.r) - Math.max(a.l, o.l) + GAP <= 0.5 || Math.min(a.b, o.b) - Math.max(a.t, o.t) + GAP <= 0.5) return false;
   let best = null, bestLen = Infinity;
   for (const [x, y] of [[o.l - GAP - a.r, 0], [o.r + GAP - a.l, 0], [0, o.t - GAP - a.b], [0, o.b + GAP - a.t]]) {
-    const fits = a.l + x >= MARGIN - 0.5 && a.r + x <= a.W - MARGIN + 0.5 && a.t + y >= MARGIN - 0.5 && a.b + y <= a.H - MARGIN + 0.5;
+    const M = a.m ?? MARGIN;
+    const fits = a.l + x >= M - 0.5 && a.r + x <= a.W - M + 0.5 && a.t + y >= M - 0.5 && a.b + y <= a.H - M + 0.5;
     const len = Math.abs(x) + Math.abs(y) + (fits ? 0 : 1e6);
     if (len < bestLen) { bestLen = len; best = [x, y]; }
   }
@@ -27,19 +28,20 @@ function separate(a, b, share) {
   const ox = Math.min(a.r, b.r) - Math.max(a.l, b.l) + GAP;
   const oy = Math.min(a.b, b.b) - Math.max(a.t, b.t) + GAP;
   if (ox <= 0.5 || oy <= 0.5) return false;
+  const MA = a.m ?? MARGIN, MB = b.m ?? MARGIN;
   // A box pinned at an edge cannot give way: its neighbour takes the whole push.
   if (ox <= oy) {
     const d = a.l + a.r < b.l + b.r || (a.l + a.r === b.l + b.r && a.i < b.i) ? -1 : 1;
     let sa = share;
-    if (share < 1 && ((d < 0 && a.l <= MARGIN + 0.5) || (d > 0 && a.r >= a.W - MARGIN - 0.5))) sa = 0;
-    if (share < 1 && ((d > 0 && b.l <= MARGIN + 0.5) || (d < 0 && b.r >= b.W - MARGIN - 0.5))) sa = 1;
+    if (share < 1 && ((d < 0 && a.l <= MA + 0.5) || (d > 0 && a.r >= a.W - MA - 0.5))) sa = 0;
+    if (share < 1 && ((d > 0 && b.l <= MB + 0.5) || (d < 0 && b.r >= b.W - MB - 0.5))) sa = 1;
     shift(a, d * ox * sa, 0);
     if (share < 1) shift(b, -d * ox * (1 - sa), 0);
   } else {
     const d = a.t + a.b < b.t + b.b || (a.t + a.b === b.t + b.b && a.i < b.i) ? -1 : 1;
     let sa = share;
-    if (share < 1 && ((d < 0 && a.t <= MARGIN + 0.5) || (d > 0 && a.b >= a.H - MARGIN - 0.5))) sa = 0;
-    if (share < 1 && ((d > 0 && b.t <= MARGIN + 0.5) || (d < 0 && b.b >= b.H - MARGIN - 0.5))) sa = 1;
+    if (share < 1 && ((d < 0 && a.t <= MA + 0.5) || (d > 0 && a.b >= a.H - MA - 0.5))) sa = 0;
+    if (share < 1 && ((d > 0 && b.t <= MB + 0.5) || (d < 0 && b.b >= b.H - MB - 0.5))) sa = 1;
     shift(a, 0, d * oy * sa);
     if (share < 1) shift(b, 0, -d * oy * (1 - sa));
   }
@@ -52,9 +54,9 @@ function shift(box, x, y) {
 }
 
 function keepOnScreen(box) {
-  const w = box.r - box.l, h = box.b - box.t;
-  const l = Math.min(Math.max(box.l, MARGIN), Math.max(box.W - MARGIN - w, MARGIN));
-  const t = Math.min(Math.max(box.t, MARGIN), Math.max(box.H - MARGIN - h, MARGIN));
+  const w = box.r - box.l, h = box.b - box.t, M = box.m ?? MARGIN;
+  const l = Math.min(Math.max(box.l, M), Math.max(box.W - M - w, M));
+  const t = Math.min(Math.max(box.t, M), Math.max(box.H - M - h, M));
   shift(box, l - box.l, t - box.t);
 }
 
@@ -70,13 +72,14 @@ function clear(l, t, w, h, obstacles) {
 export function nearestFree(box, obstacles, w, h) {
   const bw = box.r - box.l, bh = box.b - box.t;
   if (clear(box.l, box.t, bw, bh, obstacles)) return true;
-  const xs = [box.l, MARGIN, w - MARGIN - bw], ys = [box.t, MARGIN, h - MARGIN - bh];
+  const M = box.m ?? MARGIN;
+  const xs = [box.l, M, w - M - bw], ys = [box.t, M, h - M - bh];
   for (const o of obstacles) { xs.push(o.r + GAP, o.l - GAP - bw); ys.push(o.b + GAP, o.t - GAP - bh); }
   let best = null, bestD = Infinity;
   for (const x of xs) {
-    if (x < MARGIN - 0.5 || x + bw > w - MARGIN + 0.5) continue;
+    if (x < M - 0.5 || x + bw > w - M + 0.5) continue;
     for (const y of ys) {
-      if (y < MARGIN - 0.5 || y + bh > h - MARGIN + 0.5) continue;
+      if (y < M - 0.5 || y + bh > h - M + 0.5) continue;
       const d = Math.abs(x - box.l) + Math.abs(y - box.t);
       if (d < bestD && clear(x, y, bw, bh, obstacles)) { bestD = d; best = [x, y]; }
     }
@@ -87,7 +90,8 @@ export function nearestFree(box, obstacles, w, h) {
 }
 
 /**
- * boxes: [{l, t, r, b}] movable; obstacles: [{l, t, r, b}] fixed. Adds to each movable box
+ * boxes: [{l, t, r, b, m}] movable (m: px kept from the screen's edges, else MARGIN);
+ * obstacles: [{l, t, r, b}] fixed. Adds to each movable box
  * dx, dy: how far it moves. w, h: the screen.
  */
 export function declutter(boxes, obstacles, w, h) {

@@ -5,8 +5,14 @@
 // Also the tyres: a crunch on stone and a thud when the jeep is stopped hard.
 
 const IDLE_HZ = 34;                        // the note at idle
-const GEARS = [0, 18, 38, 62, 95, 140];    // km/h where each gear begins; the last ends at 200
-const GEAR_SPAN_HZ = 62;                   // how far the note climbs through one gear
+// km/h where each gear begins (the last ends at 200): the jeep's own speeds, which top out
+// near 60 in the low range and off the road, span three gears.
+const GEARS = [0, 22, 40, 62, 90, 140];
+const GEAR_SPAN_HZ = 44;                   // how far the note climbs through one gear
+// A gear starts this much above the one before: the change up drops the note by the
+// difference (14 Hz), and the note still climbs with the jeep's speed overall.
+const GEAR_STEP_HZ = 30;
+const LOW_RANGE = 0.82;                    // the low range's deeper, labouring note
 const RAMP = 0.06;                         // s: how quickly the note follows a change
 
 export class EngineSound {
@@ -72,25 +78,27 @@ export class EngineSound {
     this.hz = IDLE_HZ;
   }
 
-  /** The note for a speed (km/h, its size) and throttle (0 to 1), and the gear it is in. */
-  static note(kmh, throttle) {
+  /** The note for a speed (km/h, its size), throttle (0 to 1) and range (low: the 4x4
+   *  low range), and the gear it is in. */
+  static note(kmh, throttle, low = false) {
     let g = 0;
     while (g + 1 < GEARS.length && kmh >= GEARS[g + 1]) ++g;
     const lo = GEARS[g], hi = g + 1 < GEARS.length ? GEARS[g + 1] : 200;
     const within = Math.min(Math.max((kmh - lo) / (hi - lo), 0), 1);
     // A higher gear starts a little higher: the note climbs overall as the jeep goes faster.
-    return { gear: g, hz: IDLE_HZ + g * 6 + within * GEAR_SPAN_HZ + throttle * 10 };
+    const hz = IDLE_HZ + g * GEAR_STEP_HZ + within * GEAR_SPAN_HZ + throttle * 10;
+    return { gear: g, hz: low ? hz * LOW_RANGE : hz };
   }
 
   /** Once a frame: jeep is the view's jeep (or null); onStone whether the tyres crunch. */
-  update(jeep, onStone, load) {
+  update(jeep, onStone, load, low = false) {
     // A new scene starts from rest: no thud for the jeep that was.
     if (load !== this.load) { this.load = load; this.lastSpeed = 0; }
     const t = this.ctx.currentTime;
     const running = !!(jeep && jeep.engine);
     const kmh = jeep ? Math.abs(jeep.speed) : 0;
     const throttle = jeep ? Math.min(Math.abs(jeep.throttle || 0), 1) : 0;
-    const { gear, hz } = EngineSound.note(kmh, throttle);
+    const { gear, hz } = EngineSound.note(kmh, throttle, low);
     this.gear = gear;
     this.hz = hz;
     this.saw.frequency.setTargetAtTime(hz, t, RAMP);

@@ -11,6 +11,7 @@ import { Sound } from './sound.js';
 import { keepForOffline } from './offline.js';
 import { checkView } from './view_keys.js';
 import { PICKED, pickedFileProblem, replayFrom } from './replay_source.js';
+import { jeepOnScreen } from './screen_probe.js';
 
 const boot = document.getElementById('boot');
 const note = document.getElementById('note');
@@ -142,6 +143,7 @@ async function start() {
     tap: (path) => game.tap(path),
     replayText: () => game.replayText(),
     objectPosition: (path) => JSON.parse(game.objectPosition(path)),
+    jeepOnScreen: () => jeepOnScreen(world, hooks.view),
     memory: () => ({ wasm: Module.HEAP8.buffer.byteLength, js: performance.memory ? performance.memory.usedJSHeapSize : 0 }),
   };
   window.trailbound = hooks;
@@ -198,7 +200,7 @@ async function start() {
       obstacles.push(...controls.boxes, ...ads.boxes);
     }
     widgets.draw(view, obstacles);
-    sound.update(view);
+    sound.update(view, widgets.range === 'low');
     if (hooks.frames % 30 === 0) {
       const w = game.warnings();
       if (w.length > warned) {

@@ -131,6 +131,8 @@ const builders = {
     part(g, geo.roof, fixed.thatch, [0, h * 0.6 + h * 0.2, 0], [w * 1.05, h * 0.4, d * 1.05]);
     part(g, geo.box, fixed.dark, [0, h * 0.22, d / 2 + 0.01], [w * 0.2, h * 0.44, 0.02]); },
   plane(g, p) { part(g, geo.cyl, p, [0, 1.5, 0], [1.6, 8, 1.6], [Math.PI / 2, 0, 0]); part(g, geo.box, p, [0, 1.6, 0.5], [12, 0.2, 1.8]); },
+  // A flat sheet of the authored size: the menu's field and its track.
+  field(g, p) { part(g, geo.plane, p, [0, 0, 0], [1, 1, 1]); },
   plane_part(g, p) { part(g, geo.box, p, [0, 0.3, 0], [2, 0.4, 1]); },
   // The tow chain from the jeep's rear hitch back to the towed jeep's bumper: thick links,
   // each turned a quarter from the last, hanging in a shallow curve between the hitches.

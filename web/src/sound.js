@@ -31,7 +31,8 @@ export class Sound {
 
   get started() { return !!this.ctx; }
 
-  update(view) {
+  /** Once a frame; low: the player picked the 4x4 low range. */
+  update(view, low = false) {
     if (!this.ctx) return;
     // The global pause holds every voice where it is.
     if (view.audioPaused !== this.paused) {
@@ -41,7 +42,7 @@ export class Sound {
     if (this.paused) return;
     let onStone = false;
     for (const p of view.particles) if (p.n > 0 && /stone/i.test(p.name)) onStone = true;
-    this.engine.update(view.jeep, onStone, view.load);
+    this.engine.update(view.jeep, onStone, view.load, low);
     const now = this.now || (this.now = new Set());
     now.clear();
     for (const s of view.sounds) {

@@ -8,10 +8,17 @@
 // allows: in landscape the driving controls get the free strips beside the layout, in
 // portrait the layout spreads over the height so that stacked buttons do not overlap.
 import { declutter, nearestFree } from './declutter.js';
+import { ICONS, LABELS, SKIP, ENGINE, COUNT, MESSAGE_S, countLine, PANEL_TITLES, RANGE_BUTTONS } from './hud_words.js';
 
 const HALF = 540;
-const EDGE = 44;
-const BANNER_AT = [0, 300];  // where a message without a place of its own shows  // px kept free at the edges so that large buttons stay on screen
+const EDGE = 44;  // px kept free at the edges so that large buttons stay on screen
+// On a tall screen a panel's rows spread at most this much more than its columns: a card
+// stays one card between the banners.
+const PANEL_SPREAD = 1.6;
+const BANNER_AT = [0, 300];  // where a message without a place of its own shows
+const CARD_PAD = 12;  // px a panel's backdrop reaches past its widgets
+const COUNT_AT = [0, 380];  // the checkpoint count: under the objective, at every size
+const TITLE_PX = 40;  // room a card's own title takes above its widgets
 
 /** A readable label from an object name: "EngineSatrtButton" -> "Engine Satrt",
  *  "Button4x4Low" -> "4x4 Low" (an x between digits stays with them). */
@@ -32,11 +39,17 @@ export class Widgets {
     this.panels = new Map();  // id -> backdrop element
     this.load = -1;
     this.ads = root.querySelector('#ads');  // the banners' layer, stacked among the widgets
+    this.messageAt = new Map();  // a world message's id -> game time it came up
+    // Under a card that covers the game: dims what lies behind and takes its taps.
+    this.shade = document.createElement('div');
+    this.shade.className = 'w-shade';
+    this.shade.hidden = true;
+    root.appendChild(this.shade);
   }
 
-  place(el, xy) {
+  place(el, xy, inPanel) {
     const w = this.root.clientWidth, h = this.root.clientHeight;
-    const kx = Math.min(w, h) / 2 / HALF, ky = h / 2 / HALF;
+    const kx = Math.min(w, h) / 2 / HALF, ky = inPanel ? Math.min(h / 2 / HALF, kx * PANEL_SPREAD) : h / 2 / HALF;
     const x = Math.min(Math.max(w / 2 + xy[0] * kx, EDGE), w - EDGE);
     const y = Math.min(Math.max(h / 2 - xy[1] * ky, EDGE), h - EDGE);
     // Where the last layout pass moved it to keep it clear of its neighbours.
@@ -53,9 +66,15 @@ export class Widgets {
     if (u.button !== undefined) {
       el = document.createElement('button');
       el.className = 'w w-button';
-      el.textContent = labelOf(u.name);
-      el.setAttribute('aria-label', el.textContent);
-      el.addEventListener('click', (e) => { e.stopPropagation(); this.onTap(el.dataset.path); });
+      const icon = ICONS[u.name];
+      el.textContent = icon ? '' : LABELS[u.name] || labelOf(u.name);
+      el.setAttribute('aria-label', icon ? icon.label : el.textContent);
+      if (icon) el.classList.add('icon', `icon-${icon.icon}`);
+      el.addEventListener('click', (e) => {
+        e.stopPropagation();
+        if (RANGE_BUTTONS[u.name]) this.range = RANGE_BUTTONS[u.name];
+        this.onTap(el.dataset.path);
+      });
     } else if (u.value !== undefined) {
       el = document.createElement('div');
       el.className = 'w w-slider';
@@ -81,6 +100,7 @@ export class Widgets {
     if (el.dataset.text === text) return;
     el.dataset.text = text;
     if (el.tagName === 'BUTTON' && !el.classList.contains('lock')) el.setAttribute('aria-label', text.replace('\n', ' '));
+    if (el.classList.contains('w-image')) el.classList.toggle('captioned', !!text);
     const nl = text.indexOf('\n');
     if (nl < 0 || el.tagName !== 'BUTTON') { el.textContent = text; return; }
     el.textContent = '';
@@ -106,13 +126,31 @@ export class Widgets {
       this.els.clear(); this.panels.clear();
       this.load = view.load;
       this.sig = 0;
+      this.range = null;  // a level starts in the high range
     }
     const seen = this.seen || (this.seen = new Set());
     seen.clear();
-    // A screen-covering panel (pause, win) is what the player looks at: the level's own
-    // messages wait under it.
-    let modal = false;
-    for (const p of view.panels) if (p.top) modal = true;
+    // A panel over a level (pause, win) is what the player looks at: the level's own
+    // messages wait under it, and nothing else of the screen shows or answers beside it.
+    // (A level is a scene with ground of its own; the menus' panels take turns on theirs.)
+    const tops = this.tops || (this.tops = new Set());
+    tops.clear();
+    if (view.terrain) for (const p of view.panels) if (p.top) tops.add(p.id);
+    const modal = tops.size > 0;
+    // While an opening runs its skip button is the only control; once the engine runs its
+    // button has done its work.
+    let cutscene = false, gates = 0;
+    for (const u of view.ui) if (u.button && SKIP.test(u.name)) cutscene = true;
+    for (const o of view.objs) if (o.mesh === 'gate') ++gates;
+    const engineOn = !!(view.jeep && view.jeep.engine);
+    // A message of the world ("Checkpoint!") shows as a banner for a moment, the newest only.
+    let newest = null, newestAt = -Infinity;
+    for (const u of view.ui) {
+      if (u.hasRect || u.color !== undefined || u.path.startsWith('Canvas/')) continue;
+      let at = this.messageAt.get(u.id);
+      if (at === undefined) { at = view.t; this.messageAt.set(u.id, at); }
+      if (at >= newestAt) { newestAt = at; newest = u.id; }
+    }
     // Widgets stack in scene order, later ones on top, as the game's own canvas draws
     // them: the fade covers the screen, a lock covers its level's button.
     let k = 0;
@@ -128,9 +166,31 @@ export class Widgets {
       const overlay = u.color !== undefined && !u.hasRect;
       if (leading && overlay) adsZ = 2 * k + 2; else leading = false;
       let el = this.els.get(u.id);
-      if (!el) { el = this.make(u); this.els.set(u.id, el); }
+      if (!el) {
+        el = this.make(u);
+        this.els.set(u.id, el);
+        // Which card it belongs to, by the panel's name (for a test to tell).
+        for (const p of view.panels) if (p.id === u.panel) el.dataset.panel = p.name;
+      }
       const banner = !u.hasRect && u.color === undefined;
-      el.hidden = banner && modal;
+      let hide = false;
+      if (overlay) hide = false;
+      else if (modal) hide = banner || !tops.has(u.panel);
+      else if (cutscene && !SKIP.test(u.name) && (u.button !== undefined || u.color !== undefined || u.name === COUNT)) hide = true;
+      if (u.name === ENGINE && engineOn) hide = true;
+      const message = banner && !u.path.startsWith('Canvas/');
+      if (message) {
+        const at = this.messageAt.get(u.id);
+        if (u.id !== newest || view.t - at > MESSAGE_S) hide = true;
+        else if (el.shownAt !== at) {
+          // Each time it comes up it fades in and out again.
+          el.shownAt = at;
+          el.classList.remove('message');
+          void el.offsetWidth;
+          el.classList.add('message');
+        }
+      }
+      el.hidden = hide;
       if (el.style.zIndex !== z) el.style.zIndex = z;
       if (overlay) {
         const bg = css(u.color);
@@ -142,14 +202,21 @@ export class Widgets {
         continue;
       }
       // Messages without a place of their own show high on the screen, clear of the jeep.
-      this.place(el, u.hasRect ? u.xy : BANNER_AT);
+      this.place(el, u.name === COUNT ? COUNT_AT : u.hasRect ? u.xy : BANNER_AT, !!u.panel);
       const sx = (u.s ? u.s[0] : 1).toFixed(3), sy = (u.s ? u.s[1] : 1).toFixed(3);
       if (el.dataset.sx !== sx || el.dataset.sy !== sy) {
         el.dataset.sx = sx; el.dataset.sy = sy;
         el.style.setProperty('--sx', sx); el.style.setProperty('--sy', sy);
       }
       if (u.button !== undefined) el.disabled = !u.button;
-      if (u.text !== undefined) this.caption(el, u.text);
+      if (RANGE_BUTTONS[u.name]) {
+        const chosen = this.range === RANGE_BUTTONS[u.name];
+        if (el.classList.contains('chosen') !== chosen) {
+          el.classList.toggle('chosen', chosen);
+          el.setAttribute('aria-pressed', String(chosen));
+        }
+      }
+      if (u.text !== undefined) this.caption(el, u.name === COUNT ? countLine(u.text, gates) : u.text);
       if (u.color !== undefined) {
         const bg = css(u.color);
         if (el.dataset.bg !== bg) {
@@ -173,17 +240,20 @@ export class Widgets {
       sig = (sig * 31 + (el.hidden ? 1 : 2) + (u.text ? u.text.length * 3 : 0)) | 0;
     }
     for (const [id, el] of this.els) if (!seen.has(id)) el.hidden = true;
+    for (const id of this.messageAt.keys()) if (!seen.has(id)) this.messageAt.delete(id);
     if (this.ads && this.ads.style.zIndex !== String(adsZ)) this.ads.style.zIndex = String(adsZ);
     if (sig !== this.sig) { this.sig = sig; this.arrange(view, obstacles); }
-    this.drawPanels(view);
+    this.drawPanels(view, tops);
   }
 
   // The crowded places sorted out: widgets at one place (a lock over its level) move
-  // together, buttons and texts give way, plain shapes stay and are given way to.
+  // together, buttons and texts give way, plain shapes stay and are given way to. A panel's
+  // shapes (a switch's track, a lamp) belong to its card and move with it.
   arrange(view, obstacles) {
     const R = this.root.getBoundingClientRect();
     const groups = new Map();  // place -> {l, t, r, b, els}
     const fixed = obstacles.slice();
+    const shapes = [];         // a panel's plain shapes: {l, t, r, b, el, panel}
     for (const u of view.ui) {
       const el = this.els.get(u.id);
       if (!el || el.hidden || (u.color !== undefined && !u.hasRect)) continue;
@@ -192,32 +262,46 @@ export class Widgets {
       const r = el.getBoundingClientRect();
       const dx = el.dx || 0, dy = el.dy || 0;
       const box = { l: r.left - R.left - dx, t: r.top - R.top - dy, r: r.right - R.left - dx, b: r.bottom - R.top - dy };
-      if (!movable) { if (r.width > 0) fixed.push({ l: box.l + dx, t: box.t + dy, r: box.r + dx, b: box.b + dy }); continue; }
+      if (!movable) {
+        if (r.width <= 0) continue;
+        if (u.panel) shapes.push({ ...box, el, panel: u.panel });
+        else fixed.push({ l: box.l + dx, t: box.t + dy, r: box.r + dx, b: box.b + dy });
+        continue;
+      }
       const key = u.hasRect ? `${u.panel}:${Math.round(u.xy[0])}:${Math.round(u.xy[1])}` : u.id;
       const g = groups.get(key);
-      if (!g) { groups.set(key, { ...box, els: [el], panel: u.panel }); continue; }
+      // A panel's widgets keep its card's edge on the screen.
+      if (!g) { groups.set(key, { ...box, els: [el], panel: u.panel, m: u.panel ? CARD_PAD + 2 : undefined }); continue; }
       g.l = Math.min(g.l, box.l); g.t = Math.min(g.t, box.t); g.r = Math.max(g.r, box.r); g.b = Math.max(g.b, box.b);
       g.els.push(el);
     }
     const boxes = [...groups.values()];
     const W = this.root.clientWidth, H = this.root.clientHeight;
-    // A panel first moves as one card out from under the banners, then its widgets sort
-    // themselves out.
+    // A panel first moves as one card (its backdrop's edge included) out from under the
+    // banners, then its widgets sort themselves out.
     const cards = new Map();
-    for (const g of boxes) {
-      if (!g.panel) continue;
-      const c = cards.get(g.panel) || { l: Infinity, t: Infinity, r: -Infinity, b: -Infinity, of: [] };
-      c.l = Math.min(c.l, g.l); c.t = Math.min(c.t, g.t); c.r = Math.max(c.r, g.r); c.b = Math.max(c.b, g.b);
-      c.l0 = c.l; c.t0 = c.t;
-      c.of.push(g);
-      cards.set(g.panel, c);
-    }
+    const cardOf = (panel) => {
+      let c = cards.get(panel);
+      if (!c) cards.set(panel, c = { l: Infinity, t: Infinity, r: -Infinity, b: -Infinity, of: [], shapes: [] });
+      return c;
+    };
+    const grow = (c, g) => { c.l = Math.min(c.l, g.l); c.t = Math.min(c.t, g.t); c.r = Math.max(c.r, g.r); c.b = Math.max(c.b, g.b); };
+    for (const g of boxes) if (g.panel) { const c = cardOf(g.panel); grow(c, g); c.of.push(g); }
+    for (const s of shapes) { const c = cardOf(s.panel); grow(c, s); c.shapes.push(s); }
     const cardList = [...cards.values()];
     for (const c of cardList) {
+      c.l -= CARD_PAD; c.t -= CARD_PAD; c.r += CARD_PAD; c.b += CARD_PAD;
+      c.l0 = c.l; c.t0 = c.t;
       c.dx = 0; c.dy = 0;
       nearestFree(c, fixed, W, H);
       c.dx = c.l - c.l0; c.dy = c.t - c.t0;
       for (const g of c.of) { g.l += c.dx; g.r += c.dx; g.t += c.dy; g.b += c.dy; }
+      for (const s of c.shapes) {
+        s.el.dx = c.dx; s.el.dy = c.dy;
+        s.el.style.left = `${s.el.bx + c.dx}px`;
+        s.el.style.top = `${s.el.by + c.dy}px`;
+        fixed.push({ l: s.l + c.dx, t: s.t + c.dy, r: s.r + c.dx, b: s.b + c.dy });
+      }
     }
     declutter(boxes, fixed, W, H);
     for (const c of cardList) for (const g of c.of) { g.dx += c.dx; g.dy += c.dy; }
@@ -230,11 +314,14 @@ export class Widgets {
     }
   }
 
-  // A backdrop behind each shown panel's widgets, so a menu reads as one card.
-  drawPanels(view) {
+  // A backdrop behind each shown panel's widgets, so a menu reads as one card. A panel of
+  // captioned shapes only (the 4x4 range's lamps) is an indicator: it gets no card.
+  drawPanels(view, tops) {
     const R = this.root.getBoundingClientRect();
     const bounds = new Map();  // panel id -> [x0, y0, x1, y1]
     const order = new Map();   // panel id -> stacking order of its first widget
+    const cardFor = this.cardFor || (this.cardFor = new Set());
+    cardFor.clear();
     let k = 0;
     for (const u of view.ui) {
       ++k;
@@ -242,34 +329,57 @@ export class Widgets {
       const el = this.els.get(u.id);
       if (!el || el.hidden) continue;
       if (!order.has(u.panel)) order.set(u.panel, 2 * k);
+      if (u.button !== undefined || u.color === undefined) cardFor.add(u.panel);
       const r = el.getBoundingClientRect();
       const b = bounds.get(u.panel) || [Infinity, Infinity, -Infinity, -Infinity];
       bounds.set(u.panel, [Math.min(b[0], r.left - R.left), Math.min(b[1], r.top - R.top),
         Math.max(b[2], r.right - R.left), Math.max(b[3], r.bottom - R.top)]);
     }
     const shownPanels = new Set();
+    let shadeZ = 0, shadeUnder = null;
     for (const p of view.panels) {
       const b = bounds.get(p.id);
-      if (!b) continue;
+      if (!b || !cardFor.has(p.id)) continue;
       shownPanels.add(p.id);
       let el = this.panels.get(p.id);
       if (!el) {
         el = document.createElement('div');
         el.className = 'w-panel';
         el.dataset.name = p.name;
+        if (PANEL_TITLES[p.name]) {
+          const title = document.createElement('div');
+          title.className = 'w-panel-title';
+          title.setAttribute('role', 'heading');
+          title.setAttribute('aria-level', '2');
+          title.textContent = PANEL_TITLES[p.name];
+          el.appendChild(title);
+        }
         this.root.prepend(el);
         this.panels.set(p.id, el);
       }
       el.hidden = false;
-      const z = String(order.get(p.id));
-      if (el.style.zIndex !== z) el.style.zIndex = z;
-      // The card reaches a little past its widgets, never past the screen's edges.
-      const pad = 12, W = this.root.clientWidth, H = this.root.clientHeight;
-      const l = Math.max(b[0] - pad, 0), t = Math.max(b[1] - pad, 0), r = Math.min(b[2] + pad, W), btm = Math.min(b[3] + pad, H);
+      if (el.classList.contains('top') !== tops.has(p.id)) el.classList.toggle('top', tops.has(p.id));
+      const z = order.get(p.id);
+      if (el.style.zIndex !== String(z)) el.style.zIndex = String(z);
+      if (tops.has(p.id) && z > shadeZ) { shadeZ = z; shadeUnder = el; }
+      // The card reaches a little past its widgets (and over its own title), never past
+      // the screen's edges.
+      const pad = CARD_PAD, W = this.root.clientWidth, H = this.root.clientHeight;
+      const top = PANEL_TITLES[p.name] ? TITLE_PX : 0;
+      const l = Math.max(b[0] - pad, 0), t = Math.max(b[1] - pad - top, 0), r = Math.min(b[2] + pad, W), btm = Math.min(b[3] + pad, H);
+      // Cut by the screen's edge: its widgets crowd it (a test looks for this).
+      const clipped = l !== b[0] - pad || t !== b[1] - pad - top || r !== b[2] + pad || btm !== b[3] + pad;
+      if ((el.dataset.clipped === '1') !== clipped) el.dataset.clipped = clipped ? '1' : '';
       el.style.left = `${l}px`; el.style.top = `${t}px`;
       el.style.width = `${r - l}px`; el.style.height = `${btm - t}px`;
     }
     for (const [id, el] of this.panels) if (!shownPanels.has(id)) el.hidden = true;
+    // The shade lies just under the top card: at its stacking level, before it.
+    this.shade.hidden = !shadeUnder;
+    if (shadeUnder) {
+      if (this.shade.style.zIndex !== String(shadeZ)) this.shade.style.zIndex = String(shadeZ);
+      if (this.shade.nextSibling !== shadeUnder) this.root.insertBefore(this.shade, shadeUnder);
+    }
   }
 }
 

@@ -1,9 +1,12 @@
 // What a finger meets on the screen as it is now: every control a player can reach, and the
 // faults of their layout (overlapping controls, targets under 44 px, text running out of its
-// box or off the screen, a control lying under an advertisement, a control without a name).
+// box or off the screen, a control lying under an advertisement, a control without a name,
+// a control answering beside a card that covers the game or half under another card, any
+// control but the skip while an opening runs, messages piling up, and with opts.jeep a
+// widget over the jeep).
 
 /** Runs in the page; returns { controls: [{name, box}], faults: [text] }. */
-export function auditInPage() {
+export function auditInPage(opts = {}) {
   const W = window.innerWidth, H = window.innerHeight;
   const shown = (el) => {
     if (el.closest('[hidden]')) return false;
@@ -27,6 +30,11 @@ export function auditInPage() {
       // another control: a fault.
       const over = hit && hit.closest('button, [role="button"]');
       if (over && !over.classList.contains('lock')) faults.push(`${name(el)} lies under ${name(over)}`);
+      // A lock hides all of what it covers.
+      if (over && over.classList.contains('lock')) {
+        const o = over.getBoundingClientRect();
+        if (r.left < o.left - 0.5 || r.top < o.top - 0.5 || r.right > o.right + 0.5 || r.bottom > o.bottom + 0.5) faults.push(`${name(el)} shows past its lock`);
+      }
       continue;
     }
     live.push({ el, r, name: name(el) });
@@ -46,6 +54,37 @@ export function auditInPage() {
       if (overlap(live[i].r, live[j].r)) faults.push(`${live[i].name} overlaps ${live[j].name}`);
     }
   }
+  // A card that covers the game (pause, win) is the only thing that answers; any other
+  // card takes the taps over it, so no control of another lies half under it.
+  const cards = [...document.querySelectorAll('.w-panel')].filter(shown).map((el) => ({ el, r: el.getBoundingClientRect() }));
+  const top = cards.find((c) => c.el.classList.contains('top'));
+  for (const c of live) {
+    const own = c.el.dataset.panel;
+    if (top && own !== top.el.dataset.name && !c.el.closest('.ad-interstitial')) faults.push(`${c.name} answers beside the ${top.el.dataset.name} card`);
+    for (const k of cards) {
+      if (k.el.dataset.name === own || !overlap(c.r, k.r)) continue;
+      if (Number(getComputedStyle(k.el).zIndex) > Number(getComputedStyle(c.el).zIndex || 0)) continue;  // under the card: out of reach
+      faults.push(`${c.name} lies over the ${k.el.dataset.name} card`);
+    }
+  }
+  for (const k of cards) if (k.el.dataset.clipped === '1') faults.push(`the ${k.el.dataset.name} card runs off the screen`);
+  // While an opening runs its skip is the only control.
+  if (live.some((c) => /^Skip/.test(c.el.dataset.name || ''))) {
+    for (const c of live) if (!/^Skip/.test(c.el.dataset.name || '')) faults.push(`${c.name} answers during the opening`);
+  }
+  // Messages without a place of their own never pile up: one of a kind at a time.
+  const lines = [...document.querySelectorAll('.w-banner-text')].filter(shown).map((el) => el.textContent.trim());
+  for (const [k, line] of lines.entries()) if (lines.indexOf(line) !== k) faults.push(`the message ${line} shows twice`);
+  // Nothing of the screen lies over the jeep (opts.jeep: the screen shows one).
+  if (opts.jeep) {
+    const j = window.trailbound.jeepOnScreen();
+    if (!j || !j.inPicture) faults.push('the jeep is not in the picture');
+    else {
+      const jr = { left: j.box.l, top: j.box.t, right: j.box.r, bottom: j.box.b };
+      const over = [...document.querySelectorAll('.w-button, .w-image, .w-text, .w-panel, .pedal, .tbtn, .wheel, .speedo')].filter(shown);
+      for (const el of over) if (overlap(el.getBoundingClientRect(), jr)) faults.push(`${name(el) || el.className} lies over the jeep`);
+    }
+  }
   // A text (and a captioned lamp) lies clear of every other text and control.
   const texts = [...document.querySelectorAll('.w-text, .w-image')].filter((el) => shown(el) && el.textContent.trim()).map((el) => ({ el, r: el.getBoundingClientRect(), name: name(el) }));
   for (let i = 0; i < texts.length; ++i) {
@@ -63,4 +102,4 @@ export function auditInPage() {
   return { controls: live.map((c) => ({ name: c.name, box: [c.r.left, c.r.top, c.r.width, c.r.height].map(Math.round) })), faults };
 }
 
-export const audit = (page) => page.evaluate(auditInPage);
+export const audit = (page, opts = {}) => page.evaluate(auditInPage, opts);

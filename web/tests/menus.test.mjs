@@ -39,6 +39,16 @@ test('from the splash through the menus to the first level, by taps only', async
   const ctx = await b.context();
   const page = await openGame(ctx, b.base);
   assert.equal(await page.evaluate(() => window.trailbound.view.scene), 'Splash');
+  // The splash says the game's name, over every backdrop it has.
+  await until(page, (v) => v.ui.some((u) => u.name === 'SplashTitle'));
+  const title = await page.evaluate(() => {
+    const el = document.querySelector('[data-name="SplashTitle"]:not([hidden])');
+    if (!el) return 'no title';
+    const z = Number(el.style.zIndex);
+    const over = [...document.querySelectorAll('.w-overlay:not([hidden])')].filter((o) => Number(o.style.zIndex) > z && getComputedStyle(o).backgroundColor !== 'rgba(0, 0, 0, 0)');
+    return over.length ? `under ${over.map((o) => o.dataset.name).join(', ')}` : el.textContent;
+  });
+  assert.equal(title, 'Trailbound', 'the splash hides the game\'s name');
   await until(page, (v) => v.scene === 'MainMenu');
   await untilPanels(page, ['menuPenal']);
   assert.equal(await visible(page, '.w-panel[data-name="menuPenal"]'), 1);
@@ -48,6 +58,10 @@ test('from the splash through the menus to the first level, by taps only', async
   assert.ok(await page.getByText('Trailbound', { exact: true }).isVisible(), 'the menu does not say the game\'s name');
   const behind = await page.evaluate(() => ({ camera: window.trailbound.view.camera, models: window.trailbound.view.objs.length }));
   assert.ok(behind.camera && behind.models > 10, `nothing drawn behind the menu: ${JSON.stringify(behind)}`);
+  // The menu's jeep is in the picture, and nothing of its country stands in the way.
+  const jeep = await page.evaluate(() => window.trailbound.jeepOnScreen());
+  assert.ok(jeep && jeep.inPicture, 'the menu\'s jeep is not in the picture');
+  assert.equal(jeep.first, 'jeep', `the menu's jeep is hidden behind its ${jeep.first}`);
   const s = await shot(page, 'main-menu');
   assert.ok(s.distinct > 60, `the menu looks bare: ${s.distinct} colours`);
   // The panel's card is drawn where its buttons are, over the menu's backdrop.

@@ -4,6 +4,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openBrowser, openGame, until, touch } from './browser.mjs';
+import { EngineSound } from '../src/engine_sound.js';
 
 let b;
 before(async () => { b = await openBrowser(); });
@@ -34,8 +35,9 @@ const settle = (page) => page.waitForTimeout(600);
 
 test('the engine: silent while off, sounding while on, its note rising with speed', async () => {
   const ctx = await b.context();
-  const page = await openGame(ctx, b.base, '?level=4');
-  await until(page, (v) => v.ui.some((u) => /^Skip/.test(u.name)) && v.jeep);
+  // The first level: a straight start long enough for 55 km/h.
+  const page = await openGame(ctx, b.base, '?level=1');
+  await until(page, (v) => v.ui.some((u) => /^Skip/.test(u.name) && u.button));
   // The first tap lets the page make sound; it skips the opening.
   await touch(page, 'button[data-name^="Skip"]:not([hidden])');
   await until(page, (v) => v.layout !== null && v.jeep && !v.jeep.engine && v.camera && v.camera.name === 'DriveCam');
@@ -50,22 +52,42 @@ test('the engine: silent while off, sounding while on, its note rising with spee
   const idle = await listen(page);
   assert.ok(idle.rms > 0.01, `the running engine is silent: RMS ${idle.rms}`);
 
-  // Full throttle straight ahead; the note is heard at a low and at a higher speed.
-  await page.evaluate(() => { window.trailbound.inputHook = () => [1, 0, 0]; });
-  await until(page, (v) => v.jeep.speed > 6);
-  await page.evaluate(() => { window.trailbound.inputHook = () => [0.4, 0, 0]; });
-  await settle(page);
-  const slow = { ...(await listen(page)), kmh: await page.evaluate(() => window.trailbound.view.jeep.speed) };
-  await page.evaluate(() => { window.trailbound.inputHook = () => [1, 0, 0]; });
-  await until(page, (v) => v.jeep.speed > 14);
-  await page.evaluate(() => { window.trailbound.inputHook = () => [0.4, 0, 0]; });
-  await settle(page);
-  const fast = { ...(await listen(page)), kmh: await page.evaluate(() => window.trailbound.view.jeep.speed) };
+  // Full throttle straight ahead to each speed, then a light throttle while the note is
+  // heard: it climbs from one to the next (across gear changes too: a change drops the
+  // note, but less than a gear climbs).
+  const heard = [];
+  for (const kmh of [6, 14, 30, 55]) {
+    await page.evaluate(() => { window.trailbound.inputHook = () => [1, 0, 0]; });
+    await until(page, (v, k) => v.jeep.speed > k, kmh, 90000);
+    await page.evaluate(() => { window.trailbound.inputHook = () => [0.4, 0, 0]; });
+    await settle(page);
+    heard.push({ ...(await listen(page)), kmh: await page.evaluate(() => window.trailbound.view.jeep.speed) });
+  }
   console.log(`engine: off RMS ${off.rms.toExponential(1)}, idle RMS ${idle.rms.toFixed(3)} at ${idle.hz.toFixed(1)} Hz, `
-    + `${slow.kmh.toFixed(0)} km/h ${slow.hz.toFixed(1)} Hz, ${fast.kmh.toFixed(0)} km/h ${fast.hz.toFixed(1)} Hz`);
-  assert.ok(fast.kmh > slow.kmh + 3, `the jeep did not speed up: ${slow.kmh} then ${fast.kmh} km/h`);
-  assert.ok(fast.hz > slow.hz * 1.05, `the note did not rise with speed: ${slow.hz} Hz at ${slow.kmh} km/h, ${fast.hz} Hz at ${fast.kmh} km/h`);
+    + heard.map((h) => `${h.kmh.toFixed(0)} km/h ${h.hz.toFixed(1)} Hz`).join(', '));
+  for (let i = 1; i < heard.length; ++i) {
+    const [a, c] = [heard[i - 1], heard[i]];
+    assert.ok(c.kmh > a.kmh + 3, `the jeep did not speed up: ${a.kmh} then ${c.kmh} km/h`);
+    assert.ok(c.hz > a.hz * 1.05, `the note did not rise with speed: ${a.hz} Hz at ${a.kmh} km/h, ${c.hz} Hz at ${c.kmh} km/h`);
+  }
 
   assert.deepEqual(page.errors, []);
   await ctx.close();
+});
+
+test('the note climbs through each gear, drops at each change up, and lies lower in the low range', () => {
+  const at = (kmh, low) => EngineSound.note(kmh, 0.5, low);
+  let gearStart = at(0);
+  for (let kmh = 0.5; kmh < 120; kmh += 0.5) {
+    const a = at(kmh - 0.5), c = at(kmh);
+    if (c.gear === a.gear) {
+      assert.ok(c.hz > a.hz, `the note falls within gear ${c.gear} at ${kmh} km/h`);
+      continue;
+    }
+    assert.ok(c.hz < a.hz, `no drop at the change to gear ${c.gear} (${kmh} km/h)`);
+    // Overall the note climbs: each gear starts above the one before.
+    assert.ok(c.hz > gearStart.hz, `gear ${c.gear} starts no higher than gear ${gearStart.gear}`);
+    gearStart = c;
+  }
+  for (const kmh of [0, 10, 30, 55]) assert.ok(at(kmh, true).hz < at(kmh, false).hz, `the low range is not lower at ${kmh} km/h`);
 });
