@@ -26,7 +26,7 @@ std::string quoted(const std::string& s) {
 }
 
 std::string node_command() {
-  return quoted(TRAILBOUND_NODE) + " --no-experimental-fetch " + quoted(TRAILBOUND_WEB_COMMAND);
+  return quoted(TRAILBOUND_NODE) + " " + quoted(TRAILBOUND_WEB_COMMAND);
 }
 
 bool web_command_built(benchmark::State& state) {
