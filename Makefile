@@ -78,9 +78,12 @@ run: configure
 	cmake --build --preset $(PRESET) -j $(JOBS) --target trailbound
 	$(BUILD)/app/trailbound campaign
 
-# Builds what the tests run (the game and the test program), not the benchmarks.
+# Builds what the tests run (the game and the test program), not the benchmarks; the
+# optimised build's tests set the browser build's command under node beside the native
+# one (tests/app/every_build_test.cpp), so it is built first.
 test: configure
 	cmake --build --preset $(PRESET) -j $(JOBS) --target trailbound trailbound_tests
+	$(if $(filter release,$(PRESET)),$(MAKE) web-command)
 	ctest --preset $(PRESET) -j $(JOBS)
 	$(if $(filter release,$(PRESET)),$(MAKE) web-test)
 

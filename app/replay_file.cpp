@@ -11,6 +11,7 @@
 
 #include "app/number_text.h"
 #include "engine/content/content_hash.h"
+#include "engine/core/build_id.h"
 #include "engine/core/fnv.h"
 #include "engine/core/one_line.h"
 
@@ -214,7 +215,9 @@ bool read_replay(const std::string& text, Replay& out, std::string& error) {
 
 std::string replay_mismatch(const Replay& r, std::string_view build, std::uint64_t content) {
   std::string why;
-  if (r.build != build) why = "made by another build (" + r.build + "; this is " + std::string(build) + ")";
+  // Another platform or compiler with the same simulation plays it to the same frame.
+  if (tb::simulation_of(r.build) != tb::simulation_of(build))
+    why = "made by another build (" + r.build + "; this is " + std::string(build) + ")";
   if (r.content != content) {
     why += (why.empty() ? "made" : " and") + std::string(" with other content (") + tb::hash_text(r.content) +
            "; this game's is " + tb::hash_text(content) + ")";

@@ -7,6 +7,7 @@ trailbound_debian_source(bullet "" src/btBulletDynamicsAll.cpp _bullet_tree _bul
 if(NOT _bullet_have MATCHES "^3\\.24\\+")
   message(FATAL_ERROR "Bullet's source package in ${_bullet_tree} is ${_bullet_have}, not 3.24")
 endif()
+list(APPEND TRAILBOUND_SIM_LIBRARIES "bullet ${_bullet_have}")
 
 # As Debian builds its libraries: single precision (no BT_USE_DOUBLE_PRECISION), -O2,
 # NDEBUG, no multithreading, the same unity sources. On Linux and in WebAssembly Bullet

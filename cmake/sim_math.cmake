@@ -12,6 +12,8 @@ trailbound_debian_source(musl "" src/math/sinf.c _musl_tree _musl_have)
 if(NOT _musl_have MATCHES "^1\\.2\\.")
   message(FATAL_ERROR "musl's source package in ${_musl_tree} is ${_musl_have}, not 1.2")
 endif()
+# Part of the simulation's version (cmake/write_build_id.cmake).
+list(APPEND TRAILBOUND_SIM_LIBRARIES "musl ${_musl_have}")
 
 set(_musl_functions
   sinf cosf tanf asinf acosf atanf atan2f expf logf powf fmodf hypotf
