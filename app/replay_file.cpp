@@ -89,6 +89,8 @@ std::string write_replay(const Replay& r) {
     }
     out += "\n";
   }
+  for (const auto& [second, hash] : r.hashes)
+    out += "hash " + std::to_string(second) + " " + tb::hash_text(hash) + "\n";
   char end[32];
   std::snprintf(end, sizeof end, "end %08" PRIx32 "\n", tb::fnv1a32(out));
   return out + end;
@@ -168,6 +170,14 @@ bool read_replay(const std::string& text, Replay& out, std::string& error) {
       }
       if (!out.inputs.empty()) return bad("frame times come before the inputs");
       out.times.emplace_back(count, seconds);
+    } else if (key == "hash") {
+      std::uint64_t second = 0;
+      char* end = nullptr;
+      const bool hex =
+          w.size() == 3 && w[2].size() == 16 && w[2].find_first_not_of("0123456789abcdef") == std::string::npos;
+      if (!hex || !parse_u64(w[1], second) || second == 0 || (!out.hashes.empty() && second <= out.hashes.back().first))
+        return bad("expected: hash SECOND STATE (16 hex digits), the seconds rising from 1");
+      out.hashes.emplace_back(second, std::strtoull(w[2].c_str(), &end, 16));
     } else {
       ReplayInput r;
       if (!parse_u64(key, r.frame)) return bad("unknown line '" + key + "'");
@@ -211,6 +221,11 @@ bool read_replay(const std::string& text, Replay& out, std::string& error) {
     return false;
   }
   return true;
+}
+
+std::uint64_t run_seconds(const Replay& r, double total) {
+  const double seconds = std::floor(total - r.clock.total);
+  return seconds > 0.0 ? static_cast<std::uint64_t>(seconds) : 0;
 }
 
 std::string replay_mismatch(const Replay& r, std::string_view build, std::uint64_t content) {

@@ -1,5 +1,6 @@
 #include "app/replay_player.h"
 
+#include "app/state_hash.h"
 #include "engine/core/build_id.h"
 #include "engine/services/preferences.h"
 #include "engine/ui/button.h"
@@ -51,6 +52,17 @@ bool ReplayPlayer::start(Game& game, std::string& error) {
 void ReplayPlayer::apply(tb::World& world) {
   while (input_ < replay_.inputs.size() && replay_.inputs[input_].frame == next_) act(world, replay_.inputs[input_++]);
   ++next_;
+}
+
+void ReplayPlayer::frame_finished(tb::World& world) {
+  const std::uint64_t second = run_seconds(replay_, world.time().total);
+  if (second <= seconds_) return;
+  seconds_ = second;
+  const auto& hashes = replay_.hashes;
+  while (hash_ < hashes.size() && hashes[hash_].first < second) ++hash_;
+  if (hash_ == hashes.size() || hashes[hash_].first != second) return;
+  if (parted_at_ == 0 && state_hash(world) != hashes[hash_].second) parted_at_ = second;
+  ++hash_;
 }
 
 void ReplayPlayer::act(tb::World& world, const ReplayInput& in) {

@@ -204,6 +204,7 @@ int run_command(const Args& args, std::ostream& out, std::ostream& err) {
     input.apply_due(world);
     if (pilot) pilot->act(world);
     world.finish_frame();
+    recorder.frame_finished();
     if (pilot) pilot->observe(world);
     if (!world.fatal_error().empty()) {
       err << world.fatal_error() << "\n";
