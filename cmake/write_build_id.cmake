@@ -5,7 +5,12 @@
 # The file is rewritten only when the id changes.
 file(GLOB_RECURSE sources LIST_DIRECTORIES false
   "${ROOT}/engine/*.cpp" "${ROOT}/engine/*.h" "${ROOT}/game/*.cpp" "${ROOT}/game/*.h"
-  "${ROOT}/app/*.cpp" "${ROOT}/app/*.h" "${ROOT}/cmake/*.cmake" "${ROOT}/cmake/*.h" "${ROOT}/CMakeLists.txt")
+  "${ROOT}/app/*.cpp" "${ROOT}/app/*.h")
+# Not recursive: a build folder's fetched sources (build/*/bullet-src) hold CMakeLists.txt
+# files of their own, and which build folders exist must not change the id.
+file(GLOB build_files LIST_DIRECTORIES false "${ROOT}/cmake/*.cmake" "${ROOT}/cmake/*.h" "${ROOT}/CMakeLists.txt"
+  "${ROOT}/engine/CMakeLists.txt" "${ROOT}/game/CMakeLists.txt" "${ROOT}/app/CMakeLists.txt")
+list(APPEND sources ${build_files})
 list(SORT sources)
 # The flavour stays out of the hash: every build of these sources is one simulation.
 set(all "${LIBRARIES}")
