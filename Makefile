@@ -9,18 +9,21 @@ BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # Native build and tests.
+# Every build compiles Bullet and the simulation's math functions (musl's) from Debian's
+# source packages: apt-get source checks them against Debian's archive keyring, dpkg-dev
+# (with xz-utils) unpacks them.
+SOURCE_PACKAGES := debian-archive-keyring dpkg-dev xz-utils
 PACKAGES := cmake make g++ pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev \
             libgtest-dev libgmock-dev googletest libbenchmark-dev \
-            libbullet-dev
-# The browser build; Bullet comes in as Debian's source package: apt-get source checks it
-# against Debian's archive keyring, dpkg-dev (with xz-utils) unpacks it.
+            $(SOURCE_PACKAGES)
+# The browser build.
 # Debian's nodejs does not pull in npm; the page's packages are pinned to run on its node 18.
 # A node from elsewhere that brings its own npm needs no Debian npm (nor could it take one).
 WEB_PACKAGES := cmake make emscripten nodejs $(if $(shell command -v npm),,npm) googletest nlohmann-json3-dev libglm-dev \
-                debian-archive-keyring dpkg-dev xz-utils
+                $(SOURCE_PACKAGES)
 # The fuzz targets: clang with libFuzzer and the sanitizers' runtimes.
 FUZZ_PACKAGES := cmake make clang libclang-rt-14-dev pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev \
-                 libbullet-dev
+                 $(SOURCE_PACKAGES)
 FUZZ_SECONDS ?= 60
 
 # The browser tests drive Debian's chromium.
@@ -74,9 +77,12 @@ run: configure
 	cmake --build --preset $(PRESET) -j $(JOBS) --target trailbound
 	$(BUILD)/app/trailbound campaign
 
-# Builds what the tests run (the game and the test program), not the benchmarks.
+# Builds what the tests run (the game and the test program), not the benchmarks; the
+# optimised build's tests set the browser build's command under node beside the native
+# one (tests/app/every_build_test.cpp), so it is built first.
 test: configure
 	cmake --build --preset $(PRESET) -j $(JOBS) --target trailbound trailbound_tests
+	$(if $(filter release,$(PRESET)),$(MAKE) web-command)
 	ctest --preset $(PRESET) -j $(JOBS)
 	$(if $(filter release,$(PRESET)),$(MAKE) web-test)
 

@@ -106,6 +106,7 @@ int replay_command(const Args& args, std::ostream& out, std::ostream& err) {
     const std::size_t levels = watcher.reports().size();
     world.finish_frame();
     if (poses) poses->frame(world);
+    player.frame_finished(world);
     watcher.observe(world);
     if (!world.fatal_error().empty()) {
       err << world.fatal_error() << "\n";
@@ -134,6 +135,11 @@ int replay_command(const Args& args, std::ostream& out, std::ostream& err) {
   if (!any) {
     lines << "replayed " << player.frame() << " frames, ended in scene "
           << (world.scene() != nullptr ? world.scene()->name() : std::string("none")) << "\n";
+  }
+  if (player.parted_at() != 0) {
+    err << "trailbound replay: " << file << ": parts from the recorded run at second " << player.parted_at()
+        << " of its game time (the state differs from the recording's)\n";
+    return 1;
   }
   if (!player.stray().empty()) {
     err << "trailbound replay: " << file << ": " << player.stray()

@@ -11,6 +11,7 @@
 
 #include "app/number_text.h"
 #include "engine/content/content_hash.h"
+#include "engine/core/build_id.h"
 #include "engine/core/fnv.h"
 #include "engine/core/one_line.h"
 
@@ -101,6 +102,8 @@ std::string write_replay(const Replay& r) {
     }
     out += "\n";
   }
+  for (const auto& [second, hash] : r.hashes)
+    out += "hash " + std::to_string(second) + " " + tb::hash_text(hash) + "\n";
   char end[32];
   std::snprintf(end, sizeof end, "end %08" PRIx32 "\n", tb::fnv1a32(out));
   return out + end;
@@ -194,6 +197,14 @@ bool read_replay(const std::string& text, Replay& out, std::string& error) {
         return bad("more than " + std::to_string(replay_frames_limit) + " frames in all");
       frames += count;
       out.times.emplace_back(count, seconds);
+    } else if (key == "hash") {
+      std::uint64_t second = 0;
+      char* end = nullptr;
+      const bool hex =
+          w.size() == 3 && w[2].size() == 16 && w[2].find_first_not_of("0123456789abcdef") == std::string::npos;
+      if (!hex || !parse_u64(w[1], second) || second == 0 || (!out.hashes.empty() && second <= out.hashes.back().first))
+        return bad("expected: hash SECOND STATE (16 hex digits), the seconds rising from 1");
+      out.hashes.emplace_back(second, std::strtoull(w[2].c_str(), &end, 16));
     } else {
       ReplayInput r;
       if (!parse_u64(key, r.frame)) return bad("unknown line '" + key + "'");
@@ -240,9 +251,16 @@ bool read_replay(const std::string& text, Replay& out, std::string& error) {
   return true;
 }
 
+std::uint64_t run_seconds(const Replay& r, double total) {
+  const double seconds = std::floor(total - r.clock.total);
+  return seconds > 0.0 ? static_cast<std::uint64_t>(seconds) : 0;
+}
+
 std::string replay_mismatch(const Replay& r, std::string_view build, std::uint64_t content) {
   std::string why;
-  if (r.build != build) why = "made by another build (" + r.build + "; this is " + std::string(build) + ")";
+  // Another platform or compiler with the same simulation plays it to the same frame.
+  if (tb::simulation_of(r.build) != tb::simulation_of(build))
+    why = "made by another build (" + r.build + "; this is " + std::string(build) + ")";
   if (r.content != content) {
     why += (why.empty() ? "made" : " and") + std::string(" with other content (") + tb::hash_text(r.content) +
            "; this game's is " + tb::hash_text(content) + ")";

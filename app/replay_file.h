@@ -13,6 +13,9 @@
 //   12 tap Levels/Level1/Cutscen1st/SkipButton1
 //   40 drive 1 -0.25 0             frame, then what the player did in it
 //   41 call GamePlay.EngineSatrtButton
+//   hash 1 0f3e...(16 hex digits)  the state at the end of the frame that began the run's
+//                                  second 1 (app/state_hash.h), then 2, 3, ...; a
+//                                  replay without hash lines is played unchecked
 //   end 1a2b3c4d                   FNV-1a 32 of every byte before this line
 //
 // Frames count from 1, the run's first frame; an input of frame 0 applies before it.
@@ -45,11 +48,19 @@ struct Replay {
   std::vector<std::pair<std::string, std::int32_t>> prefs;
   std::vector<std::pair<std::uint64_t, double>> times;  ///< runs of frames with one frame time
   std::vector<ReplayInput> inputs;                      ///< in the order they were made
+  /// The state hash at each whole second of the run's game time: (second, hash), the
+  /// seconds rising.
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> hashes;
 
   std::uint64_t frames() const;
   /// Frame time of frame n (1-based); 0 past the end.
   double frame_time(std::uint64_t n) const;
 };
+
+/// The whole seconds of game time a run has played: seconds since it began (at the
+/// replay's recorded clock), rounded down. A replay's state hashes are taken at the end
+/// of the frame where this grows.
+std::uint64_t run_seconds(const Replay& replay, double total);
 
 /// A replay larger than this is none of ours.
 constexpr std::size_t replay_file_limit = 16u << 20;

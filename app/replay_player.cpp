@@ -1,5 +1,6 @@
 #include "app/replay_player.h"
 
+#include "app/state_hash.h"
 #include "engine/core/build_id.h"
 #include "engine/services/preferences.h"
 #include "engine/ui/button.h"
@@ -55,6 +56,17 @@ void ReplayPlayer::apply(tb::World& world) {
     run_first_ += replay_.times[run_].first;
     ++run_;
   }
+}
+
+void ReplayPlayer::frame_finished(tb::World& world) {
+  const std::uint64_t second = run_seconds(replay_, world.time().total);
+  if (second <= seconds_) return;
+  seconds_ = second;
+  const auto& hashes = replay_.hashes;
+  while (hash_ < hashes.size() && hashes[hash_].first < second) ++hash_;
+  if (hash_ == hashes.size() || hashes[hash_].first != second) return;
+  if (parted_at_ == 0 && state_hash(world) != hashes[hash_].second) parted_at_ = second;
+  ++hash_;
 }
 
 void ReplayPlayer::act(tb::World& world, const ReplayInput& in) {

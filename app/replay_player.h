@@ -36,6 +36,13 @@ class ReplayPlayer {
   /// recorded run; "" while none did.
   const std::string& stray() const { return stray_; }
 
+  /// Call right after each World::finish_frame: at each whole second of the run's game
+  /// time that the replay holds a state hash for, compares the world's with it.
+  void frame_finished(tb::World& world);
+  /// The first second of game time whose state differed from the recording's (the
+  /// playback parted from the recorded run there); 0 while none did.
+  std::uint64_t parted_at() const { return parted_at_; }
+
  private:
   void act(tb::World& world, const ReplayInput& in);
 
@@ -48,6 +55,9 @@ class ReplayPlayer {
   std::uint64_t run_first_ = 1;
   std::size_t input_ = 0;
   std::string stray_;
+  std::uint64_t seconds_ = 0;  // whole seconds of the run checked so far
+  std::size_t hash_ = 0;       // the next recorded hash to compare
+  std::uint64_t parted_at_ = 0;
 };
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "app/replay_recorder.h"
 
 #include "app/game_keys.h"
+#include "app/state_hash.h"
 #include "engine/core/build_id.h"
 #include "engine/services/preferences.h"
 #include "engine/ui/drive_input.h"
@@ -19,6 +20,8 @@ void ReplayRecorder::begin(tb::World& world, std::uint64_t content, std::string_
   // nothing until then.
   replay_.inputs.reserve(8192);
   replay_.times.reserve(8192);
+  replay_.hashes.reserve(4096);
+  seconds_ = 0;
   // What the game reads of the store steers the run (the locks, the music, the layout).
   for (std::string_view key : game_keys) {
     if (const std::int32_t v = world.prefs().read_int(key); v != 0) replay_.prefs.emplace_back(std::string(key), v);
@@ -47,6 +50,14 @@ void ReplayRecorder::frame_began() {
   } else {
     replay_.times.emplace_back(1, dt);
   }
+}
+
+void ReplayRecorder::frame_finished() {
+  if (world_ == nullptr) return;
+  const std::uint64_t second = run_seconds(replay_, world_->time().total);
+  if (second <= seconds_) return;
+  seconds_ = second;
+  replay_.hashes.emplace_back(second, state_hash(*world_));
 }
 
 void ReplayRecorder::tapped(const tb::SceneObject& button) {

@@ -23,6 +23,9 @@ class ReplayRecorder final : public tb::InputListener {
   void begin(tb::World& world, std::uint64_t content, std::string_view scene, std::int32_t level);
   /// Call right after each World::begin_frame: the frame and its frame time.
   void frame_began();
+  /// Call right after each World::finish_frame: at each whole second of the run's game
+  /// time, the state's hash (app/state_hash.h).
+  void frame_finished();
   /// Stops listening; the replay stays.
   void end();
 
@@ -38,6 +41,7 @@ class ReplayRecorder final : public tb::InputListener {
 
   tb::World* world_ = nullptr;
   std::uint64_t first_frame_ = 0;  // the world's frame count when the recording began
+  std::uint64_t seconds_ = 0;      // whole seconds of the run hashed so far
   Replay replay_;
 };
 

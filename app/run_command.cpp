@@ -217,6 +217,7 @@ int run_command(const Args& args, std::ostream& out, std::ostream& err) {
     if (pilot) pilot->act(world);
     world.finish_frame();
     if (poses) poses->frame(world);
+    recorder.frame_finished();
     if (pilot) pilot->observe(world);
     if (!world.fatal_error().empty()) {
       err << world.fatal_error() << "\n";

@@ -2,8 +2,8 @@
 // (build/web/app/trailbound.js: the same engine, game and autopilot, and Bullet compiled
 // by emscripten, as the page's module has them) plays a level while this process plays
 // it natively, in turn within each repetition, so that the machine's drift falls on both.
-// And, reported only: whether the autopilot's play of a level journals the same lines in
-// both builds.
+// And, reported only: whether the autopilot's play of each level journals the same lines
+// in both builds (tests/app/every_build_test.cpp asserts it).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -25,9 +25,7 @@ std::string quoted(const std::string& s) {
   return q + "'";
 }
 
-std::string node_command() {
-  return quoted(TRAILBOUND_NODE) + " --no-experimental-fetch " + quoted(TRAILBOUND_WEB_COMMAND);
-}
+std::string node_command() { return quoted(TRAILBOUND_NODE) + " " + quoted(TRAILBOUND_WEB_COMMAND); }
 
 bool web_command_built(benchmark::State& state) {
   const std::filesystem::path js(TRAILBOUND_WEB_COMMAND);
@@ -82,9 +80,6 @@ void WebFrame(benchmark::State& state) {
 BENCHMARK(WebFrame)->DenseRange(0, 9)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(
     benchmark::kSecond);
 
-// The level whose journals are set side by side.
-constexpr int kJournalLevel = 0;
-
 std::string clipped(const std::string& line) { return line.size() > 150 ? line.substr(0, 150) + "..." : line; }
 
 // "same", or where the two journals part: the line number and both lines.
@@ -106,18 +101,19 @@ std::string compare_journals(const std::string& native_file, const std::string& 
 
 void WebJournal(benchmark::State& state) {
   if (!web_command_built(state)) return;
+  const int level = static_cast<int>(state.range(0));
   const std::filesystem::path dir = std::filesystem::temp_directory_path();
   const std::string stem = "trailbound-bench-journal-" + std::to_string(getpid());
   const std::string native_file = (dir / (stem + "-native.jsonl")).string();
   const std::string web_file = (dir / (stem + "-web.jsonl")).string();
-  const std::string args = " run --level " + std::to_string(kJournalLevel) + " --autopilot --prefs :memory: --trace ";
+  const std::string args = " run --level " + std::to_string(level) + " --autopilot --prefs :memory: --trace ";
   const std::string quiet = " >/dev/null 2>&1";
   for (auto _ : state) {
     std::string out;
     const bool native_ran = output_of(
         quoted(std::string(TRAILBOUND_BENCH_EXE_DIR) + "/trailbound") + args + quoted(native_file) + quiet, out);
     const bool web_ran = output_of(node_command() + args + quoted(web_file) + quiet, out);
-    std::string line = "journal of level " + std::to_string(kJournalLevel + 1) + " (autopilot), native vs browser: ";
+    std::string line = "journal of level " + std::to_string(level + 1) + " (autopilot), native vs browser: ";
     if (!native_ran || !web_ran)
       line += std::string("(") + (native_ran ? "" : "native ") + (web_ran ? "" : "browser ") + "run did not finish) ";
     bench::add_report(line + compare_journals(native_file, web_file));
@@ -125,6 +121,6 @@ void WebJournal(benchmark::State& state) {
   std::filesystem::remove(native_file);
   std::filesystem::remove(web_file);
 }
-BENCHMARK(WebJournal)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(WebJournal)->DenseRange(0, 9)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -101,13 +101,21 @@ const std::string& WebGame::frame(double frame_time) {
     // The recorded frames and inputs only; the page's own go nowhere.
     taps_.clear();
     drive_pending_ = false;
-    if (!replay_->done()) {
+    const bool replayed = !replay_->done();
+    if (replayed) {
       w->begin_frame(replay_->next_frame_time());
       replay_->apply(*w);
     } else {
       w->begin_frame(dt);
     }
     w->finish_frame();
+    if (replayed && replay_->parted_at() == 0) {
+      replay_->frame_finished(*w);
+      if (replay_->parted_at() != 0) {
+        warnings_ += "this replay parts from the recorded run at second " + std::to_string(replay_->parted_at()) +
+                     " of its game time\n";
+      }
+    }
     if (!w->fatal_error().empty()) error_ = w->fatal_error();
   } else if (w != nullptr && w->fatal_error().empty() && !w->quit_requested()) {
     w->begin_frame(dt);
@@ -130,6 +138,7 @@ const std::string& WebGame::frame(double frame_time) {
     }
     taps_.erase(taps_.begin(), taps_.begin() + static_cast<std::ptrdiff_t>(done));
     w->finish_frame();
+    recorder_.frame_finished();
     if (!w->fatal_error().empty()) error_ = w->fatal_error();
     follow_scene();
   }

@@ -165,7 +165,9 @@ JournalEvent& JournalEvent::boolean(std::string_view k, bool value) {
 JournalEvent& JournalEvent::vec(std::string_view k, const Vec3& value, int decimals) {
   if (journal_ == nullptr) return *this;
   key(k);
-  const double scale = std::pow(10.0, decimals);
+  // Powers of ten by multiplication: exact, so the same in every build (no libm pow).
+  double scale = 1.0;
+  for (int i = 0; i < decimals; ++i) scale *= 10.0;
   std::string& out = journal_->line_;
   for (int i = 0; i < 3; ++i) {
     out.push_back(i == 0 ? '[' : ',');

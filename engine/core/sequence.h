@@ -109,6 +109,14 @@ class SequenceRunner {
   /// Makes room for n more sequences than are running now (counting those started
   /// within a frame), so that starting them does not grow the list. At scene load.
   void make_room(std::size_t n) { list_.reserve(list_.size() + n); }
+  /// Calls f(resume_at, began_frame) for each running sequence's wait, in start order:
+  /// the scripts' clocks, for a replay's check of the state.
+  template <class F>
+  void for_each_wait(F&& f) const {
+    for (const Sequence::promise_type* p : list_) {
+      if (p != nullptr && !p->ended) f(p->resume_at, p->began_frame);
+    }
+  }
 
   // Clock of the wait being set up; kept current by the world.
   double now = 0.0;

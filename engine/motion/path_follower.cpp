@@ -6,6 +6,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "engine/core/sim_math.h"
 
 namespace tb {
 
@@ -101,7 +102,7 @@ void PathFollower::walk(double dt) {
   }
   self.set_world_position(position);
   const float flat = std::sqrt(heading.x * heading.x + heading.z * heading.z);
-  if (flat > 1e-6f) self.set_world_rotation(glm::angleAxis(std::atan2(heading.x, heading.z), Vec3(0, 1, 0)));
+  if (flat > 1e-6f) self.set_world_rotation(sim::angle_axis(sim::atan2(heading.x, heading.z), Vec3(0, 1, 0)));
 }
 
 // --- System -------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "engine/core/sim_math.h"
 #include "engine/core/time_slack.h"
 #include "engine/ui/rect.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 // The turn from `from` to `to` degrees the short way round, in [-180, 180).
 float shortest_turn(float from, float to) {
-  float d = std::fmod(to - from + 180.0f, 360.0f);
+  float d = sim::fmod(to - from + 180.0f, 360.0f);
   if (d < 0.0f) d += 360.0f;
   return d - 180.0f;
 }

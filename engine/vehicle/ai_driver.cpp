@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/sim_math.h"
 #include "engine/core/world.h"
 #include "engine/vehicle/vehicle_controller.h"
 
@@ -111,7 +112,7 @@ void AiDriver::drive(float step) {
   heading = glm::normalize(heading);
   const Vec3 right = glm::cross(Vec3(0.0f, 1.0f, 0.0f), heading);
   const Vec3 to(target.x - pos.x, 0.0f, target.z - pos.z);
-  const float error = std::atan2(glm::dot(to, right), glm::dot(to, heading));
+  const float error = sim::atan2(glm::dot(to, right), glm::dot(to, heading));
   const float steer = std::clamp(error / full_steer_error, -1.0f, 1.0f);
 
   float wanted = std::min(cruise_kmh_, v->top_speed_kmh()) * mps_per_kmh;

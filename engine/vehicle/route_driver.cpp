@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/object.h"
+#include "engine/core/sim_math.h"
 #include "engine/vehicle/vehicle_controller.h"
 
 namespace tb {
@@ -17,7 +18,7 @@ constexpr float brake_margin_kmh = 6.0f;  // over the wanted speed before it bra
 
 Vec3 flat_unit(Vec3 v) {
   v.y = 0.0f;
-  const float len = std::hypot(v.x, v.z);
+  const float len = sim::hypot(v.x, v.z);
   return len > 1e-4f ? v / len : Vec3(0.0f);
 }
 
@@ -43,12 +44,12 @@ float RouteDriver::wanted_kmh(const VehicleController& vehicle, float along) con
   float sharpest = 0.0f;
   for (float d = 0.0f; d < settings_.bend_lookahead; d += sample_metres) {
     const Vec3 leg = flat_unit(follower_.point_at(along + d + sample_metres) - follower_.point_at(along + d));
-    sharpest = std::max(sharpest, std::acos(std::clamp(glm::dot(heading, leg), -1.0f, 1.0f)));
+    sharpest = std::max(sharpest, sim::acos(std::clamp(glm::dot(heading, leg), -1.0f, 1.0f)));
   }
   const float bend = std::clamp(sharpest / 1.5707963f, 0.0f, 1.0f);
   float wanted = top + (std::min(settings_.slowest_bend_kmh, top) - top) * bend;
   // Nose down a steep slope: easy on the throttle.
-  const float pitch = glm::degrees(std::asin(std::clamp(-o.transform_direction({0, 0, 1}).y, -1.0f, 1.0f)));
+  const float pitch = glm::degrees(sim::asin(std::clamp(-o.transform_direction({0, 0, 1}).y, -1.0f, 1.0f)));
   if (pitch > settings_.steep_degrees) wanted = std::min(wanted, settings_.descent_kmh);
   return wanted;
 }

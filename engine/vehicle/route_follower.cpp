@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/object.h"
+#include "engine/core/sim_math.h"
 
 namespace tb {
 
@@ -14,7 +15,7 @@ Vec3 flat(Vec3 v) {
   return v;
 }
 
-float flat_length(const Vec3& v) { return std::hypot(v.x, v.z); }
+float flat_length(const Vec3& v) { return sim::hypot(v.x, v.z); }
 
 }  // namespace
 

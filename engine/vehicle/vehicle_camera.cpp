@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/sim_math.h"
 #include "engine/core/world.h"
 #include "engine/vehicle/vehicle_system.h"
 
@@ -13,7 +14,7 @@ namespace {
 constexpr float pi = 3.14159265358979f;
 
 float wrap_pi(float a) {
-  a = std::fmod(a + pi, 2.0f * pi);
+  a = sim::fmod(a + pi, 2.0f * pi);
   if (a < 0.0f) a += 2.0f * pi;
   return a - pi;
 }
@@ -71,26 +72,26 @@ void VehicleCamera::follow(float dt) {
   const Vec3 at = t->world_position();
   Vec3 f = t->world_rotation() * Vec3(0.0f, 0.0f, 1.0f);
   f.y = 0.0f;
-  const float wanted = glm::length(f) > 1e-4f ? std::atan2(f.x, f.z) : yaw_;
+  const float wanted = glm::length(f) > 1e-4f ? sim::atan2(f.x, f.z) : yaw_;
   const bool jumped = glm::length(at - last_target_) > std::max(distance_, 1.0f);
   if (snap_ || jumped || follow_rate_ <= 0.0f) {
     yaw_ = wanted;
   } else {
     // Frame-rate independent: the same share of the gap closes per second.
-    yaw_ = wrap_pi(yaw_ + wrap_pi(wanted - yaw_) * (1.0f - std::exp(-follow_rate_ * dt)));
+    yaw_ = wrap_pi(yaw_ + wrap_pi(wanted - yaw_) * (1.0f - sim::exp(-follow_rate_ * dt)));
   }
   snap_ = false;
   last_target_ = at;
 
-  const Vec3 eye = at + Vec3(-std::sin(yaw_) * distance_, height_, -std::cos(yaw_) * distance_);
+  const Vec3 eye = at + Vec3(-sim::sin(yaw_) * distance_, height_, -sim::cos(yaw_) * distance_);
   const Vec3 look = at - eye;
   const float flat = std::sqrt(look.x * look.x + look.z * look.z);
-  const float look_yaw = flat > 1e-4f ? std::atan2(look.x, look.z) : yaw_;
-  const float pitch = std::atan2(-look.y, flat);  // positive looks down
+  const float look_yaw = flat > 1e-4f ? sim::atan2(look.x, look.z) : yaw_;
+  const float pitch = sim::atan2(-look.y, flat);  // positive looks down
   SceneObject& o = object();
   o.set_world_position(eye);
-  o.set_world_rotation(glm::angleAxis(look_yaw, Vec3(0.0f, 1.0f, 0.0f)) *
-                       glm::angleAxis(pitch, Vec3(1.0f, 0.0f, 0.0f)));
+  o.set_world_rotation(sim::angle_axis(look_yaw, Vec3(0.0f, 1.0f, 0.0f)) *
+                       sim::angle_axis(pitch, Vec3(1.0f, 0.0f, 0.0f)));
 }
 
 }  // namespace tb

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/sim_math.h"
 #include "engine/core/world.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
@@ -290,7 +291,7 @@ void VehicleController::drive_wheels(PhysicsBody& b, float step) {
   float lock = max_steer_degrees_;
   if (speed > 1.0f) {
     const float limit =
-        glm::degrees(std::atan(std::max(wheelbase_, 0.1f) * std::max(cornering_, 0.0f) / (speed * speed)));
+        glm::degrees(sim::atan(std::max(wheelbase_, 0.1f) * std::max(cornering_, 0.0f) / (speed * speed)));
     lock = std::min(lock, limit);
   }
   const float steer = steering_ * lock;
@@ -319,7 +320,7 @@ void VehicleController::drive_wheels(PhysicsBody& b, float step) {
     const Vec3& n = wheel->contact_normal_;
     const Vec3& point = wheel->contact_point_;
     const float a = glm::radians(wheel_steer);
-    const Vec3 f0 = pose.rotation * Vec3(std::sin(a), 0.0f, std::cos(a));
+    const Vec3 f0 = pose.rotation * Vec3(sim::sin(a), 0.0f, sim::cos(a));
     Vec3 f = f0 - n * glm::dot(n, f0);
     const float fl = glm::length(f);
     f = fl > 1e-5f ? f / fl : f0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/sim_math.h"
 #include "engine/core/world.h"
 #include "engine/physics/body.h"
 #include "engine/physics/route.h"
@@ -124,7 +125,7 @@ bool VehicleRecovery::recover(std::string_view reason) {
   body->set_velocity(Vec3(0.0f));
   body->set_angular_velocity(Vec3(0.0f));
   object().set_world_position(position);
-  object().set_world_rotation(glm::angleAxis(std::atan2(heading.x, heading.z), Vec3(0.0f, 1.0f, 0.0f)));
+  object().set_world_rotation(sim::angle_axis(sim::atan2(heading.x, heading.z), Vec3(0.0f, 1.0f, 0.0f)));
   left_world_seen_ = body->times_out_of_world();
   world().journal().event("recover").obj(object()).vec("position", position, 3).str("reason", reason);
   return true;

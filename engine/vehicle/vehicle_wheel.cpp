@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/sim_math.h"
 #include "engine/core/world.h"
 #include "engine/vehicle/vehicle_model.h"
 
@@ -74,7 +75,7 @@ float VehicleWheel::side_grip() const { return side_grip_from_slip(sideways_slip
 void VehicleWheel::roll(float rim_speed, float steer_degrees, float step) {
   const float r = std::max(radius_, 0.01f);
   const float turned = glm::degrees(rim_speed * step / r);
-  spin_degrees_ = std::fmod(spin_degrees_ + turned, 360.0f);
+  spin_degrees_ = sim::fmod(spin_degrees_ + turned, 360.0f);
   if (spin_degrees_ < 0.0f) spin_degrees_ += 360.0f;
   if (spin_degrees_ >= 360.0f) spin_degrees_ = 0.0f;
   steer_degrees_ = steers_ ? steer_degrees : 0.0f;

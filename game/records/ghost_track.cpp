@@ -7,6 +7,7 @@
 
 #include "engine/content/content_hash.h"
 #include "engine/core/fnv.h"
+#include "engine/core/sim_math.h"
 #include "engine/core/time_slack.h"
 
 namespace game {
@@ -66,7 +67,7 @@ std::int64_t quantize(float v, double units) {
 }
 
 GhostPose blend(const GhostPose& a, const GhostPose& b, float k) {
-  return {a.position + (b.position - a.position) * k, glm::slerp(a.rotation, b.rotation, k)};
+  return {a.position + (b.position - a.position) * k, tb::sim::slerp(a.rotation, b.rotation, k)};
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 // Best times, ghosts and replays on the page: a level driven to its finish stores its best
 // time and its ghost; the next run of the level shows that ghost driving ahead and the
 // difference on the win panel, and the level panel shows the best; the first run, saved
-// as a replay, plays back from a link; a damaged ghost and a replay that cannot be played
+// as a replay, plays in the native command to the same finish and back from a link; a damaged ghost and a replay that cannot be played
 // say so.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { openBrowser, openGame, until, touch, shot, startDriving, installRouteDriver, closeInterstitial, fastForward } from './browser.mjs';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { spawnSync } from 'node:child_process';
+import { openBrowser, openGame, until, touch, shot, startDriving, installRouteDriver, closeInterstitial, fastForward, repo } from './browser.mjs';
 
 let b;
 before(async () => { b = await openBrowser(); });
@@ -38,6 +42,14 @@ test('a second run shows the first run\'s ghost and the best time, and the first
   assert.equal(await page.locator('button[data-name="saveReplay"]:not([hidden])').count(), 1);
   const replay = await page.evaluate(() => window.trailbound.replayText());
   assert.match(replay, /^trailbound replay 1\n/);
+  // The same run in the native command: to the finish, every second's state the same.
+  const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'trailbound-ghost-')), 'page.replay');
+  fs.writeFileSync(file, replay);
+  const native = spawnSync(path.join(repo, 'build', 'release', 'app', 'trailbound'), ['replay', file], { encoding: 'utf8' });
+  assert.equal(native.stderr, '');
+  assert.equal(native.status, 0);
+  assert.match(native.stdout, /^level 3 .*: finish \d+\.\d+ s/);
+  fs.rmSync(path.dirname(file), { recursive: true });
   assert.deepEqual(page.errors, []);
   await page.close();
 

@@ -1,13 +1,14 @@
 #!/bin/sh
-# Fetches Debian's source package of Bullet by name into folder $1 and unpacks it, with
-# Debian's patches, as $1/tree. $2, if given, is the Debian version to take (the native
-# build's libbullet-dev); without it, whatever bookworm has.
+# Fetches Debian's source package $2 (bullet, musl) by name into folder $1 and unpacks it,
+# with Debian's patches, as $1/tree. $3, if given, is the Debian version to take; without
+# it, whatever bookworm has.
 # Everything apt reads and writes for this stays in $1: a private source list on the
 # machine's own Debian mirror, its own lists and caches. The machine's apt setup and
 # state are not touched.
 set -eu
 d=$1
-version=${2:-}
+package=$2
+version=${3:-}
 mkdir -p "$d/lists/partial" "$d/cache/archives/partial"
 cd "$d"
 d=$(pwd)
@@ -20,11 +21,11 @@ o="-o Dir::Etc::SourceList=$d/sources.list -o Dir::Etc::SourceParts=/dev/null -o
 [ "$(id -u)" != 0 ] || o="$o -o APT::Sandbox::User=root"
 # shellcheck disable=SC2086
 apt-get -qq $o update
-rm -f bullet_*.dsc
+rm -f "${package}"_*.dsc
 # shellcheck disable=SC2086
-apt-get -qq $o source --download-only "bullet${version:+=$version}"
-set -- bullet_*.dsc
-[ -f "$1" ] || { echo "fetch_bullet_source.sh: no bullet .dsc came down" >&2; exit 1; }
+apt-get -qq $o source --download-only "${package}${version:+=$version}"
+set -- "${package}"_*.dsc
+[ -f "$1" ] || { echo "fetch_debian_source.sh: no ${package} .dsc came down" >&2; exit 1; }
 # Unpacked beside, then moved in one step: a tree that is there is whole.
 rm -rf tree tree.partial
 # apt checked the files against the signed archive's hashes; dpkg-source checks them
