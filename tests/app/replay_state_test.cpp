@@ -80,7 +80,7 @@ TEST(ReplayState, ARunHoldsItsStateEverySecondAndAPlaybackThatPartsSaysWhere) {
          in->throttle = in->throttle == 0.5f ? 0.25f : 0.5f;
          return std::uint64_t{0};
        },
-       0},
+       1},  // found by its taps instead: the win panel's tap meets no live button
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -89,8 +89,11 @@ TEST(ReplayState, ARunHoldsItsStateEverySecondAndAPlaybackThatPartsSaysWhere) {
     const std::string path = dir.write("case.replay", app::write_replay(r));
     const test::CommandResult played = run_command({"replay", path});
     EXPECT_EQ(played.code, c.code) << played.err;
-    if (parts == 0) {
+    if (parts == 0 && c.code == 0) {
       EXPECT_EQ(played.err, "");
+    } else if (parts == 0) {
+      EXPECT_NE(played.err.find(": the game went another way than the recorded run"), std::string::npos)
+          << played.err;
     } else {
       EXPECT_EQ(played.err, "trailbound replay: " + path + ": parts from the recorded run at second " +
                                 std::to_string(parts) + " of its game time (the state differs from the recording's)\n");

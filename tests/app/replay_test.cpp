@@ -185,6 +185,7 @@ TEST(Replay, AnOddReplayIsRefusedBeforeItRunsOrEndsWithItsExitCode) {
   long_key.prefs.emplace_back(std::string(app::replay_key_limit + 1, 'k'), 1);
   app::Replay elsewhere = good;  // the first level's taps, played on the fourth
   elsewhere.level = 3;
+  elsewhere.hashes.clear();  // without state checks its taps are what finds the other way
   const struct {
     const char* name;
     std::string text;
