@@ -93,14 +93,21 @@ def transfer_shot6():
     look=rel(_jeep6(2.5, -1.0, 1.0))
     return shot("./cam6_2", [(0.0, rel(_jeep6(-9.0, -10.0, 7.0)), look), (30.0, rel(_jeep6(-7.0, -8.0, 6.0)), look)])
 
-# The seventh level's train cars roll into their end positions, given in a frame whose
-# point (-442.061, 10.84, -159.745) stands beside the route, 14 m left of it at z 60.
-TRAINS7 = [round(-14.0 + 442.061, 3), -10.84, round(60.0 + 159.745, 3)]
+# The seventh level's train cars roll in along rails beside the last straight, 9 m right of
+# its middle (past the track's bank): the first car's move at 56 s and the second's at 58.6 s
+# come as the jeep comes round the last bend, so both end ahead of it. Their end positions are
+# given in a frame whose point (-442.061, 10.84, -159.745) is the first car's end.
+TRAIN7_END = (149.0, 475.0)
+# The rails end at a buffer stop with its sign, which stands on the ground: the cars' frame
+# hangs from it, so they roll at the ground's height there.
+BUFFER7 = [TRAIN7_END[0], 0.0, TRAIN7_END[1] + 5.0]
+TRAINS7 = [round(TRAIN7_END[0] + 442.061 - BUFFER7[0], 3), -10.84, round(TRAIN7_END[1] + 159.745 - BUFFER7[2], 3)]
 
 def level7_objects():
-    return [obj("trains7", pos=TRAINS7, children=[
-        obj("trainleft_1", pos=[-442.061, 10.84, -159.745 - 25.0], comps=[{"type":"Renderer","mesh":"train_car","color":"#7D2E2E"}]),
-        obj("trainleft_2", pos=[-442.103, 10.815, -160.245 - 32.0], comps=[{"type":"Renderer","mesh":"train_car","color":"#2E4E7D"}])])]
+    return [obj("rails7", pos=BUFFER7, comps=[{"type":"Renderer","mesh":"signpost","color":"#E8D5B7"}], children=[
+        obj("trains7", pos=TRAINS7, children=[
+            obj("trainleft_1", pos=[-442.061, 10.84, -159.745 - 25.0], comps=[{"type":"Renderer","mesh":"train_car","color":"#7D2E2E"}]),
+            obj("trainleft_2", pos=[-442.103, 10.815, -160.245 - 32.0], comps=[{"type":"Renderer","mesh":"train_car","color":"#2E4E7D"}])])])]
 
 def level8_objects():
     """The plane, 25 m right of the route; its loose parts are held until the story lets them go."""
@@ -125,9 +132,10 @@ def opening_shot(n):
         return [(0.0,[b[0]-_r[0]*10-_d[0]*8, 5.0, b[2]-_r[1]*10-_d[1]*8], b),
                 (10.0,[b[0]-_r[0]*11+_d[0]*4, 5.0, b[2]-_r[1]*11+_d[1]*4], b)]
     if n==7:
-        # The train cars waiting beside the rails.
-        t=[-14.0, 1.5, 35.0]
-        return [(0.0,[4.0,5.0,18.0],t), (7.5,[5.0,5.0,30.0],t)]
+        # The train cars waiting on their rails by the last bend, seen from the track.
+        x,z=TRAIN7_END
+        t=[x, 1.5, z-29.0]
+        return [(0.0,[x-22.0,5.0,z-52.0],t), (7.5,[x-20.0,5.0,z-38.0],t)]
     if n==8:
         # The plane by the track, and its parts falling away from 5 s.
         p=[PLANE8[0], 2.0, PLANE8[2]]
@@ -157,5 +165,5 @@ def controller_fields():
             "dumpersit_6_bus": f"{l6}/bus/dumpersit_6_bus", "dumpersit_6_jeep": "Player/dumpersit_6_jeep",
             "woodDroper": f"{seats}/woodDroper", "girl1": f"{seats}/girl1", "girl2": f"{seats}/girl2",
             "man1": f"{seats}/man1", "man1_1": f"{seats}/man1_1", "wood": f"{seats}/wood",
-            "trainleft_1": f"{l7}/trains7/trainleft_1", "trainleft_2": f"{l7}/trains7/trainleft_2",
+            "trainleft_1": f"{l7}/rails7/trains7/trainleft_1", "trainleft_2": f"{l7}/rails7/trains7/trainleft_2",
             "PlanChild": [f"{l8}/plane8/PlanChild{k}" for k in range(1, 8)]}
