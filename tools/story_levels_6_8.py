@@ -93,11 +93,11 @@ def transfer_shot6():
     look=rel(_jeep6(2.5, -1.0, 1.0))
     return shot("./cam6_2", [(0.0, rel(_jeep6(-9.0, -10.0, 7.0)), look), (30.0, rel(_jeep6(-7.0, -8.0, 6.0)), look)])
 
-# The seventh level's train cars roll in along rails beside the last straight, 9 m right of
+# The seventh level's train cars roll in along rails beside the last straight, 8 m right of
 # its middle (past the track's bank): the first car's move at 56 s and the second's at 58.6 s
 # come as the jeep comes round the last bend, so both end ahead of it. Their end positions are
 # given in a frame whose point (-442.061, 10.84, -159.745) is the first car's end.
-TRAIN7_END = (149.0, 475.0)
+TRAIN7_END = (148.0, 475.0)
 # The rails end at a buffer stop with its sign, which stands on the ground: the cars' frame
 # hangs from it, so they roll at the ground's height there.
 BUFFER7 = [TRAIN7_END[0], 0.0, TRAIN7_END[1] + 5.0]

@@ -207,8 +207,12 @@ struct Shot {
   double from, to;      // seconds after it
   const char* camera;
   const char* subject;
-  float metres = 40.0f;  // farthest it may be
+  float metres = 40.0f;   // farthest it may be
+  float degrees = 20.0f;  // farthest off the camera's axis
 };
+// The drive camera looks down at the jeep (3 m up, 8 m behind it): what stands on the road
+// ahead shows about 20 degrees above its axis, in the picture's upper middle.
+constexpr float ahead_of_the_jeep = 28.0f;
 const Shot shots[] = {
     {0, "", 0.5, 17.0, "openingCam1", "Levels/Level1/Cutscen1st/arrival1/jeep1"},
     {0, "", 18.0, 24.5, "openingCam1", "Levels/Level1/Cutscen1st/animatedMen/Girl1"},
@@ -224,8 +228,8 @@ const Shot shots[] = {
     {6, "", 0.5, 7.0, "openingCam7", "Levels/Level7/rails7/trains7/trainleft_1"},
     // The train cars roll in ahead of the jeep coming round the last bend, seen from the
     // drive camera behind it: the first from 56 s, the second from 58.6 s.
-    {6, "drive", 56.5, 58.5, "DriveCam", "Levels/Level7/rails7/trains7/trainleft_1", 70.0f},
-    {6, "drive", 59.0, 60.5, "DriveCam", "Levels/Level7/rails7/trains7/trainleft_2"},
+    {6, "drive", 56.5, 58.5, "DriveCam", "Levels/Level7/rails7/trains7/trainleft_1", 70.0f, ahead_of_the_jeep},
+    {6, "drive", 59.0, 60.5, "DriveCam", "Levels/Level7/rails7/trains7/trainleft_2", 40.0f, ahead_of_the_jeep},
     {7, "", 0.5, 8.5, "openingCam8", "Levels/Level8/plane8/PlanChild4"},
     {7, "DocterPick", 3.0, 14.5, "Cam8", "Levels/Level8/pick_doctor/doctor2"},
     // The shot turns after the ambulance driving off: it goes, so it may be far.
@@ -233,7 +237,7 @@ const Shot shots[] = {
     {8, "finish", 3.5, 12.5, "cam9_2", "Player"},
     {9, "", 0.5, 7.5, "openingCam10", "Levels/Level10/jeep10"},
     // The other jeep's lurches (from 11 s) and breakdown (15.8 s), ahead of the player's.
-    {9, "drive", 11.0, 16.5, "DriveCam", "Levels/Level10/jeep10"},
+    {9, "drive", 11.0, 16.5, "DriveCam", "Levels/Level10/jeep10", 50.0f, ahead_of_the_jeep},
     {9, "Mechanic", 0.5, 12.0, "cam10_2", "Levels/Level10/CutScene10_2/mechanicWalk"},
     {9, "Mechanic", 12.0, 33.5, "cam10_2", "Player"},
 };
@@ -257,8 +261,8 @@ TEST_F(StoryGround, EveryStoryCameraHasItsSubjectInThePicture) {
       const tb::Camera* cam = tb::active_camera(world);
       if (cam == nullptr || cam->object().name() != s.camera) {
         misses += " " + std::to_string(t) + " s: the camera is " + (cam ? cam->object().name() : "none") + ";";
-      } else if (auto r = test::in_shot(world, *cam, at(s.subject).world_position() + tb::Vec3(0.0f, 0.9f, 0.0f), 20.0f,
-                                        s.metres)) {
+      } else if (auto r = test::in_shot(world, *cam, at(s.subject).world_position() + tb::Vec3(0.0f, 0.9f, 0.0f),
+                                        s.degrees, s.metres)) {
         ++seen;
       } else {
         misses += " " + std::to_string(t) + " s: " + r.message() + ";";
