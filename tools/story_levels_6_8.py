@@ -25,13 +25,19 @@ def _jeep6(right, ahead, y=0.0):
 # world, so the sixth level is laid out around that point.
 GROUP6 = [round(243.22 - FINAL6[0], 3), 0.0, round(82.19 - FINAL6[2], 3)]
 # The passengers' seat moves are given in a frame set so that the second girl's seat move
-# ends in the jeep's left back seat; the wood carrier's then ends on his pile of logs.
+# ends in the jeep's front passenger seat, the one no seat group takes during the transfer
+# (the back bench's riders show from 16.67 s). The wood carrier's ends in a frame of his own,
+# on the left of the jeep's rear bench, where he rides on once the transfer is over.
 GIRL2_SEAT = (-365.252, -7.134, -251.888)
 WOOD_SEAT = (-365.458, -7.39, -245.429)
 SEAT_HEIGHT = 0.8  # a seated rider's origin above the jeep's
-_girl2_at = _jeep6(-0.45, -0.9, SEAT_HEIGHT)  # the back seat the scene tool gives last_3
+_girl2_at = _jeep6(0.45, -0.1, SEAT_HEIGHT)
 SEATS6 = [round(_girl2_at[0] - GIRL2_SEAT[0], 3), round(SEAT_HEIGHT - GIRL2_SEAT[1], 3), round(_girl2_at[2] - GIRL2_SEAT[2], 3)]
-LOGS6 = [round(SEATS6[0] + WOOD_SEAT[0], 3), 0.0, round(SEATS6[2] + WOOD_SEAT[2], 3)]
+_wood_at = _jeep6(-0.45, -1.6, SEAT_HEIGHT)  # the seat the scene tool gives dumper_last_1
+WOOD6 = [round(_wood_at[0] - SEATS6[0] - WOOD_SEAT[0], 3), round(SEAT_HEIGHT - SEATS6[1] - WOOD_SEAT[1], 3),
+         round(_wood_at[2] - SEATS6[2] - WOOD_SEAT[2], 3)]
+# The logs he brings lie beside the jeep's right front, clear of the walk round its tail.
+LOGS6 = _jeep6(2.5, 1.5)
 
 def group_position(n):
     """Where level n's group stands in the world, when not the default."""
@@ -47,6 +53,11 @@ def _mud_part(name, pos, colour, mesh):
 def _seat_frame(p):
     """A point of the level's frame in the passengers' frame."""
     return [round(p[0] - SEATS6[0], 3), round(p[1] - SEATS6[1], 3), round(p[2] - SEATS6[2], 3)]
+
+def _wood_frame(p):
+    """A point of the level's frame in the wood carrier's frame."""
+    q = _seat_frame(p)
+    return [round(q[0] - WOOD6[0], 3), round(q[1] - WOOD6[1], 3), round(q[2] - WOOD6[2], 3)]
 
 def level6_objects():
     # Clear of the "pick" zone (16 m wide), which only the jeep may enter.
@@ -69,7 +80,9 @@ def level6_objects():
         mid = _jeep6(1.5, -4.0 - 0.3*k)   # round the jeep's tail
         end = [jeep_side[0] - _d[0]*(k*0.6), 0.0, jeep_side[2] - _d[1]*(k*0.6)]
         # Each path is a sibling, so it stays put while its walker moves.
-        people += character(name, _seat_frame(start), ("walk",), [_seat_frame(mid), _seat_frame(end)], beside=True, speed=1.2)
+        frame = _wood_frame if name == "woodDroper" else _seat_frame
+        walker = character(name, frame(start), ("walk",), [frame(mid), frame(end)], beside=True, speed=1.2)
+        people += walker if name != "woodDroper" else [obj("woodDroper6", pos=WOOD6, children=walker)]
     people.append(obj("wood", pos=_seat_frame(LOGS6),
                       comps=[anim([], enabled=False), {"type":"Renderer","mesh":"logs","color":"#8B5A2B"}]))
     return [bus,
@@ -163,7 +176,7 @@ def controller_fields():
             "timeline6_2": f"{l6}/timeline6_2",
             "backSit_6_bus": f"{l6}/bus/backSit_6_bus", "backSit_6_jeep": "Player/backSit_6_jeep",
             "dumpersit_6_bus": f"{l6}/bus/dumpersit_6_bus", "dumpersit_6_jeep": "Player/dumpersit_6_jeep",
-            "woodDroper": f"{seats}/woodDroper", "girl1": f"{seats}/girl1", "girl2": f"{seats}/girl2",
+            "woodDroper": f"{seats}/woodDroper6/woodDroper", "girl1": f"{seats}/girl1", "girl2": f"{seats}/girl2",
             "man1": f"{seats}/man1", "man1_1": f"{seats}/man1_1", "wood": f"{seats}/wood",
             "trainleft_1": f"{l7}/rails7/trains7/trainleft_1", "trainleft_2": f"{l7}/rails7/trains7/trainleft_2",
             "PlanChild": [f"{l8}/plane8/PlanChild{k}" for k in range(1, 8)]}

@@ -111,7 +111,10 @@ struct Seated {
 };
 const Seated seated[] = {
     {0, "", 0.0, "Player/sitMen"},
+    {5, "Level6_2", 12.4, "Levels/Level6/busPassengers6/woodDroper6/woodDroper"},
     {5, "Level6_2", 15.7, "Levels/Level6/busPassengers6/girl2"},
+    {5, "Level6_2", 29.5, "Levels/Level6/busPassengers6/woodDroper6/woodDroper"},
+    {5, "Level6_2", 29.5, "Levels/Level6/busPassengers6/girl2"},
     {5, "Level6_2", 17.0, "Player/backSit_6_jeep/last_3"},
     {5, "Level6_2", 17.0, "Player/backSit_6_jeep/last_4"},
     {5, "Level6_2", 30.5, "Player/dumpersit_6_jeep/dumper_last_1"},
@@ -130,6 +133,27 @@ TEST_F(StoryGround, SeatedPeopleSitInTheSeatsOfTheJeep) {
     run(s.seconds);
     const tb::Vec3 p = in_frame_of(*g.Player, at(s.rider).world_position());
     EXPECT_TRUE(in_jeep_seat(*g.Player, at(s.rider).world_position())) << "at " << p.x << ", " << p.y << ", " << p.z;
+  }
+}
+
+// While the sixth level's transfer seats its people and then shows the back bench's riders,
+// no two of them sit in one seat.
+TEST_F(StoryGround, TheSixthLevelsRidersEachHaveASeatOfTheirOwn) {
+  const char* riders[] = {"Levels/Level6/busPassengers6/woodDroper6/woodDroper", "Levels/Level6/busPassengers6/girl2",
+                          "Player/backSit_6_jeep/last_3", "Player/backSit_6_jeep/last_4"};
+  GamePlay& g = level(5, true);
+  g.Level6_2();
+  double done = 0.0;
+  for (double moment : {17.0, 23.0, 29.5}) {
+    run(moment - done);
+    done = moment;
+    for (std::size_t i = 0; i < std::size(riders); ++i) {
+      for (std::size_t k = i + 1; k < std::size(riders); ++k) {
+        SCOPED_TRACE(std::string(riders[i]) + " and " + riders[k] + " at " + std::to_string(moment) + " s");
+        ASSERT_TRUE(at(riders[i]).live() && at(riders[k]).live());
+        EXPECT_GT(glm::distance(at(riders[i]).world_position(), at(riders[k]).world_position()), 0.6f);
+      }
+    }
   }
 }
 
@@ -160,6 +184,7 @@ const Standing standing[] = {
     {7, "", 0.0, "Levels/Level8/pick_doctor/doctor1"},
     {7, "finish", 14.0, "Player/Jeep_doctor/doctor_last_3"},
     {9, "finish", 13.0, "Player/mechanicHolder/mechanic"},
+    {5, "", 0.0, "Levels/Level6/busPassengers6/wood"},
     // The seventh level's train cars where they wait and where their moves end.
     {6, "", 0.0, "Levels/Level7/rails7/trains7/trainleft_2"},
     {6, "", 57.0, "Levels/Level7/rails7/trains7/trainleft_1"},
@@ -222,7 +247,7 @@ const Shot shots[] = {
     {3, "", 0.5, 8.5, "openingCam4", "Levels/Level4/checkpoint"},
     {4, "", 0.5, 7.5, "openingCam5", "Levels/Level5/driverScene/Level5_driver"},
     {5, "", 0.5, 9.5, "openingCam6", "Levels/Level6/bus"},
-    {5, "Level6_2", 3.5, 11.0, "cam6_2", "Levels/Level6/busPassengers6/woodDroper"},
+    {5, "Level6_2", 3.5, 11.0, "cam6_2", "Levels/Level6/busPassengers6/woodDroper6/woodDroper"},
     {5, "Level6_2", 6.5, 15.5, "cam6_2", "Levels/Level6/busPassengers6/girl2"},
     {5, "Level6_2", 17.0, 29.5, "cam6_2", "Levels/Level6/busPassengers6/man1_1"},
     {6, "", 0.5, 7.0, "openingCam7", "Levels/Level7/rails7/trains7/trainleft_1"},
