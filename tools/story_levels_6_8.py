@@ -106,21 +106,32 @@ def transfer_shot6():
     look=rel(_jeep6(2.5, -1.0, 1.0))
     return shot("./cam6_2", [(0.0, rel(_jeep6(-9.0, -10.0, 7.0)), look), (30.0, rel(_jeep6(-7.0, -8.0, 6.0)), look)])
 
-# The seventh level's train cars roll in along rails beside the last straight, 8 m right of
-# its middle (past the track's bank): the first car's move at 56 s and the second's at 58.6 s
-# come as the jeep comes round the last bend, so both end ahead of it. Their end positions are
-# given in a frame whose point (-442.061, 10.84, -159.745) is the first car's end.
-TRAIN7_END = (148.0, 475.0)
-# The rails end at a buffer stop with its sign, which stands on the ground: the cars' frame
-# hangs from it, so they roll at the ground's height there.
-BUFFER7 = [TRAIN7_END[0], 0.0, TRAIN7_END[1] + 5.0]
-TRAINS7 = [round(TRAIN7_END[0] + 442.061 - BUFFER7[0], 3), -10.84, round(TRAIN7_END[1] + 159.745 - BUFFER7[2], 3)]
+# The seventh level's train cars roll in along two rails beside the last straight, 11.6 m and
+# 8 m right of its middle (past the track's bank), on the raised ground before the mud:
+# the first car's move at 56 s and the second's at 58.6 s come as the jeep comes round the
+# last bend, so both end ahead of it, side by side. Each car's end position is given in a
+# frame of its own: the first's point (-442.061, 10.84, -159.745) and the second's
+# (-442.103, 10.815, -160.245) are where they end.
+TRAIN7_END = (148.0, 478.0)
+RAIL7_GAP = 3.6  # between the two rails
+# The rails' sign stands on the ground beside their middle: the cars' frames hang from it,
+# so they roll at the ground's height there, the rails lying level.
+BUFFER7 = [TRAIN7_END[0] + RAIL7_GAP + 3.0, 0.0, TRAIN7_END[1] - 16.0]
+
+def _train_frame(end, car_end):
+    return [round(end[0] - car_end[0] - BUFFER7[0], 3), round(-car_end[1], 3), round(end[1] - car_end[2] - BUFFER7[2], 3)]
+
+CAR7_1 = (-442.061, 10.84, -159.745)
+CAR7_2 = (-442.103, 10.815, -160.245)
+TRAINS7 = _train_frame((TRAIN7_END[0] + RAIL7_GAP, TRAIN7_END[1]), CAR7_1)
+TRAINS7_2 = _train_frame((TRAIN7_END[0], TRAIN7_END[1] - 0.5), CAR7_2)
 
 def level7_objects():
+    car = lambda name, end, back, colour: obj(name, pos=[end[0], end[1], round(end[2] - back, 3)],
+                                             comps=[{"type":"Renderer","mesh":"train_car","color":colour}])
     return [obj("rails7", pos=BUFFER7, comps=[{"type":"Renderer","mesh":"signpost","color":"#E8D5B7"}], children=[
-        obj("trains7", pos=TRAINS7, children=[
-            obj("trainleft_1", pos=[-442.061, 10.84, -159.745 - 25.0], comps=[{"type":"Renderer","mesh":"train_car","color":"#7D2E2E"}]),
-            obj("trainleft_2", pos=[-442.103, 10.815, -160.245 - 32.0], comps=[{"type":"Renderer","mesh":"train_car","color":"#2E4E7D"}])])])]
+        obj("trains7", pos=TRAINS7, children=[car("trainleft_1", CAR7_1, 25.0, "#7D2E2E")]),
+        obj("trains7_2", pos=TRAINS7_2, children=[car("trainleft_2", CAR7_2, 32.0, "#2E4E7D")])])]
 
 def level8_objects():
     """The plane, 25 m right of the route; its loose parts are held until the story lets them go."""
@@ -178,5 +189,5 @@ def controller_fields():
             "dumpersit_6_bus": f"{l6}/bus/dumpersit_6_bus", "dumpersit_6_jeep": "Player/dumpersit_6_jeep",
             "woodDroper": f"{seats}/woodDroper6/woodDroper", "girl1": f"{seats}/girl1", "girl2": f"{seats}/girl2",
             "man1": f"{seats}/man1", "man1_1": f"{seats}/man1_1", "wood": f"{seats}/wood",
-            "trainleft_1": f"{l7}/rails7/trains7/trainleft_1", "trainleft_2": f"{l7}/rails7/trains7/trainleft_2",
+            "trainleft_1": f"{l7}/rails7/trains7/trainleft_1", "trainleft_2": f"{l7}/rails7/trains7_2/trainleft_2",
             "PlanChild": [f"{l8}/plane8/PlanChild{k}" for k in range(1, 8)]}

@@ -186,9 +186,9 @@ const Standing standing[] = {
     {9, "finish", 13.0, "Player/mechanicHolder/mechanic"},
     {5, "", 0.0, "Levels/Level6/busPassengers6/wood"},
     // The seventh level's train cars where they wait and where their moves end.
-    {6, "", 0.0, "Levels/Level7/rails7/trains7/trainleft_2"},
+    {6, "", 0.0, "Levels/Level7/rails7/trains7_2/trainleft_2"},
     {6, "", 57.0, "Levels/Level7/rails7/trains7/trainleft_1"},
-    {6, "", 59.2, "Levels/Level7/rails7/trains7/trainleft_2"},
+    {6, "", 59.2, "Levels/Level7/rails7/trains7_2/trainleft_2"},
 };
 
 TEST_F(StoryGround, StandingPeopleStandOnTheGround) {
@@ -254,7 +254,7 @@ const Shot shots[] = {
     // The train cars roll in ahead of the jeep coming round the last bend, seen from the
     // drive camera behind it: the first from 56 s, the second from 58.6 s.
     {6, "drive", 56.5, 58.5, "DriveCam", "Levels/Level7/rails7/trains7/trainleft_1", 70.0f, ahead_of_the_jeep},
-    {6, "drive", 59.0, 60.5, "DriveCam", "Levels/Level7/rails7/trains7/trainleft_2", 40.0f, ahead_of_the_jeep},
+    {6, "drive", 59.0, 60.5, "DriveCam", "Levels/Level7/rails7/trains7_2/trainleft_2", 40.0f, ahead_of_the_jeep},
     {7, "", 0.5, 8.5, "openingCam8", "Levels/Level8/plane8/PlanChild4"},
     {7, "DocterPick", 3.0, 14.5, "Cam8", "Levels/Level8/pick_doctor/doctor2"},
     // The shot turns after the ambulance driving off: it goes, so it may be far.
