@@ -116,10 +116,10 @@ TRAIN7_END = (148.0, 478.0)
 RAIL7_GAP = 3.6  # between the two rails
 # The rails' sign stands on the ground beside their middle: the cars' frames hang from it,
 # so they roll at the ground's height there, the rails lying level.
-BUFFER7 = [TRAIN7_END[0] + RAIL7_GAP + 3.0, 0.0, TRAIN7_END[1] - 16.0]
+SIGN7 = [TRAIN7_END[0] + RAIL7_GAP + 3.0, 0.0, TRAIN7_END[1] - 16.0]
 
 def _train_frame(end, car_end):
-    return [round(end[0] - car_end[0] - BUFFER7[0], 3), round(-car_end[1], 3), round(end[1] - car_end[2] - BUFFER7[2], 3)]
+    return [round(end[0] - car_end[0] - SIGN7[0], 3), round(-car_end[1], 3), round(end[1] - car_end[2] - SIGN7[2], 3)]
 
 CAR7_1 = (-442.061, 10.84, -159.745)
 CAR7_2 = (-442.103, 10.815, -160.245)
@@ -129,7 +129,7 @@ TRAINS7_2 = _train_frame((TRAIN7_END[0], TRAIN7_END[1] - 0.5), CAR7_2)
 def level7_objects():
     car = lambda name, end, back, colour: obj(name, pos=[end[0], end[1], round(end[2] - back, 3)],
                                              comps=[{"type":"Renderer","mesh":"train_car","color":colour}])
-    return [obj("rails7", pos=BUFFER7, comps=[{"type":"Renderer","mesh":"signpost","color":"#E8D5B7"}], children=[
+    return [obj("rails7", pos=SIGN7, comps=[{"type":"Renderer","mesh":"signpost","color":"#E8D5B7"}], children=[
         obj("trains7", pos=TRAINS7, children=[car("trainleft_1", CAR7_1, 25.0, "#7D2E2E")]),
         obj("trains7_2", pos=TRAINS7_2, children=[car("trainleft_2", CAR7_2, 32.0, "#2E4E7D")])])]
 
