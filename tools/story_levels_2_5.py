@@ -65,7 +65,9 @@ def level4_objects():
                   {"type":"Collider","size":[1.8,1.2,4.0],"center":[0,1.0,0]},
                   {"type":"VehicleController","engineRunning":False},
                   {"type":"Renderer","mesh":"jeep","color":"#7A7A52"}],
-                  children=vehicle_wheels("towedJeep", 0.8, 1.3, 0.4))])
+                  # The chain's far end: its shackle on the front hitch, 2 m ahead of the middle.
+                  children=vehicle_wheels("towedJeep", 0.8, 1.3, 0.4) + [
+                      obj("chainHook", pos=[0,0.6,2.0], comps=[{"type":"Renderer","mesh":"chain_end","color":"#6E6E6E"}])])])
     return [stuck, towed,
             obj("attachPoint", pos=attach_pos, rot=[0,yaw,0]),
             obj("AttachInst", shown=False, comps=[{"type":"Text","text":"The jeep is on the chain: pull it out gently"}])]

@@ -25,13 +25,19 @@ def _jeep6(right, ahead, y=0.0):
 # world, so the sixth level is laid out around that point.
 GROUP6 = [round(243.22 - FINAL6[0], 3), 0.0, round(82.19 - FINAL6[2], 3)]
 # The passengers' seat moves are given in a frame set so that the second girl's seat move
-# ends in the jeep's left back seat; the wood carrier's then ends on his pile of logs.
+# ends in the jeep's front passenger seat, the one no seat group takes during the transfer
+# (the back bench's riders show from 16.67 s). The wood carrier's ends in a frame of his own,
+# on the left of the jeep's rear bench, where he rides on once the transfer is over.
 GIRL2_SEAT = (-365.252, -7.134, -251.888)
 WOOD_SEAT = (-365.458, -7.39, -245.429)
 SEAT_HEIGHT = 0.8  # a seated rider's origin above the jeep's
-_girl2_at = _jeep6(-0.45, -0.9, SEAT_HEIGHT)  # the back seat the scene tool gives last_3
+_girl2_at = _jeep6(0.45, -0.1, SEAT_HEIGHT)
 SEATS6 = [round(_girl2_at[0] - GIRL2_SEAT[0], 3), round(SEAT_HEIGHT - GIRL2_SEAT[1], 3), round(_girl2_at[2] - GIRL2_SEAT[2], 3)]
-LOGS6 = [round(SEATS6[0] + WOOD_SEAT[0], 3), 0.0, round(SEATS6[2] + WOOD_SEAT[2], 3)]
+_wood_at = _jeep6(-0.45, -1.6, SEAT_HEIGHT)  # the seat the scene tool gives dumper_last_1
+WOOD6 = [round(_wood_at[0] - SEATS6[0] - WOOD_SEAT[0], 3), round(SEAT_HEIGHT - SEATS6[1] - WOOD_SEAT[1], 3),
+         round(_wood_at[2] - SEATS6[2] - WOOD_SEAT[2], 3)]
+# The logs he brings lie beside the jeep's right front, clear of the walk round its tail.
+LOGS6 = _jeep6(2.5, 1.5)
 
 def group_position(n):
     """Where level n's group stands in the world, when not the default."""
@@ -47,6 +53,11 @@ def _mud_part(name, pos, colour, mesh):
 def _seat_frame(p):
     """A point of the level's frame in the passengers' frame."""
     return [round(p[0] - SEATS6[0], 3), round(p[1] - SEATS6[1], 3), round(p[2] - SEATS6[2], 3)]
+
+def _wood_frame(p):
+    """A point of the level's frame in the wood carrier's frame."""
+    q = _seat_frame(p)
+    return [round(q[0] - WOOD6[0], 3), round(q[1] - WOOD6[1], 3), round(q[2] - WOOD6[2], 3)]
 
 def level6_objects():
     # Clear of the "pick" zone (16 m wide), which only the jeep may enter.
@@ -69,7 +80,9 @@ def level6_objects():
         mid = _jeep6(1.5, -4.0 - 0.3*k)   # round the jeep's tail
         end = [jeep_side[0] - _d[0]*(k*0.6), 0.0, jeep_side[2] - _d[1]*(k*0.6)]
         # Each path is a sibling, so it stays put while its walker moves.
-        people += character(name, _seat_frame(start), ("walk",), [_seat_frame(mid), _seat_frame(end)], beside=True, speed=1.2)
+        frame = _wood_frame if name == "woodDroper" else _seat_frame
+        walker = character(name, frame(start), ("walk",), [frame(mid), frame(end)], beside=True, speed=1.2)
+        people += walker if name != "woodDroper" else [obj("woodDroper6", pos=WOOD6, children=walker)]
     people.append(obj("wood", pos=_seat_frame(LOGS6),
                       comps=[anim([], enabled=False), {"type":"Renderer","mesh":"logs","color":"#8B5A2B"}]))
     return [bus,
@@ -93,9 +106,25 @@ def transfer_shot6():
     look=rel(_jeep6(2.5, -1.0, 1.0))
     return shot("./cam6_2", [(0.0, rel(_jeep6(-9.0, -10.0, 7.0)), look), (30.0, rel(_jeep6(-7.0, -8.0, 6.0)), look)])
 
-# The seventh level's train cars roll into their end positions, given in a frame whose
-# point (-442.061, 10.84, -159.745) stands beside the route, 14 m left of it at z 60.
-TRAINS7 = [round(-14.0 + 442.061, 3), -10.84, round(60.0 + 159.745, 3)]
+# The seventh level's train cars roll in along two rails beside the last straight, 11.6 m and
+# 8 m right of its middle (past the track's bank), on the raised ground before the mud:
+# the first car's move at 56 s and the second's at 58.6 s come as the jeep comes round the
+# last bend, so both end ahead of it, side by side. Each car's end position is given in a
+# frame of its own: the first's point (-442.061, 10.84, -159.745) and the second's
+# (-442.103, 10.815, -160.245) are where they end.
+TRAIN7_END = (148.0, 478.0)
+RAIL7_GAP = 3.6  # between the two rails
+# The rails' sign stands on the ground beside their middle: the cars' frames hang from it,
+# so they roll at the ground's height there, the rails lying level.
+SIGN7 = [TRAIN7_END[0] + RAIL7_GAP + 3.0, 0.0, TRAIN7_END[1] - 16.0]
+
+def _train_frame(end, car_end):
+    return [round(end[0] - car_end[0] - SIGN7[0], 3), round(-car_end[1], 3), round(end[1] - car_end[2] - SIGN7[2], 3)]
+
+CAR7_1 = (-442.061, 10.84, -159.745)
+CAR7_2 = (-442.103, 10.815, -160.245)
+TRAINS7 = _train_frame((TRAIN7_END[0] + RAIL7_GAP, TRAIN7_END[1]), CAR7_1)
+TRAINS7_2 = _train_frame((TRAIN7_END[0], TRAIN7_END[1] - 0.5), CAR7_2)
 
 # Each car is solid: a kinematic body the tween moves, pushing whatever stands in its way.
 def train_car(name, pos, colour):
@@ -105,9 +134,9 @@ def train_car(name, pos, colour):
         {"type":"Renderer","mesh":"train_car","color":colour}])
 
 def level7_objects():
-    return [obj("trains7", pos=TRAINS7, children=[
-        train_car("trainleft_1", [-442.061, 10.84, -159.745 - 25.0], "#7D2E2E"),
-        train_car("trainleft_2", [-442.103, 10.815, -160.245 - 32.0], "#2E4E7D")])]
+    return [obj("rails7", pos=SIGN7, comps=[{"type":"Renderer","mesh":"signpost","color":"#E8D5B7"}], children=[
+        obj("trains7", pos=TRAINS7, children=[train_car("trainleft_1", [CAR7_1[0], CAR7_1[1], round(CAR7_1[2] - 25.0, 3)], "#7D2E2E")]),
+        obj("trains7_2", pos=TRAINS7_2, children=[train_car("trainleft_2", [CAR7_2[0], CAR7_2[1], round(CAR7_2[2] - 32.0, 3)], "#2E4E7D")])])]
 
 def level8_objects():
     """The plane, 25 m right of the route; its loose parts are held until the story lets them go."""
@@ -132,9 +161,10 @@ def opening_shot(n):
         return [(0.0,[b[0]-_r[0]*10-_d[0]*8, 5.0, b[2]-_r[1]*10-_d[1]*8], b),
                 (10.0,[b[0]-_r[0]*11+_d[0]*4, 5.0, b[2]-_r[1]*11+_d[1]*4], b)]
     if n==7:
-        # The train cars waiting beside the rails.
-        t=[-14.0, 1.5, 35.0]
-        return [(0.0,[4.0,5.0,18.0],t), (7.5,[5.0,5.0,30.0],t)]
+        # The train cars waiting on their rails by the last bend, seen from the track.
+        x,z=TRAIN7_END
+        t=[x, 1.5, z-29.0]
+        return [(0.0,[x-22.0,5.0,z-52.0],t), (7.5,[x-20.0,5.0,z-38.0],t)]
     if n==8:
         # The plane by the track, and its parts falling away from 5 s.
         p=[PLANE8[0], 2.0, PLANE8[2]]
@@ -162,7 +192,7 @@ def controller_fields():
             "timeline6_2": f"{l6}/timeline6_2",
             "backSit_6_bus": f"{l6}/bus/backSit_6_bus", "backSit_6_jeep": "Player/backSit_6_jeep",
             "dumpersit_6_bus": f"{l6}/bus/dumpersit_6_bus", "dumpersit_6_jeep": "Player/dumpersit_6_jeep",
-            "woodDroper": f"{seats}/woodDroper", "girl1": f"{seats}/girl1", "girl2": f"{seats}/girl2",
+            "woodDroper": f"{seats}/woodDroper6/woodDroper", "girl1": f"{seats}/girl1", "girl2": f"{seats}/girl2",
             "man1": f"{seats}/man1", "man1_1": f"{seats}/man1_1", "wood": f"{seats}/wood",
-            "trainleft_1": f"{l7}/trains7/trainleft_1", "trainleft_2": f"{l7}/trains7/trainleft_2",
+            "trainleft_1": f"{l7}/rails7/trains7/trainleft_1", "trainleft_2": f"{l7}/rails7/trains7_2/trainleft_2",
             "PlanChild": [f"{l8}/plane8/PlanChild{k}" for k in range(1, 8)]}

@@ -104,15 +104,20 @@ def _level10_opening():
             obj("FLdoor", pos=[shop[0]-2,0.0,shop[2]], rot=[0,65,0], comps=[{"type":"Renderer","mesh":"door","color":"#556B2F"}]),
             obj("checkpoint10", shown=False, pos=[-12.0,0.0,190.0], comps=[{"type":"Renderer","mesh":"marker","color":"#FFD23F"}])]
 
+# The other jeep's road runs beside the track, past its bank, so the breakdown does not block
+# the player; at its easy pace it is still ahead of the player's jeep, in the drive camera's
+# picture, when it lurches (from 11 s) and breaks down (15.8 s).
+JEEP10_X = -8.0
+JEEP10_KMH = 20.0
+
 def _jeep10():
-    # Its own road beside the track, so the breakdown does not block the player.
-    route=[obj(f"wp{k+1}", pos=[-12.0,0.0,20.0+30.0*k]) for k in range(8)]
+    route=[obj(f"wp{k+1}", pos=[JEEP10_X,0.0,20.0+30.0*k]) for k in range(8)]
     return [obj("jeep10_route", children=route),
-            obj("jeep10", pos=[-12.0,0.0,6.0], comps=[
+            obj("jeep10", pos=[JEEP10_X,0.0,6.0], comps=[
                 {"type":"PhysicsBody","mass":1500,"drag":0.3,"interpolation":1},
                 {"type":"Collider","size":[1.8,1.2,4.0],"center":[0,1.0,0]},
                 {"type":"VehicleController","topSpeed":60},
-                {"type":"AiDriver","route":"Levels/Level10/jeep10_route"},
+                {"type":"AiDriver","route":"Levels/Level10/jeep10_route","cruiseSpeed":JEEP10_KMH},
                 {"type":"Renderer","mesh":"jeep","color":"#8A2D2D"}],
                 children=vehicle_wheels("jeep10", 0.8, 1.3, 0.4))]
 
@@ -120,7 +125,8 @@ def opening_shot(n):
     """The opening camera's keys (time, position, target) in the level's frame, or None."""
     if n==10:
         # Behind the other jeep as it sets off up its own road.
-        return [(0.0,[-3.0,5.0,-6.0],[-12.0,1.0,10.0]), (4.0,[-3.0,5.0,6.0],[-12.0,1.0,32.0]), (8.0,[-3.0,5.0,44.0],[-12.0,1.0,76.0])]
+        x=JEEP10_X
+        return [(0.0,[x+9.0,5.0,-8.0],[x,1.0,8.0]), (4.0,[x+9.0,5.0,2.0],[x,1.0,22.0]), (8.0,[x+9.0,5.0,22.0],[x,1.0,44.0])]
     return None
 
 def opening(n, root):

@@ -134,16 +134,14 @@ const builders = {
   // A flat sheet of the authored size: the menu's field and its track.
   field(g, p) { part(g, geo.plane, p, [0, 0, 0], [1, 1, 1]); },
   plane_part(g, p) { part(g, geo.box, p, [0, 0.3, 0], [2, 0.4, 1]); },
-  // The tow chain from the jeep's rear hitch back to the towed jeep's bumper: thick links,
-  // each turned a quarter from the last, hanging in a shallow curve between the hitches.
+  // The tow chain from the jeep's rear hitch back to the towed jeep's front one: thick links,
+  // each turned a quarter from the last; hangChain lays them between the hitches.
   chain(g, p) {
-    const length = 3.5, links = 8, sag = 0.18;
-    for (let i = 0; i < links; ++i) {
-      const f = (i + 0.5) / links, z = -f * length, y = -4 * sag * f * (1 - f);
-      const dydz = 4 * sag * (1 - 2 * f) / length;
-      part(g, geo.link, p, [0, y, z], [0.26, 0.36, 0.26], [Math.PI / 2 - Math.atan(dydz), i % 2 ? Math.PI / 2 : 0, 0]);
-    }
+    for (let i = 0; i < CHAIN_LINKS; ++i) part(g, geo.link, p, [0, 0, 0], [0.26, 0.36, 0.26]);
+    hangChain(g, new THREE.Vector3(0, 0, -CHAIN_LENGTH), new THREE.Vector3(0, -1, 0));
   },
+  // The shackle on the towed jeep's front hitch, where the chain's far end hangs.
+  chain_end(g, p) { part(g, geo.link, p, [0, 0, 0], [0.3, 0.3, 0.3], [0, Math.PI / 2, 0]); },
   character(g, p) { person(g, p); },
   // A carried box and a load of logs; the box sits at its carrier's hands.
   box(g, p) { part(g, geo.box, p, [0, 0, 0], [0.5, 0.4, 0.4]); },
@@ -172,6 +170,59 @@ const builders = {
   tree_fire(g, p) { part(g, geo.cyl, fixed.dark, [0, 2, 0], [0.5, 4, 0.5]); part(g, geo.cone, p, [0, 4.6, 0], [2.6, 3.2, 2.6]);
     part(g, geo.cone, fixed.red, [0, 5.2, 0], [1.6, 2.2, 1.6]); },
 };
+
+// The chain between its hitches, in metres: taut when the jeeps are the tow's full 7.5 m
+// apart, middle to middle (each hitch is 2 m from its jeep's middle).
+export const CHAIN_LENGTH = 3.5;
+const CHAIN_LINKS = 10;
+
+// A point f (0 to 1) along a chain from the origin to `end` whose middle hangs `sag` below
+// the straight line, along `down`: a parabola.
+function chainPoint(out, end, down, sag, f) {
+  return out.copy(end).multiplyScalar(f).addScaledVector(down, 4 * sag * f * (1 - f));
+}
+
+const arcA = new THREE.Vector3(), arcB = new THREE.Vector3();
+function arcLength(end, down, sag) {
+  let total = 0;
+  chainPoint(arcA, end, down, sag, 0);
+  for (let k = 1; k <= 16; ++k) {
+    chainPoint(arcB, end, down, sag, k / 16);
+    total += arcA.distanceTo(arcB);
+    arcA.copy(arcB);
+  }
+  return total;
+}
+
+/** How far the middle of the chain hangs below the line between hitches at `end` (from the
+ *  first): none when they are its length apart or more, else as far as makes its arc its length. */
+export function chainSag(end, down, length = CHAIN_LENGTH) {
+  if (end.length() >= length) return 0;
+  let lo = 0, hi = length / 2;
+  for (let k = 0; k < 24; ++k) {
+    const mid = (lo + hi) / 2;
+    if (arcLength(end, down, mid) < length) lo = mid; else hi = mid;
+  }
+  return lo;
+}
+
+const linkAt = new THREE.Vector3(), linkNext = new THREE.Vector3(), linkAxis = new THREE.Vector3(0, 1, 0);
+const twist = new THREE.Quaternion();
+/** Lays the chain model's links from its own origin (the first hitch) to `end` (the second,
+ *  in the model's frame), sagging along `down` (a unit vector in that frame) by its slack. */
+export function hangChain(model, end, down) {
+  const sag = chainSag(end, down);
+  const links = model.children;
+  for (let i = 0; i < links.length; ++i) {
+    const f = (i + 0.5) / links.length;
+    chainPoint(linkAt, end, down, sag, f);
+    chainPoint(linkNext, end, down, sag, Math.min(1, f + 0.01)).sub(chainPoint(arcA, end, down, sag, f - 0.01));
+    links[i].position.copy(linkAt);
+    links[i].quaternion.setFromUnitVectors(linkAxis, linkNext.normalize());
+    if (i % 2) links[i].quaternion.premultiply(twist.setFromAxisAngle(linkNext, Math.PI / 2));
+  }
+  return sag;
+}
 
 function ground(g, p, size, y) {
   const w = size ? size[0] : 8, l = size ? size[2] : 8;

@@ -3,7 +3,7 @@
 // game's world has +z forward and +x to the right (left-handed); it is drawn inside a
 // group mirrored in z, and the camera is mirrored the same way.
 import * as THREE from 'three';
-import { makeModel } from './meshes.js';
+import { makeModel, hangChain } from './meshes.js';
 import { TerrainView } from './terrain.js';
 import { RenderQuality } from './quality.js';
 import { Dust } from './dust.js';
@@ -24,6 +24,7 @@ const PARTICLE_LOOK = [
   [/LevelUp/i, 0xffd23f, 0.3],
 ];
 const MAX_PARTICLES = 256;
+const chainTurn = new THREE.Quaternion(), chainEnd = new THREE.Vector3(), chainDown = new THREE.Vector3();
 const MAX_TRAIL = 512;
 // The view: the vertical field of view (degrees) on a landscape screen, and how much wider
 // it gets on a phone held upright; how far the follow camera steps back and up (m) there.
@@ -196,6 +197,22 @@ export class WorldView {
       }
     }
     for (const [id, m] of this.models) if (!seen.has(id)) m.group.visible = false;
+    this.drawChain(objs);
+  }
+
+  // The tow chain hangs from its own hitch to the shackle on the towed jeep, slack by how
+  // much nearer the two hitches are than the chain is long.
+  drawChain(objs) {
+    let chain = null, end = null;
+    for (const o of objs) {
+      if (o.mesh === 'chain') chain = this.models.get(o.id);
+      else if (o.mesh === 'chain_end') end = this.models.get(o.id);
+    }
+    if (!chain || !end) return;
+    const inverse = chainTurn.copy(chain.group.quaternion).invert();
+    chainEnd.copy(end.group.position).sub(chain.group.position).applyQuaternion(inverse);
+    chainDown.set(0, -1, 0).applyQuaternion(inverse);
+    hangChain(chain.model, chainEnd, chainDown);
   }
 
   drawParticles(list) {

@@ -37,6 +37,36 @@ test('the fourth level: the stuck jeep goes onto the chain behind the player\'s,
   const towed = await page.evaluate(() => window.trailbound.objectPosition('Levels/Level4/objects/towedJeep'));
   assert.ok(offAxis(v, jeep) < 30, `the jeep is ${offAxis(v, jeep).toFixed(1)} degrees off the picture's middle`);
   assert.ok(offAxis(v, towed) < 30, `the towed jeep is ${offAxis(v, towed).toFixed(1)} degrees off the picture's middle`);
+  // The chain hangs from hitch to shackle, slack by how much nearer they are than its length.
+  const hung = await page.evaluate(() => {
+    const models = [...window.trailbound.world.models.values()];
+    const chain = models.find((m) => m.mesh === 'chain' && m.group.visible);
+    const end = models.find((m) => m.mesh === 'chain_end' && m.group.visible);
+    const last = chain.model.children.at(-1).getWorldPosition(chain.group.position.clone());
+    return { span: chain.group.position.distanceTo(end.group.position),
+             reach: last.distanceTo(end.group.getWorldPosition(end.group.position.clone())) };
+  });
+  assert.ok(hung.reach < 0.4, `the chain's last link is ${hung.reach.toFixed(2)} m from the towed jeep's shackle`);
+  // Taut, overstretched, slack and nearly doubled up: its drop and its arc along the links.
+  const spans = [[3.5, 0, 0.05], [4.2, 0, 0.05], [2.5, 0.6, 1.2], [0.6, 1.4, 1.75]];
+  const hang = await page.evaluate(async (list) => {
+    const { hangChain, makeModel, CHAIN_LENGTH } = await import('/src/meshes.js');
+    const THREE = await import('three');
+    return list.map(([span]) => {
+      const m = makeModel('chain');
+      const sag = hangChain(m, new THREE.Vector3(0, 0, -span), new THREE.Vector3(0, -1, 0));
+      const ps = m.children.map((l) => l.position);
+      let arc = ps[0].length() + ps.at(-1).distanceTo(new THREE.Vector3(0, 0, -span));
+      for (let i = 1; i < ps.length; ++i) arc += ps[i].distanceTo(ps[i - 1]);
+      return { sag, arc, length: CHAIN_LENGTH, lowest: Math.min(...ps.map((p) => p.y)) };
+    });
+  }, spans);
+  spans.forEach(([span, least, most], k) => {
+    const h = hang[k];
+    assert.ok(h.sag >= least && h.sag <= most, `at ${span} m apart the chain sags ${h.sag.toFixed(2)} m`);
+    assert.ok(Math.abs(h.lowest + h.sag) < 0.1, `at ${span} m its lowest link is ${h.lowest.toFixed(2)} m`);
+    if (span < h.length) assert.ok(Math.abs(h.arc - h.length) < 0.25, `at ${span} m its links run ${h.arc.toFixed(2)} m`);
+  });
   const s = await shot(page, 'story-chain');
   assert.ok(s.distinct > 20, `screenshot looks blank: ${s.distinct} colours`);
   await ctx.close();

@@ -3,7 +3,9 @@
 // camera has what its step moves or shows in the middle of its picture. Heights are the
 // live terrain's own, so these hold whatever shape the ground takes.
 #include <functional>
+#include <optional>
 
+#include "app/autopilot.h"
 #include "engine/physics/terrain.h"
 #include "engine/render/camera.h"
 #include "game/frontend/LevelSlection.h"
@@ -35,8 +37,19 @@ struct StoryGround : test::RealScenes {
     return *o;
   }
   const tb::Terrain& ground() { return *tb::live_terrain(world); }
-  // Seconds of game time from now, at 60 frames a second.
-  void run(double seconds) { frames(static_cast<int>(seconds * 60.0 + 0.5)); }
+  // Seconds of game time from now, at 60 frames a second; with the autopilot at the wheel
+  // once it is given one.
+  void run(double seconds) {
+    const int n = static_cast<int>(seconds * 60.0 + 0.5);
+    if (!pilot) return frames(n);
+    for (int i = 0; i < n; ++i) {
+      world.begin_frame(1.0 / 60.0);
+      pilot->act(world);
+      world.finish_frame();
+      pilot->observe(world);
+    }
+  }
+  std::optional<app::Autopilot> pilot;
 };
 
 // Every marker a story or closing step puts the jeep on.
@@ -98,7 +111,10 @@ struct Seated {
 };
 const Seated seated[] = {
     {0, "", 0.0, "Player/sitMen"},
+    {5, "Level6_2", 12.4, "Levels/Level6/busPassengers6/woodDroper6/woodDroper"},
     {5, "Level6_2", 15.7, "Levels/Level6/busPassengers6/girl2"},
+    {5, "Level6_2", 29.5, "Levels/Level6/busPassengers6/woodDroper6/woodDroper"},
+    {5, "Level6_2", 29.5, "Levels/Level6/busPassengers6/girl2"},
     {5, "Level6_2", 17.0, "Player/backSit_6_jeep/last_3"},
     {5, "Level6_2", 17.0, "Player/backSit_6_jeep/last_4"},
     {5, "Level6_2", 30.5, "Player/dumpersit_6_jeep/dumper_last_1"},
@@ -117,6 +133,27 @@ TEST_F(StoryGround, SeatedPeopleSitInTheSeatsOfTheJeep) {
     run(s.seconds);
     const tb::Vec3 p = in_frame_of(*g.Player, at(s.rider).world_position());
     EXPECT_TRUE(in_jeep_seat(*g.Player, at(s.rider).world_position())) << "at " << p.x << ", " << p.y << ", " << p.z;
+  }
+}
+
+// While the sixth level's transfer seats its people and then shows the back bench's riders,
+// no two of them sit in one seat.
+TEST_F(StoryGround, TheSixthLevelsRidersEachHaveASeatOfTheirOwn) {
+  const char* riders[] = {"Levels/Level6/busPassengers6/woodDroper6/woodDroper", "Levels/Level6/busPassengers6/girl2",
+                          "Player/backSit_6_jeep/last_3", "Player/backSit_6_jeep/last_4"};
+  GamePlay& g = level(5, true);
+  g.Level6_2();
+  double done = 0.0;
+  for (double moment : {17.0, 23.0, 29.5}) {
+    run(moment - done);
+    done = moment;
+    for (std::size_t i = 0; i < std::size(riders); ++i) {
+      for (std::size_t k = i + 1; k < std::size(riders); ++k) {
+        SCOPED_TRACE(std::string(riders[i]) + " and " + riders[k] + " at " + std::to_string(moment) + " s");
+        ASSERT_TRUE(at(riders[i]).live() && at(riders[k]).live());
+        EXPECT_GT(glm::distance(at(riders[i]).world_position(), at(riders[k]).world_position()), 0.6f);
+      }
+    }
   }
 }
 
@@ -147,6 +184,11 @@ const Standing standing[] = {
     {7, "", 0.0, "Levels/Level8/pick_doctor/doctor1"},
     {7, "finish", 14.0, "Player/Jeep_doctor/doctor_last_3"},
     {9, "finish", 13.0, "Player/mechanicHolder/mechanic"},
+    {5, "", 0.0, "Levels/Level6/busPassengers6/wood"},
+    // The seventh level's train cars where they wait and where their moves end.
+    {6, "", 0.0, "Levels/Level7/rails7/trains7_2/trainleft_2"},
+    {6, "", 57.0, "Levels/Level7/rails7/trains7/trainleft_1"},
+    {6, "", 59.2, "Levels/Level7/rails7/trains7_2/trainleft_2"},
 };
 
 TEST_F(StoryGround, StandingPeopleStandOnTheGround) {
@@ -185,12 +227,17 @@ TEST_F(StoryGround, TheSecondLevelsCarrierWalksHisPathToTheJeepBeforeTheBoxChang
 // enough to read and with no ground in the way, for most of the shot.
 struct Shot {
   std::int32_t level;
-  const char* trigger;  // "" the opening, else the handler that starts the step
+  const char* trigger;  // "" the opening, "drive" the autopilot driving from the start, else
+                        // the handler that starts the step
   double from, to;      // seconds after it
   const char* camera;
   const char* subject;
-  float metres = 40.0f;  // farthest it may be
+  float metres = 40.0f;   // farthest it may be
+  float degrees = 20.0f;  // farthest off the camera's axis
 };
+// The drive camera looks down at the jeep (3 m up, 8 m behind it): what stands on the road
+// ahead shows about 20 degrees above its axis, in the picture's upper middle.
+constexpr float ahead_of_the_jeep = 28.0f;
 const Shot shots[] = {
     {0, "", 0.5, 17.0, "openingCam1", "Levels/Level1/Cutscen1st/arrival1/jeep1"},
     {0, "", 18.0, 24.5, "openingCam1", "Levels/Level1/Cutscen1st/animatedMen/Girl1"},
@@ -200,16 +247,22 @@ const Shot shots[] = {
     {3, "", 0.5, 8.5, "openingCam4", "Levels/Level4/checkpoint"},
     {4, "", 0.5, 7.5, "openingCam5", "Levels/Level5/driverScene/Level5_driver"},
     {5, "", 0.5, 9.5, "openingCam6", "Levels/Level6/bus"},
-    {5, "Level6_2", 3.5, 11.0, "cam6_2", "Levels/Level6/busPassengers6/woodDroper"},
+    {5, "Level6_2", 3.5, 11.0, "cam6_2", "Levels/Level6/busPassengers6/woodDroper6/woodDroper"},
     {5, "Level6_2", 6.5, 15.5, "cam6_2", "Levels/Level6/busPassengers6/girl2"},
     {5, "Level6_2", 17.0, 29.5, "cam6_2", "Levels/Level6/busPassengers6/man1_1"},
-    {6, "", 0.5, 7.0, "openingCam7", "Levels/Level7/trains7/trainleft_1"},
+    {6, "", 0.5, 7.0, "openingCam7", "Levels/Level7/rails7/trains7/trainleft_1"},
+    // The train cars roll in ahead of the jeep coming round the last bend, seen from the
+    // drive camera behind it: the first from 56 s, the second from 58.6 s.
+    {6, "drive", 56.5, 58.5, "DriveCam", "Levels/Level7/rails7/trains7/trainleft_1", 70.0f, ahead_of_the_jeep},
+    {6, "drive", 59.0, 60.5, "DriveCam", "Levels/Level7/rails7/trains7_2/trainleft_2", 40.0f, ahead_of_the_jeep},
     {7, "", 0.5, 8.5, "openingCam8", "Levels/Level8/plane8/PlanChild4"},
     {7, "DocterPick", 3.0, 14.5, "Cam8", "Levels/Level8/pick_doctor/doctor2"},
     // The shot turns after the ambulance driving off: it goes, so it may be far.
     {7, "DocterPick", 17.5, 21.5, "Cam8", "Levels/Level8/ambulence2", 80.0f},
     {8, "finish", 3.5, 12.5, "cam9_2", "Player"},
     {9, "", 0.5, 7.5, "openingCam10", "Levels/Level10/jeep10"},
+    // The other jeep's lurches (from 11 s) and breakdown (15.8 s), ahead of the player's.
+    {9, "drive", 11.0, 16.5, "DriveCam", "Levels/Level10/jeep10", 50.0f, ahead_of_the_jeep},
     {9, "Mechanic", 0.5, 12.0, "cam10_2", "Levels/Level10/CutScene10_2/mechanicWalk"},
     {9, "Mechanic", 12.0, 33.5, "cam10_2", "Player"},
 };
@@ -217,8 +270,10 @@ const Shot shots[] = {
 TEST_F(StoryGround, EveryStoryCameraHasItsSubjectInThePicture) {
   for (const Shot& s : shots) {
     SCOPED_TRACE(std::string("level index ") + std::to_string(s.level) + ", " + s.camera + " on " + s.subject);
-    GamePlay& g = level(s.level, std::string_view(s.trigger) != "");
     const std::string_view trigger = s.trigger;
+    GamePlay& g = level(s.level, trigger != "" && trigger != "drive");
+    pilot.reset();
+    if (trigger == "drive") pilot.emplace();
     if (trigger == "Level6_2") g.Level6_2();
     if (trigger == "DocterPick") g.DocterPick();
     if (trigger == "Mechanic") g.Mechanic();
@@ -231,8 +286,8 @@ TEST_F(StoryGround, EveryStoryCameraHasItsSubjectInThePicture) {
       const tb::Camera* cam = tb::active_camera(world);
       if (cam == nullptr || cam->object().name() != s.camera) {
         misses += " " + std::to_string(t) + " s: the camera is " + (cam ? cam->object().name() : "none") + ";";
-      } else if (auto r = test::in_shot(world, *cam, at(s.subject).world_position() + tb::Vec3(0.0f, 0.9f, 0.0f), 20.0f,
-                                        s.metres)) {
+      } else if (auto r = test::in_shot(world, *cam, at(s.subject).world_position() + tb::Vec3(0.0f, 0.9f, 0.0f),
+                                        s.degrees, s.metres)) {
         ++seen;
       } else {
         misses += " " + std::to_string(t) + " s: " + r.message() + ";";
