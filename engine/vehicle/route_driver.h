@@ -3,11 +3,11 @@
 // throttle and brake keep a speed that suits the bends and slopes ahead, and when the
 // vehicle stops getting anywhere (against a tree, nosed into a bank, held back by a
 // towed load) it backs off with the wheel turned the other way and tries again. On
-// slippery ground it takes the bends slower and never gives full power, and when the
-// tail steps out anyway it lifts off and steers into the slide until it is caught.
+// slippery ground it takes the bends slower and gives no full power at speed, and when
+// the tail steps out anyway it lifts off and steers into the slide until it is caught.
 //
-// Deterministic: it reads only the vehicle's pose and speed and the game time given
-// to it. Allocates only in set_route.
+// Deterministic: it reads only the vehicle's pose, velocity and grip and the game time
+// given to it. Allocates only in set_route.
 #include "engine/vehicle/route_follower.h"
 
 namespace tb {
