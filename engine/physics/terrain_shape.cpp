@@ -22,6 +22,9 @@ constexpr float dry_clearance = 0.5f;
 // Along a ford the road goes down into its channel over this length inside the zone, m:
 // about 14 degrees at the steepest for the deepest channel, so nothing is launched off it.
 constexpr float ford_ramp = 8.0f;
+// Mud's dip comes in the same way along the route, m: a 3 m edge dropped the front wheels
+// into the ruts so fast that a jeep arriving at speed flew off them for 0.4 s.
+constexpr float mud_ramp = 8.0f;
 constexpr float mud_dip = 0.75f;         // m, the deepest of deep mud's ruts
 constexpr float light_mud_dip = 0.38f;   // m, light mud's
 constexpr float floor_approach = 15.0f;  // m over which the causeway rises over a mud's dip
@@ -162,7 +165,9 @@ TerrainShape::TerrainShape(const TerrainSettings& settings, std::span<const Vec2
       continue;
     }
     const bool ford = z.surface == Surface::water && s_.has_water;
-    zones_.push_back({z.surface, z.shallow, along, 0.5f * z.length, 0.5f * z.width, ford ? ford_ramp : zone_feather});
+    const bool muddy = z.surface == Surface::mud || z.surface == Surface::light_mud;
+    const float ramp = ford ? ford_ramp : (muddy ? mud_ramp : zone_feather);
+    zones_.push_back({z.surface, z.shallow, along, 0.5f * z.length, 0.5f * z.width, ramp});
     if (ford) levels_.push_back({along, 0.5f * z.length + level_margin, s_.water_level + dry_clearance});
     // Mud's dip stays out of the water too: the causeway rises over it.
     const float dip = z.surface == Surface::mud ? mud_dip : (z.surface == Surface::light_mud ? light_mud_dip : 0.0f);

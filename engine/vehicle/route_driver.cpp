@@ -5,6 +5,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/sim_math.h"
+#include "engine/physics/body.h"
 #include "engine/vehicle/vehicle_controller.h"
 
 namespace tb {
@@ -47,11 +48,30 @@ float RouteDriver::wanted_kmh(const VehicleController& vehicle, float along) con
     sharpest = std::max(sharpest, sim::acos(std::clamp(glm::dot(heading, leg), -1.0f, 1.0f)));
   }
   const float bend = std::clamp(sharpest / 1.5707963f, 0.0f, 1.0f);
-  float wanted = top + (std::min(settings_.slowest_bend_kmh, top) - top) * bend;
+  // On low grip a bend holds the car at a lower speed: the sideways force goes as v^2.
+  const float side = vehicle.grip().side;
+  const float bend_kmh = settings_.slowest_bend_kmh * (side < settings_.low_grip ? std::sqrt(side) : 1.0f);
+  float wanted = top + (std::min(bend_kmh, top) - top) * bend;
   // Nose down a steep slope: easy on the throttle.
   const float pitch = glm::degrees(sim::asin(std::clamp(-o.transform_direction({0, 0, 1}).y, -1.0f, 1.0f)));
   if (pitch > settings_.steep_degrees) wanted = std::min(wanted, settings_.descent_kmh);
   return wanted;
+}
+
+void RouteDriver::catch_slide(const VehicleController& vehicle, RouteInput& in) const {
+  const PhysicsBody* body = vehicle.body();
+  if (body == nullptr) return;
+  const SceneObject& o = vehicle.object();
+  const Vec3 travel = flat_unit(body->velocity());
+  const Vec3 heading = flat_unit(o.transform_direction({0, 0, 1}));
+  if (vehicle.forward_speed_kmh() < 10.0f || glm::dot(travel, heading) <= 0.0f) return;
+  const float off = glm::dot(travel, flat_unit(o.transform_direction({1, 0, 0})));  // sine of the slide angle
+  if (std::fabs(off) < std::sin(glm::radians(settings_.slide_degrees))) return;
+  // Off the power and the front wheels along the way it is going: the tail comes back in.
+  const float lock = std::sin(glm::radians(vehicle.tuning().max_steer_degrees));
+  in.steer = std::round(std::clamp(off / lock, -1.0f, 1.0f) * 20.0f) / 20.0f;
+  in.throttle = 0.0f;
+  in.brake = 0.0f;
 }
 
 RouteInput RouteDriver::drive(const VehicleController& vehicle, double now) {
@@ -87,6 +107,13 @@ RouteInput RouteDriver::drive(const VehicleController& vehicle, double now) {
   in.throttle = std::clamp((wanted - speed) / kmh_per_throttle, 0.0f, 1.0f);
   in.brake =
       speed > wanted + brake_margin_kmh ? std::clamp((speed - wanted - brake_margin_kmh) / 20.0f, 0.0f, 1.0f) : 0.0f;
+  if (vehicle.grip().side < settings_.low_grip && speed > settings_.low_grip_kmh) {
+    // Full power spends all of a wheel's grip forward and lets the tail out. Slower than
+    // this (mud), power is what keeps it going.
+    in.throttle = std::min(in.throttle, settings_.low_grip_throttle);
+    in.brake = std::min(in.brake, settings_.low_grip_throttle);
+  }
+  catch_slide(vehicle, in);
   // Quantised like the steering, so small changes of speed send no new input.
   in.throttle = std::round(in.throttle * 20.0f) / 20.0f;
   in.brake = std::round(in.brake * 20.0f) / 20.0f;

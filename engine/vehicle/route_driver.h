@@ -2,10 +2,12 @@
 // Driving a route as a careful player would, on top of RouteFollower's steering: the
 // throttle and brake keep a speed that suits the bends and slopes ahead, and when the
 // vehicle stops getting anywhere (against a tree, nosed into a bank, held back by a
-// towed load) it backs off with the wheel turned the other way and tries again.
+// towed load) it backs off with the wheel turned the other way and tries again. On
+// slippery ground it takes the bends slower and gives no full power at speed, and when
+// the tail steps out anyway it lifts off and steers into the slide until it is caught.
 //
-// Deterministic: it reads only the vehicle's pose and speed and the game time given
-// to it. Allocates only in set_route.
+// Deterministic: it reads only the vehicle's pose, velocity and grip and the game time
+// given to it. Allocates only in set_route.
 #include "engine/vehicle/route_follower.h"
 
 namespace tb {
@@ -20,6 +22,10 @@ struct RouteDriverSettings {
   float steep_degrees = 10.0f;     ///< nose-down pitch that counts as steep
   double stuck_seconds = 3.0;      ///< this long without a metre of progress is stuck
   double reverse_seconds = 1.6;    ///< how long it backs off
+  float low_grip = 0.8f;           ///< sideways grip below which it drives as on ice
+  float low_grip_throttle = 0.5f;  ///< the most throttle on low grip: grip left for the bends
+  float low_grip_kmh = 25.0f;      ///< ... above this speed
+  float slide_degrees = 8.0f;      ///< heading off the direction of travel that counts as a slide
 };
 
 class RouteDriver {
@@ -43,6 +49,8 @@ class RouteDriver {
 
  private:
   float wanted_kmh(const VehicleController& vehicle, float along) const;
+  // On a slide (the tail out): off the power, steering into it.
+  void catch_slide(const VehicleController& vehicle, RouteInput& in) const;
 
   RouteDriverSettings settings_;
   RouteFollower follower_;

@@ -101,7 +101,7 @@ test('every level\'s ground reaches the page with the heights the native build m
     all = fnv1a(little, all);
     g.delete();
   }
-  assert.equal(all.toString(16), '7518e2aa0128af3e');
+  assert.equal(all.toString(16), 'e15fc31f2e2dec3');
 });
 
 test('every view keeps to the page\'s key table: the splash into the menu, a level driven', () => {

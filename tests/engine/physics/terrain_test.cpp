@@ -21,7 +21,8 @@ using tb::Terrain;
 using tb::Vec2;
 using tb::Vec3;
 
-// One level group: a three-waypoint route, a deep mud zone and a water zone on it,
+// One level group: a three-waypoint route, a deep mud zone (32 m: its dip comes in over
+// 8 m at either end, full depth between) and a water zone on it,
 // a marker, a hut with its roof, a walker with the path beside him under a plain group.
 std::string level_file(const std::string& terrain_fields, const std::string& route = "Level1/Route") {
   return R"({"objects": [{"name": "Level1", "shown": false, "components": [{"type": "Terrain", )" + terrain_fields +
@@ -31,7 +32,7 @@ std::string level_file(const std::string& terrain_fields, const std::string& rou
       {"name": "wp2", "transform": {"position": [0, 0, 100]}},
       {"name": "wp3", "transform": {"position": [40, 0, 160]}}]},
     {"name": "mud1", "tag": "mud", "transform": {"position": [0, 0, 50]},
-     "components": [{"type": "Collider", "trigger": true, "size": [16, 4, 20], "center": [0, 2, 0]}]},
+     "components": [{"type": "Collider", "trigger": true, "size": [16, 4, 32], "center": [0, 2, 0]}]},
     {"name": "water1", "tag": "water", "transform": {"position": [20, 0, 130]},
      "components": [{"type": "Collider", "trigger": true, "size": [16, 4, 20], "center": [0, 2, 0]}]},
     {"name": "marker", "transform": {"position": [30, 1.5, 20]}},
@@ -104,7 +105,7 @@ TEST_F(TerrainFile, TheTrackFollowsTheRouteAndTheZonesShapeIt) {
   // samples of the first leg (the route starts on a sample) to the float's precision,
   // to the interpolation's few millimetres between samples on the second.
   for (float z = 0.0f; z <= 100.0f; z += 2.0f) {
-    if (z > 34.0f && z < 66.0f) continue;  // the mud
+    if (z > 34.0f && z < 66.0f) continue;  // the mud, 34 to 66 m
     EXPECT_NEAR(t.height_at(0, z), t.track_height(z), 1e-5f) << "at " << z << " m";
     EXPECT_EQ(t.surface_at(0, z), Surface::track) << "at " << z << " m";
   }

@@ -1,6 +1,12 @@
 // Driving a route on real vehicle physics: the speed comes down before a sharp bend,
-// and a jeep stuck against a wall across its route backs off and tries again.
+// a jeep stuck against a wall across its route backs off and tries again, and one whose
+// tail steps out lifts off and steers into the slide.
 #include "engine/vehicle/route_driver.h"
+
+#include <cmath>
+
+#include "engine/physics/body.h"
+#include "engine/vehicle/vehicle_wheel.h"
 
 #include "tests/engine/vehicle/vehicle_fixture.h"
 
@@ -76,6 +82,44 @@ TEST_F(RouteDriving, StuckAgainstAWallItBacksOffAndTriesAgain) {
   EXPECT_TRUE(reversed);
   EXPECT_LT(backed_to, 12.0f - 2.0f - 2.0f) << "it backed away from the wall";
   EXPECT_TRUE(forward_again);
+}
+
+// The jeep on a straight route at 40 km/h, its travel turned off its heading by an
+// angle (positive: moving to its right, the tail out to the left), on firm or slippery
+// ground: what the driver asks for at once.
+struct SlideCase {
+  float degrees;
+  float sideways_slip;  // the wheels' sideways extremum slip: 0.3 firm, 8 as on "slip"
+  bool lifts;           // off the throttle, steering into the slide
+  float most_throttle;
+};
+
+TEST_F(RouteDriving, OnASlideItLiftsOffAndSteersIntoItOnLowGripItNeverGivesFullPower) {
+  const SlideCase cases[] = {
+      {20.0f, 0.3f, true, 0.0f},   // tail out to the left: steer right
+      {-20.0f, 0.3f, true, 0.0f},  // and the other way
+      {-10.0f, 8.0f, true, 0.0f},  // on ice as on firm ground
+      {3.0f, 0.3f, false, 1.0f},   // a bend's own slip angle is no slide
+      {0.0f, 8.0f, false, 0.5f},   // slippery and short of its speed: half throttle at most
+  };
+  for (const SlideCase& c : cases) {
+    SCOPED_TRACE(c.degrees);
+    SCOPED_TRACE(c.sideways_slip);
+    build({Vec3(0, 0, 0), Vec3(0, 0, 300)}, false);
+    v->set_top_speed_kmh(100.0f);
+    for (const auto& w : v->wheels()) w->set_sideways_extremum_slip(c.sideways_slip);
+    const float a = glm::radians(c.degrees);
+    v->body()->set_velocity(Vec3(std::sin(a), 0.0f, std::cos(a)) * (40.0f * tb::mps_per_kmh));
+    const tb::RouteInput in = driver.drive(*v, world.time().scene_time);
+    if (c.lifts) {
+      EXPECT_EQ(in.throttle, 0.0f);
+      EXPECT_EQ(in.brake, 0.0f);
+      EXPECT_GT(in.steer * c.degrees, 0.0f) << "the front wheels along the way it is going";
+    } else {
+      EXPECT_GT(in.throttle, 0.0f);
+      EXPECT_LE(in.throttle, c.most_throttle);
+    }
+  }
 }
 
 }  // namespace

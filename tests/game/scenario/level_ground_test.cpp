@@ -36,7 +36,7 @@ TEST_F(LevelGround, HeightsHashToOneValueInEveryBuild) {
     }
     group.hide();
   }
-  EXPECT_EQ(all, 0x7518e2aa0128af3eull) << std::hex << all;
+  EXPECT_EQ(all, 0x0e15fc31f2e2dec3ull) << std::hex << all;
 }
 
 // Heights in the level files are above the ground: a marker the story puts the jeep on,

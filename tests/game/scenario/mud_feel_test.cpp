@@ -10,6 +10,7 @@
 #include "engine/physics/terrain.h"
 #include "engine/ui/drive_input.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "engine/vehicle/vehicle_wheel.h"
 #include "game/frontend/LevelSlection.h"
 #include "game/level/GamePlay.h"
 #include "tests/support/real_scenes.h"
@@ -63,11 +64,15 @@ struct MudCase {
   const char* zone;
   float half_length;
   float least_kmh, most_kmh;
+  // On the track's line all the way in; light mud sits on a bend, so its axis comes in
+  // over the bank beside the track, which lifts wheels of its own.
+  bool on_track_line;
 };
 
 // Full throttle into each mud at 50 km/h: its speed over the zone's middle stretch.
 TEST_F(MudFeel, EnteringAt50TheJeepSlowsToAStruggleNotAStop) {
-  const MudCase cases[] = {{"Levels/Level4/mud1", 22.5f, 12.0f, 25.0f}, {"Levels/Level4/mud11", 15.0f, 12.0f, 25.0f}};
+  const MudCase cases[] = {{"Levels/Level4/mud1", 22.5f, 12.0f, 25.0f, true},
+                           {"Levels/Level4/mud11", 15.0f, 12.0f, 25.0f, false}};
   float held[2] = {0.0f, 0.0f};
   for (int k = 0; k < 2; ++k) {
     const MudCase& c = cases[k];
@@ -80,12 +85,22 @@ TEST_F(MudFeel, EnteringAt50TheJeepSlowsToAStruggleNotAStop) {
     ASSERT_TRUE(entered(zone));
     const float at_entry = vehicle->speed_kmh();
     EXPECT_GT(at_entry, 45.0f);
-    frames(60, frame);
+    // The dip's edge comes in gently: the front wheels stay on the ground (a 3 m edge
+    // threw them off it for 0.4 s at this speed).
+    int wheels_off = 0;
+    for (int f = 0; f < 60; ++f) {
+      frames(1, frame);
+      for (const auto& w : vehicle->wheels()) wheels_off += w->in_contact() ? 0 : 1;
+    }
+    if (c.on_track_line) {
+      EXPECT_EQ(wheels_off, 0) << "wheel-frames off the ground over the first second";
+    }
     const float g = (at_entry - vehicle->speed_kmh()) * tb::mps_per_kmh / 9.81f;
     // No wall (it was 2 g at first and 1.1 g over the first second): the drive keeps
-    // pulling through the drag as it slows. What is left over 0.8 g is the dip's edge,
-    // which throws the jeep off its front wheels for about 0.4 s at 50 km/h.
-    EXPECT_LE(g, 0.95f) << "over the first second, from " << at_entry << " km/h";
+    // pulling through the drag as it slows. What is left over 0.8 g is the drag of 1.5
+    // itself against the drive (from 53 km/h it settles towards 15 km/h with a time
+    // constant of 1 / 1.5 s, 0.84 g over the first second), not the ground.
+    EXPECT_LE(g, 0.85f) << "over the first second, from " << at_entry << " km/h";
     // Past the first 15 m of the zone, to 5 m short of its end.
     float least = 1e9f;
     float most = 0.0f;
