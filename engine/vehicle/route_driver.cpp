@@ -66,9 +66,9 @@ void RouteDriver::catch_slide(const VehicleController& vehicle, RouteInput& in) 
   const Vec3 heading = flat_unit(o.transform_direction({0, 0, 1}));
   if (vehicle.forward_speed_kmh() < 10.0f || glm::dot(travel, heading) <= 0.0f) return;
   const float off = glm::dot(travel, flat_unit(o.transform_direction({1, 0, 0})));  // sine of the slide angle
-  if (std::fabs(off) < std::sin(glm::radians(settings_.slide_degrees))) return;
+  if (std::fabs(off) < sim::sin(glm::radians(settings_.slide_degrees))) return;
   // Off the power and the front wheels along the way it is going: the tail comes back in.
-  const float lock = std::sin(glm::radians(vehicle.tuning().max_steer_degrees));
+  const float lock = sim::sin(glm::radians(vehicle.tuning().max_steer_degrees));
   in.steer = std::round(std::clamp(off / lock, -1.0f, 1.0f) * 20.0f) / 20.0f;
   in.throttle = 0.0f;
   in.brake = 0.0f;
