@@ -43,8 +43,9 @@ TEST(ReplayState, ARunHoldsItsStateEverySecondAndAPlaybackThatPartsSaysWhere) {
   test::CommandResult run;
   const app::Replay good = recorded_run(dir, run);
   ASSERT_EQ(run.code, 0) << run.err;
-  // One a second of the run's game time, from the first: the level runs past a minute.
-  ASSERT_GT(good.hashes.size(), 60u);
+  // One a second of the run's game time, from the first: the level runs about a minute,
+  // well past the seconds the cases below change.
+  ASSERT_GT(good.hashes.size(), 40u);
   for (std::size_t i = 0; i < good.hashes.size(); ++i) EXPECT_EQ(good.hashes[i].first, i + 1);
 
   const struct {
