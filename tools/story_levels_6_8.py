@@ -107,12 +107,12 @@ def transfer_shot6():
     return shot("./cam6_2", [(0.0, rel(_jeep6(-9.0, -10.0, 7.0)), look), (30.0, rel(_jeep6(-7.0, -8.0, 6.0)), look)])
 
 # The seventh level's train cars roll in along two rails beside the last straight, 11.6 m and
-# 8 m right of its middle (past the track's bank), on the raised ground before the mud:
-# the first car's move at 56 s and the second's at 58.6 s come as the jeep comes round the
-# last bend, so both end ahead of it, side by side. Each car's end position is given in a
+# 8 m right of its middle (past the track's bank), by the mud's far end: the first car's
+# move at 56 s and the second's at 58.6 s come as the jeep ploughs through the last mud,
+# so both end ahead of it, side by side. Each car's end position is given in a
 # frame of its own: the first's point (-442.061, 10.84, -159.745) and the second's
 # (-442.103, 10.815, -160.245) are where they end.
-TRAIN7_END = (148.0, 478.0)
+TRAIN7_END = (148.0, 505.0)
 RAIL7_GAP = 3.6  # between the two rails
 # The rails' sign stands on the ground beside their middle: the cars' frames hang from it,
 # so they roll at the ground's height there, the rails lying level.
