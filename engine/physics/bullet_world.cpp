@@ -162,16 +162,20 @@ void BulletWorld::use_terrain(const Terrain* terrain) {
     ground_shape_.reset();
   } else {
     const std::span<const float> h = terrain->heights();
-    const auto [lo, hi] = std::minmax_element(h.begin(), h.end());
+    const auto [lowest, highest] = std::minmax_element(h.begin(), h.end());
+    // The field's height range takes in every rut the wheels may dig and the mud they
+    // push up: Bullet bounds the ground by it, and the heights change in place.
+    const float lo = *lowest - terrain->ruts().reach_below();
+    const float hi = *highest + terrain->ruts().reach_above();
     const float cell = terrain->cell_size();
     auto field =
-        std::make_unique<btHeightfieldTerrainShape>(terrain->columns(), terrain->rows(), h.data(), *lo, *hi, 1, false);
+        std::make_unique<btHeightfieldTerrainShape>(terrain->columns(), terrain->rows(), h.data(), lo, hi, 1, false);
     field->setLocalScaling(btVector3(cell, 1.0f, cell));
     // Bullet centres the field on the middle of its samples and of its height range.
     const Vec3 o = terrain->origin();
     const float width = cell * static_cast<float>(terrain->columns() - 1);
     const float length = cell * static_cast<float>(terrain->rows() - 1);
-    at.setOrigin(btVector3(o.x + 0.5f * width, 0.5f * (*lo + *hi), o.z + 0.5f * length));
+    at.setOrigin(btVector3(o.x + 0.5f * width, 0.5f * (lo + hi), o.z + 0.5f * length));
     edge_lo_ = Vec2(o.x, o.z);
     edge_hi_ = Vec2(o.x + width, o.z + length);
     ground_->setCollisionShape(field.get());

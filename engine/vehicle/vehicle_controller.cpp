@@ -251,7 +251,10 @@ void VehicleController::physics_step(float step) {
   if (b->kinematic()) {
     // Held: it stands where it is put, wheels still.
     for (const Ref<VehicleWheel>& w : wheels_) {
-      if (VehicleWheel* wheel = w.get()) wheel->roll(0.0f, steer, step);
+      if (VehicleWheel* wheel = w.get()) {
+        wheel->ground_ = WheelContact{};
+        wheel->roll(0.0f, steer, step);
+      }
     }
     return;
   }
@@ -313,6 +316,7 @@ void VehicleController::drive_wheels(PhysicsBody& b, float step) {
     if (!hit.hit) {
       wheel->compression_ = 0.0f;
       wheel->contact_ = false;
+      wheel->ground_ = WheelContact{};
       wheel->roll(wheel->rim_speed_, wheel_steer, step);
       continue;
     }
@@ -362,6 +366,7 @@ void VehicleController::drive_wheels(PhysicsBody& b, float step) {
     // A wheel short of grip under throttle spins ahead of the ground.
     const float slip = spinning && engine_running_ ? throttle_ * (1.0f - wheel->traction()) * free_spin_speed : 0.0f;
     wheel->rim_speed_ = along + slip;
+    wheel->ground_ = WheelContact{true, hit.point, load / (share * -gravity_y), along};
     wheel->roll(wheel->rim_speed_, wheel_steer, step);
   }
 }
