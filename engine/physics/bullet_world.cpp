@@ -55,6 +55,19 @@ btSimulationIslandManager* warmed_islands(int bodies, int manifolds) {
   return islands;
 }
 
+// A heightfield whose heights the wheels dig in place (terrain_ruts.h): its bounds
+// reach that far past the heights as made, above and below, so that Bullet never
+// leaves a rut out. The field itself (its origin, its vertices) is Bullet's own,
+// bit for bit as without ruts.
+class DiggableField final : public btHeightfieldTerrainShape {
+ public:
+  DiggableField(int columns, int rows, const float* heights, float lo, float hi, float reach)
+      : btHeightfieldTerrainShape(columns, rows, heights, lo, hi, 1, false) {
+    m_localAabbMin[1] -= reach;
+    m_localAabbMax[1] += reach;
+  }
+};
+
 }  // namespace
 
 bool ClosestRayPast::needsCollision(btBroadphaseProxy* proxy) const {
@@ -162,20 +175,16 @@ void BulletWorld::use_terrain(const Terrain* terrain) {
     ground_shape_.reset();
   } else {
     const std::span<const float> h = terrain->heights();
-    const auto [lowest, highest] = std::minmax_element(h.begin(), h.end());
-    // The field's height range takes in every rut the wheels may dig and the mud they
-    // push up: Bullet bounds the ground by it, and the heights change in place.
-    const float lo = *lowest - terrain->ruts().reach_below();
-    const float hi = *highest + terrain->ruts().reach_above();
+    const auto [lo, hi] = std::minmax_element(h.begin(), h.end());
     const float cell = terrain->cell_size();
-    auto field =
-        std::make_unique<btHeightfieldTerrainShape>(terrain->columns(), terrain->rows(), h.data(), lo, hi, 1, false);
+    const float reach = std::max(terrain->ruts().reach_below(), terrain->ruts().reach_above());
+    auto field = std::make_unique<DiggableField>(terrain->columns(), terrain->rows(), h.data(), *lo, *hi, reach);
     field->setLocalScaling(btVector3(cell, 1.0f, cell));
     // Bullet centres the field on the middle of its samples and of its height range.
     const Vec3 o = terrain->origin();
     const float width = cell * static_cast<float>(terrain->columns() - 1);
     const float length = cell * static_cast<float>(terrain->rows() - 1);
-    at.setOrigin(btVector3(o.x + 0.5f * width, 0.5f * (lo + hi), o.z + 0.5f * length));
+    at.setOrigin(btVector3(o.x + 0.5f * width, 0.5f * (*lo + *hi), o.z + 0.5f * length));
     edge_lo_ = Vec2(o.x, o.z);
     edge_hi_ = Vec2(o.x + width, o.z + length);
     ground_->setCollisionShape(field.get());
