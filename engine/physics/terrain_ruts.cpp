@@ -19,6 +19,8 @@ constexpr float dig_per_slip = 0.25f;
 constexpr float berm_share = 0.3f;
 constexpr float berm_limit = 0.25f;
 constexpr float most_load = 2.0f;
+// A bump's load lasts a moment: the depth a rolling wheel presses to counts no more.
+constexpr float most_rolling_load = 1.25f;
 
 bool deforms(Surface s) { return s == Surface::mud || s == Surface::light_mud; }
 
@@ -77,6 +79,53 @@ float TerrainRuts::depth(int c, int r) const {
   const int slot = const_cast<TerrainRuts*>(this)->slot_of(index, false);
   if (slot < 0) return 0.0f;
   return std::max(cells_[static_cast<std::size_t>(slot)].made - grid_->heights[index], 0.0f);
+}
+
+float TerrainRuts::offset(int c, int r) const {
+  const auto index = static_cast<std::uint32_t>(r * grid_->columns + c);
+  const int slot = const_cast<TerrainRuts*>(this)->slot_of(index, false);
+  if (slot < 0) return 0.0f;
+  return grid_->heights[index] - cells_[static_cast<std::size_t>(slot)].made;
+}
+
+bool TerrainRuts::cell_of(float x, float z, int& c, int& r, float& tx, float& tz) const {
+  if (grid_ == nullptr || cells_.empty() || grid_->columns < 2 || grid_->rows < 2) return false;
+  const float fx = (x - grid_->origin.x) / grid_->cell;
+  const float fz = (z - grid_->origin.y) / grid_->cell;
+  if (!(fx >= 0.0f && fz >= 0.0f && fx < static_cast<float>(grid_->columns - 1) &&
+        fz < static_cast<float>(grid_->rows - 1)))
+    return false;
+  c = static_cast<int>(fx);
+  r = static_cast<int>(fz);
+  tx = fx - static_cast<float>(c);
+  tz = fz - static_cast<float>(r);
+  return true;
+}
+
+float TerrainRuts::offset_at(float x, float z) const {
+  int c = 0;
+  int r = 0;
+  float tx = 0.0f;
+  float tz = 0.0f;
+  if (!cell_of(x, z, c, r, tx, tz)) return 0.0f;
+  const float a = offset(c, r) + (offset(c + 1, r) - offset(c, r)) * tx;
+  const float b = offset(c, r + 1) + (offset(c + 1, r + 1) - offset(c, r + 1)) * tx;
+  return a + (b - a) * tz;
+}
+
+Vec2 TerrainRuts::offset_slope(float x, float z) const {
+  int c = 0;
+  int r = 0;
+  float tx = 0.0f;
+  float tz = 0.0f;
+  if (!cell_of(x, z, c, r, tx, tz)) return Vec2(0.0f);
+  const float o00 = offset(c, r);
+  const float o10 = offset(c + 1, r);
+  const float o01 = offset(c, r + 1);
+  const float o11 = offset(c + 1, r + 1);
+  const float along_x = (o10 - o00) + ((o11 - o01) - (o10 - o00)) * tz;
+  const float along_z = (o01 - o00) + ((o11 - o10) - (o01 - o00)) * tx;
+  return Vec2(along_x, along_z) / grid_->cell;
 }
 
 void TerrainRuts::touch(int c, int r, float depth) {
@@ -163,7 +212,10 @@ void TerrainRuts::dig(float x, float z, float width, float load, float slip, flo
       if (d < core) {
         const float k = d <= flat ? 1.0f : (core - d) / (core - flat);
         // Rolling presses down as deep as the load asks; spinning digs on to the limit.
-        press(c, r, down * k, spinning ? limit : std::min(limit, limit * rolling_share * load));
+        // The rut's floor under the tread, its walls rising to the untouched mud.
+        const float target =
+            spinning ? limit : std::min(limit, limit * rolling_share * std::min(load, most_rolling_load));
+        press(c, r, down * k, target * k);
       } else if (d < edge) {
         raise(c, r, berm_share * press_down, limit);
       }

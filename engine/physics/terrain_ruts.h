@@ -65,6 +65,11 @@ class TerrainRuts {
   /// How deep the sample at column c, row r lies below its made height (m, 0 when
   /// untouched or raised).
   float depth(int c, int r) const;
+  /// How far the ground at world x, z lies above its made height (m, negative in a
+  /// rut), and how that changes along world x and z (m per m): 0 where nothing was
+  /// dug. Between samples as the ground is (bilinear).
+  float offset_at(float x, float z) const;
+  Vec2 offset_slope(float x, float z) const;
   /// Samples changed so far.
   std::size_t changed() const { return cells_.size(); }
   const RutSettings& settings() const { return settings_; }
@@ -92,6 +97,9 @@ class TerrainRuts {
   };
   // The pool slot of a sample, or -1; with add, a new slot when there is room.
   int slot_of(std::uint32_t index, bool add);
+  float offset(int c, int r) const;  // height less made height of a sample (0 untouched)
+  // The cell of world x, z: its lower sample and how far across it (0 to 1), false off the grid.
+  bool cell_of(float x, float z, int& c, int& r, float& tx, float& tz) const;
   // Sample (c, r) sinks by down, to at most target below its made height; or rises by
   // up, to at most the berm of a surface of that limit above it.
   void press(int c, int r, float down, float target);

@@ -1,6 +1,7 @@
 #pragma once
 // The wheels dig the live terrain's mud (terrain_ruts.h): once each physics step, after
-// the vehicles have driven, every wheel that touched the ground presses its share.
+// the vehicles have driven, every wheel that touched the ground presses its share, and
+// a wheel in a rut is pushed toward its bottom by its walls: a rut steers the next pass.
 #include <span>
 
 namespace tb {
