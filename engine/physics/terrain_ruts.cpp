@@ -41,6 +41,8 @@ void TerrainRuts::prepare(TerrainGrid& grid, const RutSettings& settings) {
                  Group{});
   touched_.clear();
   touched_.reserve(groups_.size());
+  versions_.assign(groups_.size(), 0);
+  version_ = 0;
 }
 
 void TerrainRuts::clear() {
@@ -49,6 +51,8 @@ void TerrainRuts::clear() {
   slots_.clear();
   groups_.clear();
   touched_.clear();
+  versions_.clear();
+  version_ = 0;
 }
 
 float TerrainRuts::reach_below() const {
@@ -142,6 +146,7 @@ void TerrainRuts::touch(int c, int r, float depth) {
     changed.r1 = std::max(changed.r1, r);
   }
   group.deepest_ever = std::max(group.deepest_ever, depth);
+  versions_[g] = ++version_;
   changed.deepest = group.deepest_ever;
   if (!group.listed) {
     group.listed = true;

@@ -15,6 +15,7 @@
 // remembers which of its samples changed since it was last taken (the rut trace
 // journals them) and how deep its deepest rut is.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/physics/terrain_shape.h"
@@ -70,6 +71,12 @@ class TerrainRuts {
   /// dug. Between samples as the ground is (bilinear).
   float offset_at(float x, float z) const;
   Vec2 offset_slope(float x, float z) const;
+  /// Grows by one with every change of a sample; 0 while the ground is as made.
+  std::uint32_t version() const { return version_; }
+  /// Per group, row by row (group_columns() a row), the version of its last change (0:
+  /// never changed): the page redraws the groups changed since it last looked.
+  std::span<const std::uint32_t> group_versions() const { return versions_; }
+  int group_columns() const { return group_columns_; }
   /// Samples changed so far.
   std::size_t changed() const { return cells_.size(); }
   const RutSettings& settings() const { return settings_; }
@@ -108,10 +115,12 @@ class TerrainRuts {
 
   TerrainGrid* grid_ = nullptr;
   RutSettings settings_;
-  std::vector<Cell> cells_;             // reserved to the pool, filled as samples change
-  std::vector<std::int32_t> slots_;     // open addressing: a cell's slot + 1, 0 free
-  std::vector<Group> groups_;           // group_side x group_side samples each
-  std::vector<std::uint32_t> touched_;  // groups changed since the last take
+  std::vector<Cell> cells_;              // reserved to the pool, filled as samples change
+  std::vector<std::int32_t> slots_;      // open addressing: a cell's slot + 1, 0 free
+  std::vector<Group> groups_;            // group_side x group_side samples each
+  std::vector<std::uint32_t> touched_;   // groups changed since the last take
+  std::vector<std::uint32_t> versions_;  // per group, the version of its last change
+  std::uint32_t version_ = 0;
   int group_columns_ = 0;
 };
 
