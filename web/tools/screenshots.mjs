@@ -24,8 +24,8 @@ try {
   const ruts = await openGame(ctx, b.base, '?level=1');
   await startDriving(ruts);
   await ruts.evaluate(installRouteDriver, 1);
-  await fastForward(ruts, 2);
-  await until(ruts, (v) => v.ruts > 3000, null, 240000);
+  await fastForward(ruts, 4);
+  await until(ruts, (v) => v.ruts > 400, null, 240000);
   await ruts.evaluate(() => {
     const tb = window.trailbound;
     tb.rutsStill = 0;
