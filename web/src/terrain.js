@@ -11,7 +11,7 @@ const PAINT = [[0x5f, 0x8a, 0x3e], [0x8a, 0x6a, 0x45], [0x3a, 0x28, 0x1a], [0x6b
   [0x4a, 0x5e, 0x60], [0x8c, 0x8c, 0x88], [0xbf, 0xd7, 0xea], [0xa3, 0x92, 0x72]];
 const MAX_SIDE = 100;  // vertices a side at most: a phone draws ~10k cells in a few ms
 const RUT_BATCH = 8;  // groups of rut samples redrawn a frame at most
-const RUT_DARK = 0.3;  // m of rut at which the mud is darkest
+const RUT_DARK = 0.12;  // m of rut at which the mud is darkest (a light mud rut at its deepest)
 
 function rand(i) {
   const s = Math.sin(i * 12.9898) * 43758.5453;

@@ -1,5 +1,5 @@
 // The README's pictures: node web/tools/screenshots.mjs (after make web-page) writes the main
-// menu, the first level, driving, and the jeep stopped past the first mud in its own ruts,
+// menu, the first level, driving, and the jeep stopped in the first mud in its own ruts,
 // at 844x390 into docs/screenshots/.
 import path from 'node:path';
 import { openBrowser, openGame, until, startDriving, closeInterstitial, installRouteDriver, fastForward, repo }
@@ -19,27 +19,17 @@ try {
   await level.evaluate(() => { window.trailbound.inputHook = () => [1, 0, 0]; });
   await until(level, (v) => v.jeep.speed > 25);
   await level.screenshot({ path: path.join(out, 'level.png') });
-  // Along the route through the first mud; stopped once the wheels have dug for a while
-  // and then dug nothing for a second (out of the mud), its ruts behind it.
+  // Along the route into the first mud; stopped a little after the wheels began to dig,
+  // its ruts behind it.
   const ruts = await openGame(ctx, b.base, '?level=1');
   await startDriving(ruts);
   await ruts.evaluate(installRouteDriver, 1);
   await fastForward(ruts, 4);
   await until(ruts, (v) => v.ruts > 400, null, 240000);
-  await ruts.evaluate(() => {
-    const tb = window.trailbound;
-    tb.rutsStill = 0;
-    tb.rutsLast = tb.view.ruts;
-  });
-  await until(ruts, (v) => {
-    const tb = window.trailbound;
-    tb.rutsStill = v.ruts === tb.rutsLast ? tb.rutsStill + 1 : 0;
-    tb.rutsLast = v.ruts;
-    return tb.rutsStill > 40;
-  }, null, 240000);
   await fastForward(ruts, 1);
+  await ruts.waitForTimeout(2500);
   await ruts.evaluate(() => { window.trailbound.inputHook = () => [0, 0, 1]; });
-  await ruts.waitForTimeout(1500);
+  await ruts.waitForTimeout(1000);
   await ruts.screenshot({ path: path.join(out, 'ruts.png') });
 } finally {
   await b.close();
