@@ -61,16 +61,25 @@ float TerrainRuts::reach_below() const {
 
 float TerrainRuts::reach_above() const { return berm_limit * reach_below(); }
 
-int TerrainRuts::slot_of(std::uint32_t index, bool add) {
+int TerrainRuts::slot_of(std::uint32_t index) const {
+  if (slots_.empty()) return -1;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = (static_cast<std::size_t>(index) * 2654435761u) & mask; slots_[at] != 0; at = (at + 1) & mask) {
+    const int slot = slots_[at] - 1;
+    if (cells_[static_cast<std::size_t>(slot)].index == index) return slot;
+  }
+  return -1;
+}
+
+int TerrainRuts::slot_for(std::uint32_t index) {
   if (slots_.empty()) return -1;
   const std::size_t mask = slots_.size() - 1;
   std::size_t at = (static_cast<std::size_t>(index) * 2654435761u) & mask;
-  while (slots_[at] != 0) {
+  for (; slots_[at] != 0; at = (at + 1) & mask) {
     const int slot = slots_[at] - 1;
     if (cells_[static_cast<std::size_t>(slot)].index == index) return slot;
-    at = (at + 1) & mask;
   }
-  if (!add || cells_.size() >= cells_.capacity()) return -1;
+  if (cells_.size() >= cells_.capacity()) return -1;
   cells_.push_back(Cell{index, grid_->heights[index]});
   slots_[at] = static_cast<std::int32_t>(cells_.size());
   return static_cast<int>(cells_.size()) - 1;
@@ -79,15 +88,14 @@ int TerrainRuts::slot_of(std::uint32_t index, bool add) {
 float TerrainRuts::depth(int c, int r) const {
   if (grid_ == nullptr || c < 0 || r < 0 || c >= grid_->columns || r >= grid_->rows) return 0.0f;
   const auto index = static_cast<std::uint32_t>(r * grid_->columns + c);
-  // slot_of only adds when asked: the lookup is const in effect.
-  const int slot = const_cast<TerrainRuts*>(this)->slot_of(index, false);
+  const int slot = slot_of(index);
   if (slot < 0) return 0.0f;
   return std::max(cells_[static_cast<std::size_t>(slot)].made - grid_->heights[index], 0.0f);
 }
 
 float TerrainRuts::offset(int c, int r) const {
   const auto index = static_cast<std::uint32_t>(r * grid_->columns + c);
-  const int slot = const_cast<TerrainRuts*>(this)->slot_of(index, false);
+  const int slot = slot_of(index);
   if (slot < 0) return 0.0f;
   return grid_->heights[index] - cells_[static_cast<std::size_t>(slot)].made;
 }
@@ -156,7 +164,7 @@ void TerrainRuts::touch(int c, int r, float depth) {
 
 void TerrainRuts::press(int c, int r, float down, float target) {
   const auto index = static_cast<std::uint32_t>(r * grid_->columns + c);
-  const int slot = slot_of(index, true);
+  const int slot = slot_for(index);
   if (slot < 0) return;  // the pool is full: this sample stays as it is
   float& h = grid_->heights[index];
   const float made = cells_[static_cast<std::size_t>(slot)].made;
@@ -168,7 +176,7 @@ void TerrainRuts::press(int c, int r, float down, float target) {
 
 void TerrainRuts::raise(int c, int r, float up, float limit) {
   const auto index = static_cast<std::uint32_t>(r * grid_->columns + c);
-  const int slot = slot_of(index, true);
+  const int slot = slot_for(index);
   if (slot < 0) return;
   float& h = grid_->heights[index];
   const float made = cells_[static_cast<std::size_t>(slot)].made;

@@ -102,8 +102,9 @@ class TerrainRuts {
     float deepest_ever = 0.0f;
     bool listed = false;
   };
-  // The pool slot of a sample, or -1; with add, a new slot when there is room.
-  int slot_of(std::uint32_t index, bool add);
+  // The pool slot of a sample, or -1; slot_for makes one when there is room.
+  int slot_of(std::uint32_t index) const;
+  int slot_for(std::uint32_t index);
   float offset(int c, int r) const;  // height less made height of a sample (0 untouched)
   // The cell of world x, z: its lower sample and how far across it (0 to 1), false off the grid.
   bool cell_of(float x, float z, int& c, int& r, float& tx, float& tz) const;
