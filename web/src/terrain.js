@@ -3,7 +3,7 @@
 // lies there (grass, the dirt track, dark mud, stone, gravel banks), and the water as a
 // translucent sheet whose ripples drift. Built once per generation of the game's terrain;
 // the ruts the wheels dig follow as they change: the touched vertices and their normals
-// move, a few groups of samples a frame, and the dug mud turns darker and wet.
+// move, a few groups of samples a frame, and the dug mud turns darker.
 import * as THREE from 'three';
 
 // Paint per surface (grass, track, mud, light mud, water bed, stone, slip, bank).
@@ -36,7 +36,6 @@ export class TerrainView {
       this.parent.remove(m);
       m.geometry.dispose();
       if (m.material.map) m.material.map.dispose();
-      if (m.material.specularMap) m.material.specularMap.dispose();
       m.material.dispose();
     }
     this.mesh = this.water = null;
@@ -135,18 +134,12 @@ export class TerrainView {
     tex.minFilter = THREE.LinearFilter;
     tex.colorSpace = THREE.SRGBColorSpace;
     tex.needsUpdate = true;
-    // Wet where the wheels dug: a shine map, dark (matt) until a rut is drawn into it.
-    const shine = new Uint8Array(C * R * 4);
-    const wet = new THREE.DataTexture(shine, C, R, THREE.RGBAFormat);
-    wet.magFilter = THREE.LinearFilter;
-    wet.minFilter = THREE.LinearFilter;
-    wet.needsUpdate = true;
-    this.rut = { px, shine, tex, wet, step, nc, nr, side: info.rutGroup || 16, columns: info.rutColumns || 0,
+    this.rut = { px, tex, step, nc, nr, side: info.rutGroup || 16, columns: info.rutColumns || 0,
       queued: new Uint8Array(Math.max(1, (info.rutColumns || 0) * Math.ceil(R / (info.rutGroup || 16)))) };
     this.pending = [];
     // Drawn inside the mirrored world: both faces, so the mirror cannot hide it.
-    this.mesh = new THREE.Mesh(g, new THREE.MeshPhongMaterial({ map: tex, specularMap: wet, specular: 0x6a6a6a,
-      shininess: 40, side: THREE.DoubleSide }));
+    // (Lambert: a shine map on Phong tripled the ground's drawing time in the budget test.)
+    this.mesh = new THREE.Mesh(g, new THREE.MeshLambertMaterial({ map: tex, side: THREE.DoubleSide }));
     this.mesh.name = 'terrain';
     this.parent.add(this.mesh);
 
@@ -194,8 +187,6 @@ TerrainView.prototype.drawRuts = function drawRuts(game) {
         const dark = (0.88 + rand(i) * 0.24) * (1 - 0.45 * Math.min(depth / RUT_DARK, 1));
         t.px[i * 4] = Math.min(255, p[0] * dark); t.px[i * 4 + 1] = Math.min(255, p[1] * dark);
         t.px[i * 4 + 2] = Math.min(255, p[2] * dark);
-        const shine = Math.round(255 * Math.min(depth / (0.5 * RUT_DARK), 1));
-        t.shine[i * 4] = t.shine[i * 4 + 1] = t.shine[i * 4 + 2] = shine;
       }
     }
     // The mesh's vertices on these samples, and the normals of theirs and their neighbours'.
@@ -227,7 +218,6 @@ TerrainView.prototype.drawRuts = function drawRuts(game) {
     }
   }
   t.tex.needsUpdate = true;
-  t.wet.needsUpdate = true;
 };
 
 // Soft bright streaks on the water, tiled and drifting.
