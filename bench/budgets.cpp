@@ -103,6 +103,8 @@ bool print_budgets(const std::vector<Row>& rows) {
   t.line("10x hidden level groups: frame cost ratio", counter(rows, "FrameGrowth", "copied_levels_x"), 1.2, "x");
   t.line("10x hidden level groups: page's view cost ratio", counter(rows, "ViewGrowth", "copied_levels_x"), 1.1, "x");
   t.line("10x live zones: frame cost ratio", counter(rows, "FrameGrowth", "more_zones_x"), 3.0, "x");
+  t.line("ruts, level 3: frame median / ground without ruts", counter(rows, "RutFrame", "median_x"), 1.2, "x");
+  t.line("ruts, level 3: frame 99th percentile / without ruts", counter(rows, "RutFrame", "p99_x"), 1.2, "x");
   t.line("peak resident memory of `trailbound campaign`", counter(rows, "CampaignMemory", "peak_rss_mb"), 128.0, "MB");
   for (int level = 0; level < 10; ++level) {
     t.line("frame under node / native, level " + std::to_string(level + 1),

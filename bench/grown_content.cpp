@@ -147,6 +147,21 @@ std::string content_with_more_zones(const std::string& content_dir, int level_in
   return folder;
 }
 
+std::string content_without_ruts(const std::string& content_dir, std::string& error) {
+  const std::string folder = copy_to_temp(content_dir, error);
+  if (folder.empty()) return {};
+  for (int n = 1; n <= 10; ++n) {
+    const fs::path file = fs::path(folder) / "scenes" / "levels" / ("level" + std::to_string(n) + ".json");
+    json group;
+    if (!read(file, group, error)) return {};
+    for (json& c : group["components"]) {
+      if (c.value("type", "") == "Terrain") c["rutPool"] = 0;
+    }
+    if (!write(file, group, error)) return {};
+  }
+  return folder;
+}
+
 void remove_content(const std::string& folder) {
   std::error_code ec;
   if (!folder.empty()) fs::remove_all(folder, ec);

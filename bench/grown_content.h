@@ -15,6 +15,10 @@ std::string content_with_copied_levels(const std::string& content_dir, int times
 /// level but never touched by the jeep. Returns the folder, or "" with error set.
 std::string content_with_more_zones(const std::string& content_dir, int level_index, int times, std::string& error);
 
+/// Writes a copy of content_dir where no level's ground takes ruts (every Terrain's
+/// "rutPool" 0). Returns the folder, or "" with error set.
+std::string content_without_ruts(const std::string& content_dir, std::string& error);
+
 /// Removes a folder made by the functions above.
 void remove_content(const std::string& folder);
 

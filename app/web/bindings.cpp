@@ -23,6 +23,10 @@ emscripten::val terrain_surfaces(web::WebGame& g) {
   const auto s = g.terrain_surfaces();
   return emscripten::val(emscripten::typed_memory_view(s.size(), s.data()));
 }
+emscripten::val terrain_rut_versions(web::WebGame& g) {
+  const auto v = g.terrain_rut_versions();
+  return emscripten::val(emscripten::typed_memory_view(v.size(), v.data()));
+}
 // For tools and tests: the view as a string, a copy.
 std::string current_view(web::WebGame& g) { return g.view(); }
 
@@ -45,5 +49,6 @@ EMSCRIPTEN_BINDINGS(trailbound) {
       .function("terrainInfo", &web::WebGame::terrain_info)
       .function("terrainHeights", &terrain_heights)
       .function("terrainSurfaces", &terrain_surfaces)
+      .function("terrainRutVersions", &terrain_rut_versions)
       .function("objectPosition", &web::WebGame::object_position);
 }

@@ -168,6 +168,8 @@ void SceneView::write_frame(View& v, tb::World& world, long long load_count, con
   // The ground's generation: the page fetches the samples again when it changes.
   const tb::Terrain* terrain = tb::live_terrain(world);
   v["terrain"].integer(terrain != nullptr && terrain->built() ? static_cast<long long>(terrain->generation()) : 0);
+  // The ruts' version: the page redraws the samples changed since the one it drew.
+  v["ruts"].integer(terrain != nullptr && terrain->built() ? static_cast<long long>(terrain->ruts().version()) : 0);
   if (controls != nullptr) {
     v["layout"].str(tb::layout_name(controls->layout()));
   } else {

@@ -18,12 +18,13 @@ namespace web::view_keys {
 
 /// The frame: its number, scene time t (s), the scene, load (grows with every scene
 /// made active: the page drops what it drew of the last one), the level index, the
-/// sky, the device's quality, the terrain's generation (0: none), the control layout
+/// sky, the device's quality, the terrain's generation (0: none), the version of its
+/// ruts (0: as made; see WebGame::terrain_rut_versions), the control layout
 /// ("wheel", "buttons" or null), then the records below (camera and jeep may be null).
-inline constexpr std::string_view view[] = {"frame",     "t",       "scene",       "load",   "level", "sky",
-                                            "quality",   "terrain", "layout",      "camera", "jeep",  "ghost",
-                                            "recording", "replay",  "audioPaused", "sounds", "ads",   "objs",
-                                            "particles", "trails",  "ui",          "panels"};
+inline constexpr std::string_view view[] = {"frame",   "t",         "scene",  "load",        "level",  "sky",
+                                            "quality", "terrain",   "ruts",   "layout",      "camera", "jeep",
+                                            "ghost",   "recording", "replay", "audioPaused", "sounds", "ads",
+                                            "objs",    "particles", "trails", "ui",          "panels"};
 /// The active camera: world position, rotation, object name, and whether it is a camera
 /// that follows a vehicle (the page frames the road ahead only for such a camera).
 inline constexpr std::string_view camera[] = {"p", "q", "name", "follow"};

@@ -194,6 +194,10 @@ std::string WebGame::terrain_info() {
   o.vec(tb::Vec2{t->origin().x, t->origin().z});
   o.raw(",\"water\":");
   o.num(t->water_level());
+  o.raw(",\"rutGroup\":");
+  o.integer(tb::group_side);
+  o.raw(",\"rutColumns\":");
+  o.integer(t->ruts().group_columns());
   o.raw('}');
   return o.text();
 }
@@ -208,6 +212,12 @@ std::span<const std::uint8_t> WebGame::terrain_surfaces() {
   tb::World* w = world();
   const tb::Terrain* t = w != nullptr ? tb::live_terrain(*w) : nullptr;
   return t != nullptr && t->built() ? t->surfaces() : std::span<const std::uint8_t>();
+}
+
+std::span<const std::uint32_t> WebGame::terrain_rut_versions() {
+  tb::World* w = world();
+  const tb::Terrain* t = w != nullptr ? tb::live_terrain(*w) : nullptr;
+  return t != nullptr && t->built() ? t->ruts().group_versions() : std::span<const std::uint32_t>();
 }
 
 }  // namespace web

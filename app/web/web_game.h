@@ -60,12 +60,18 @@ class WebGame {
   std::int32_t stored_int(const std::string& key);
 
   /// The live level's ground, for the page to build its mesh once per generation:
-  /// {"gen", "columns", "rows", "cell", "origin": [x, z], "water"} as JSON, or "null".
+  /// {"gen", "columns", "rows", "cell", "origin": [x, z], "water", "rutGroup",
+  /// "rutColumns"} as JSON, or "null".
   /// The samples themselves come through terrain_heights() and terrain_surfaces().
   std::string terrain_info();
   /// Row-major heights (m) and surfaces of the live terrain, empty without one.
   std::span<const float> terrain_heights();
   std::span<const std::uint8_t> terrain_surfaces();
+  /// Per group of rut_group x rut_group samples of the live terrain (terrain_info's
+  /// "rutGroup", "rutColumns" groups a row), the ruts' version of its last change (0:
+  /// as made); empty without ruts. The heights of a changed group are read again
+  /// through terrain_heights().
+  std::span<const std::uint32_t> terrain_rut_versions();
 
   /// Position of the object at path from the scene's roots, [x, y, z] as JSON, or
   /// "null". For test hooks that steer along an authored route.

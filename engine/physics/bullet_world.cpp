@@ -55,6 +55,19 @@ btSimulationIslandManager* warmed_islands(int bodies, int manifolds) {
   return islands;
 }
 
+// A heightfield whose heights the wheels dig in place (terrain_ruts.h): its bounds
+// reach that far past the heights as made, above and below, so that Bullet never
+// leaves a rut out. The field itself (its origin, its vertices) is Bullet's own,
+// bit for bit as without ruts.
+class DiggableField final : public btHeightfieldTerrainShape {
+ public:
+  DiggableField(int columns, int rows, const float* heights, float lo, float hi, float reach)
+      : btHeightfieldTerrainShape(columns, rows, heights, lo, hi, 1, false) {
+    m_localAabbMin[1] -= reach;
+    m_localAabbMax[1] += reach;
+  }
+};
+
 }  // namespace
 
 bool ClosestRayPast::needsCollision(btBroadphaseProxy* proxy) const {
@@ -164,8 +177,8 @@ void BulletWorld::use_terrain(const Terrain* terrain) {
     const std::span<const float> h = terrain->heights();
     const auto [lo, hi] = std::minmax_element(h.begin(), h.end());
     const float cell = terrain->cell_size();
-    auto field =
-        std::make_unique<btHeightfieldTerrainShape>(terrain->columns(), terrain->rows(), h.data(), *lo, *hi, 1, false);
+    const float reach = std::max(terrain->ruts().reach_below(), terrain->ruts().reach_above());
+    auto field = std::make_unique<DiggableField>(terrain->columns(), terrain->rows(), h.data(), *lo, *hi, reach);
     field->setLocalScaling(btVector3(cell, 1.0f, cell));
     // Bullet centres the field on the middle of its samples and of its height range.
     const Vec3 o = terrain->origin();

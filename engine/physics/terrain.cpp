@@ -94,6 +94,10 @@ void Terrain::describe(Describe<Terrain>& d) {
   d.field("roughness", &Terrain::roughness_, FloatRange{0.0f, 1.0f});
   d.field("route", &Terrain::route_);
   d.field("waterLevel", &Terrain::water_level_);
+  d.field("rutDepthMud", &Terrain::rut_deep_mud_, FloatRange{0.0f, 5.0f});
+  d.field("rutDepthLightMud", &Terrain::rut_light_mud_, FloatRange{0.0f, 5.0f});
+  d.field("rutRate", &Terrain::rut_rate_, FloatRange{0.0f, 100.0f});
+  d.field("rutPool", &Terrain::rut_pool_);
   d.check(&Terrain::check);
 }
 
@@ -104,6 +108,10 @@ std::optional<FieldError> Terrain::check(const Terrain& t) {
                                     std::to_string(cells) + " cells a side; at most " +
                                     std::to_string(max_terrain_cells) + " fit the memory a level may use"};
   }
+  if (t.rut_pool_ < 0) return FieldError{"rutPool", "must be 0 or more, not " + std::to_string(t.rut_pool_)};
+  if (t.rut_pool_ > max_rut_pool)
+    return FieldError{"rutPool", std::to_string(t.rut_pool_) + " samples; at most " + std::to_string(max_rut_pool) +
+                                     " fit the memory a level may use"};
   if (t.water_level_ && !(*t.water_level_ >= -10000.0f && *t.water_level_ <= 10000.0f))
     return FieldError{"waterLevel", "must be from -10000 to 10000, not " + number(*t.water_level_)};
   const Route* route = t.route_.get();
@@ -180,6 +188,7 @@ void Terrain::build() {
   collect_zones(object(), zones);
   shape_.emplace(settings_, points, zones);
   shape_->generate(grid_);
+  ruts_.prepare(grid_, RutSettings{rut_deep_mud_, rut_light_mud_, rut_rate_, rut_pool_});
   built_ = true;
   generation_ = ++generations_;
   stand_on_ground(object(), *this);

@@ -12,6 +12,7 @@
 #include "engine/core/describe.h"
 #include "engine/core/world.h"
 #include "engine/physics/route.h"
+#include "engine/physics/terrain_ruts.h"
 #include "engine/physics/terrain_shape.h"
 
 namespace tb {
@@ -19,7 +20,10 @@ namespace tb {
 /// Authored settings of a level's ground (a "Terrain" component on the level group's object):
 /// "seed" (int), "extent" (metres, side of the square), "cellSize" (metres), "relief" (metres),
 /// "trackWidth" (metres), "route" (reference to the level's Route object), "waterLevel" (metres, optional).
-/// Also "roughness" (0 to 1, default 0.5). The water level is in the group's frame (metres
+/// Also "roughness" (0 to 1, default 0.5), and the ruts' settings (terrain_ruts.h):
+/// "rutDepthMud" and "rutDepthLightMud" (metres, 0 to 5, default 0.3 and 0.12), "rutRate"
+/// (metres a second, 0 to 100, default 0.6) and "rutPool" (samples, 0 to max_rut_pool,
+/// default 16384; 0 leaves the ground as made). The water level is in the group's frame (metres
 /// above its origin); every other length is plain metres.
 ///
 /// Limits, checked as the scene file loads (one line naming file, object and field):
@@ -58,6 +62,10 @@ class Terrain final : public Component {
   /// Only once built.
   void locate(float x, float z, float& along, float& across) const;
   const TerrainSettings& settings() const { return settings_; }
+  /// The ruts dug into this ground since it was made. Digging changes heights() in
+  /// place (the generation stays: the physics keeps reading the same array).
+  TerrainRuts& ruts() { return ruts_; }
+  const TerrainRuts& ruts() const { return ruts_; }
   /// The level's route the track follows (nullptr in a scene made without one).
   const Route* route() const { return route_.get(); }
 
@@ -76,6 +84,11 @@ class Terrain final : public Component {
   float track_width_ = TerrainSettings{}.track_width;
   float roughness_ = TerrainSettings{}.roughness;
   std::optional<float> water_level_;  // in the group's frame
+  float rut_deep_mud_ = RutSettings{}.deep_mud;
+  float rut_light_mud_ = RutSettings{}.light_mud;
+  float rut_rate_ = RutSettings{}.rate;
+  std::int32_t rut_pool_ = RutSettings{}.pool;
+  TerrainRuts ruts_;
   TerrainSettings settings_;
   Ref<Route> route_;
   std::optional<TerrainShape> shape_;

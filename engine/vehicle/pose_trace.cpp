@@ -71,6 +71,7 @@ std::string_view ground_under(World& world, const VehicleController& vehicle) {
 void PoseTrace::frame(World& world) {
   Journal& journal = world.journal();
   if (!journal.on() || !(rate_ > 0.0)) return;
+  ruts_.frame(world);
   const double t = world.time().scene_time;
   // A new scene starts its own clock: its first pose is due at once.
   if (t < last_time_) next_ = 0;

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/physics/rut_trace.h"
+
 namespace tb {
 
 class World;
@@ -26,13 +28,15 @@ class PoseTrace {
  public:
   /// rate: poses a second of game time, more than 0.
   explicit PoseTrace(double rate) : rate_(rate) {}
-  /// Called once after every frame; journals the poses that are due.
+  /// Called once after every frame; journals the poses that are due, and the ruts
+  /// dug since the last second (rut_trace.h).
   void frame(World& world);
 
  private:
   double rate_;
   std::uint64_t next_ = 0;  // the multiple of 1 / rate due next
   double last_time_ = -1.0;
+  RutTrace ruts_;
 };
 
 }  // namespace tb

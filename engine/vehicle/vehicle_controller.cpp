@@ -226,7 +226,10 @@ void VehicleController::physics_step(float step) {
   if (b->kinematic()) {
     // Held: it stands where it is put, wheels still.
     for (const Ref<VehicleWheel>& w : wheels_) {
-      if (VehicleWheel* wheel = w.get()) wheel->roll(0.0f, steer, step);
+      if (VehicleWheel* wheel = w.get()) {
+        wheel->ground_ = WheelContact{};
+        wheel->roll(0.0f, steer, step);
+      }
     }
     return;
   }
@@ -314,6 +317,7 @@ void VehicleController::drive_wheels(PhysicsBody& b, float step) {
     if (wheel == nullptr) continue;
     const float wheel_steer = wheel->steers_ ? steer : 0.0f;
     if (!wheel->contact_) {
+      wheel->ground_ = WheelContact{};
       wheel->roll(wheel->rim_speed_, wheel_steer, step);
       continue;
     }
@@ -362,6 +366,7 @@ void VehicleController::drive_wheels(PhysicsBody& b, float step) {
     const float slip =
         out.spinning && engine_running_ ? throttle_ * std::min(wheel->forward_slip_, free_spin_speed) : 0.0f;
     wheel->rim_speed_ = along + slip;
+    wheel->ground_ = WheelContact{true, point, wheel->load_ / (share * -gravity_y), along};
     wheel->roll(wheel->rim_speed_, wheel_steer, step);
   }
 }

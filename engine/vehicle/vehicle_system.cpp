@@ -5,6 +5,7 @@
 #include "engine/vehicle/vehicle_camera.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "engine/vehicle/vehicle_recovery.h"
+#include "engine/vehicle/wheel_ruts.h"
 
 namespace tb {
 
@@ -38,6 +39,7 @@ void VehicleSystem::physics_step(double step) {
   for (VehicleRecovery* recovery : recoveries_) recovery->physics_step(s);
   for (DriveSource* source : sources_) source->drive(s);
   for (VehicleController* vehicle : vehicles_) vehicle->physics_step(s);
+  if (!vehicles_.empty()) dig_ruts(vehicles_.front()->world(), vehicles_, s);
 }
 
 void VehicleSystem::advance(double dt) {

@@ -9,7 +9,8 @@
 //   0. vehicles lying on their side or out of the world are put back (vehicle_recovery.h);
 //   1. drive sources (on-screen controls, AI drivers) set their vehicles' inputs,
 //      in the order they went live;
-//   2. vehicles run the driving model and add its forces to their bodies.
+//   2. vehicles run the driving model and add its forces to their bodies;
+//   3. their wheels dig the mud under them (wheel_ruts.h).
 // Each frame (step 6 of the frame), after the tweens and paths: follow cameras move
 // behind their targets.
 //

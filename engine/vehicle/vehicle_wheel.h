@@ -9,6 +9,7 @@
 // is normal ground, 8 slides, 15 spins. The wheel keeps what a renderer draws: steer
 // and spin angles, how far its suspension is compressed, whether it touches.
 #include "engine/core/describe.h"
+#include "engine/vehicle/wheel_contact.h"
 
 namespace tb {
 
@@ -49,6 +50,12 @@ class VehicleWheel final : public Component {
   float compression() const { return compression_; }
   /// True when the wheel touched something in the last physics step.
   bool in_contact() const { return contact_; }
+  /// What the wheel pressed on in the last physics step (not touching in the air or
+  /// while its vehicle is held).
+  const WheelContact& ground_contact() const { return ground_; }
+  /// How fast the rim turned in the last physics step, m/s; ahead of the ground speed
+  /// while the wheel spins.
+  float rim_speed() const { return rim_speed_; }
   /// Where the wheel's centre sits on its vehicle at rest, in the vehicle object's
   /// frame (found when the vehicle binds its wheels), metres.
   const Vec3& mount() const { return mount_; }
@@ -87,6 +94,7 @@ class VehicleWheel final : public Component {
   float load_ = 0.0f;       // newtons its spring pushed with in the last step
   Vec3 contact_point_{0.0f};
   Vec3 contact_normal_{0.0f, 1.0f, 0.0f};
+  WheelContact ground_;
   Vec3 mount_{0.0f};
 };
 

@@ -3,6 +3,7 @@
 // cut or foreign file gives one line and exit 2, never a crash nor a store touched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
@@ -45,6 +46,9 @@ TEST(Replay, ARunRecordedHeadlessPlaysBackToTheSameFrames) {
     app::Args run;
   } cases[] = {
       {"the autopilot on the first level", {"run", "--level", "0", "--autopilot", "--skip-cutscenes"}},
+      // The mud it digs, traced: the replay drives through the same ruts.
+      {"the autopilot on the third level, poses and ruts traced",
+       {"run", "--level", "2", "--autopilot", "--skip-cutscenes", "--trace-poses", "1"}},
       {"an input script from the splash screen, into the menu",
        {"run", "--until", "12", "--input", TRAILBOUND_TEST_CONTENT_DIR "/demo/menu_to_level.txt"}},
       {"an input script on the second level",
@@ -59,7 +63,10 @@ TEST(Replay, ARunRecordedHeadlessPlaysBackToTheSameFrames) {
     run.insert(run.end(), {"--trace", dir / "run.jsonl"});
     const test::CommandResult recorded = run_command(run);
     ASSERT_EQ(recorded.code, 0) << recorded.err;
-    const test::CommandResult replayed = run_command({"replay", dir / "run.replay", "--trace", dir / "replay.jsonl"});
+    app::Args replay = {"replay", dir / "run.replay", "--trace", dir / "replay.jsonl"};
+    const bool poses = std::find(c.run.begin(), c.run.end(), "--trace-poses") != c.run.end();
+    if (poses) replay.insert(replay.end(), {"--trace-poses", "1"});
+    const test::CommandResult replayed = run_command(replay);
     ASSERT_EQ(replayed.code, 0) << replayed.err;
     EXPECT_EQ(replayed.err, "");
     if (c.run[3] == "--autopilot") {
@@ -67,6 +74,9 @@ TEST(Replay, ARunRecordedHeadlessPlaysBackToTheSameFrames) {
     }
     expect_same_lines(game_lines(test::read_file(dir / "replay.jsonl")),
                       game_lines(test::read_file(dir / "run.jsonl")));
+    if (poses) {
+      EXPECT_NE(test::read_file(dir / "run.jsonl").find("\"ev\":\"rut\""), std::string::npos);
+    }
   }
 }
 

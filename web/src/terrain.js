@@ -1,13 +1,17 @@
 // The level's ground as the game made it: one mesh from its height samples (at most 100 a
 // side, so a level's square costs what a phone can draw), painted at every sample by what
 // lies there (grass, the dirt track, dark mud, stone, gravel banks), and the water as a
-// translucent sheet whose ripples drift. Built once per generation of the game's terrain.
+// translucent sheet whose ripples drift. Built once per generation of the game's terrain;
+// the ruts the wheels dig follow as they change: the touched vertices and their normals
+// move, a few groups of samples a frame, and the dug mud turns darker.
 import * as THREE from 'three';
 
 // Paint per surface (grass, track, mud, light mud, water bed, stone, slip, bank).
 const PAINT = [[0x5f, 0x8a, 0x3e], [0x8a, 0x6a, 0x45], [0x3a, 0x28, 0x1a], [0x6b, 0x4e, 0x33],
   [0x4a, 0x5e, 0x60], [0x8c, 0x8c, 0x88], [0xbf, 0xd7, 0xea], [0xa3, 0x92, 0x72]];
 const MAX_SIDE = 100;  // vertices a side at most: a phone draws ~10k cells in a few ms
+const RUT_BATCH = 8;  // groups of rut samples redrawn a frame at most
+const RUT_DARK = 0.12;  // m of rut at which the mud is darkest (a light mud rut at its deepest)
 
 function rand(i) {
   const s = Math.sin(i * 12.9898) * 43758.5453;
@@ -21,6 +25,7 @@ export class TerrainView {
     this.mesh = null;
     this.water = null;
     this.ripples = null;
+    this.ruts = 0;  // the ruts' version drawn
   }
 
   get present() { return !!this.mesh; }
@@ -36,6 +41,9 @@ export class TerrainView {
     this.mesh = this.water = null;
     this.grid = null;
     this.gen = 0;
+    this.ruts = 0;
+    this.rut = null;
+    this.pending = null;
   }
 
   /** What lies at the sample nearest world x, z; -1 without a terrain. */
@@ -56,12 +64,18 @@ export class TerrainView {
     return (h[i] * (1 - u) + h[i + 1] * u) * (1 - v) + (h[i + g.C] * (1 - u) + h[i + g.C + 1] * u) * v;
   }
 
-  /** Follows the game's terrain: gen is the view's generation (0: none). */
-  update(gen, game, dt) {
+  /** Follows the game's terrain: gen is the view's generation (0: none), ruts the
+   *  version of its ruts. */
+  update(gen, game, dt, ruts = 0) {
     if (gen !== this.gen) {
       this.clear();
       if (gen) this.build(game);
       this.gen = gen;
+    }
+    if (this.mesh && this.rut) {
+      if (ruts !== this.ruts) this.queueRuts(game);
+      this.ruts = ruts;
+      if (this.pending.length) this.drawRuts(game);
     }
     if (this.ripples) {
       this.ripples.offset.x = (this.ripples.offset.x + dt * 0.01) % 1;
@@ -78,6 +92,7 @@ export class TerrainView {
     const { columns: C, rows: R, cell } = info;
     const [ox, oz] = info.origin;
     this.grid = { heights, surfaces, C, R, cell, ox, oz };
+    this.made = heights.slice();
     const step = Math.max(1, Math.ceil(Math.max(C, R) / MAX_SIDE));
     const nc = Math.floor((C - 1) / step) + 1, nr = Math.floor((R - 1) / step) + 1;
     const pos = new Float32Array(nc * nr * 3), uv = new Float32Array(nc * nr * 2);
@@ -119,7 +134,11 @@ export class TerrainView {
     tex.minFilter = THREE.LinearFilter;
     tex.colorSpace = THREE.SRGBColorSpace;
     tex.needsUpdate = true;
+    this.rut = { px, tex, step, nc, nr, side: info.rutGroup || 16, columns: info.rutColumns || 0,
+      queued: new Uint8Array(Math.max(1, (info.rutColumns || 0) * Math.ceil(R / (info.rutGroup || 16)))) };
+    this.pending = [];
     // Drawn inside the mirrored world: both faces, so the mirror cannot hide it.
+    // (Lambert: a shine map on Phong tripled the ground's drawing time in the budget test.)
     this.mesh = new THREE.Mesh(g, new THREE.MeshLambertMaterial({ map: tex, side: THREE.DoubleSide }));
     this.mesh.name = 'terrain';
     this.parent.add(this.mesh);
@@ -137,6 +156,69 @@ export class TerrainView {
     }
   }
 }
+
+// The groups changed since the version drawn, queued once each.
+TerrainView.prototype.queueRuts = function queueRuts(game) {
+  const versions = game.terrainRutVersions();
+  const q = this.rut.queued;
+  for (let i = 0; i < versions.length && i < q.length; ++i) {
+    if (versions[i] > this.ruts && !q[i]) { q[i] = 1; this.pending.push(i); }
+  }
+};
+
+// A few queued groups a frame: their samples read again, their vertices moved, the
+// normals around them made anew, their paint darkened where dug.
+TerrainView.prototype.drawRuts = function drawRuts(game) {
+  const g = this.grid, t = this.rut, { C, R } = g;
+  const live = game.terrainHeights();  // a view into the module's memory, read at once
+  const geo = this.mesh.geometry, pos = geo.attributes.position, normal = geo.attributes.normal;
+  let lo = Infinity, hi = -Infinity;
+  for (let n = 0; n < RUT_BATCH && this.pending.length; ++n) {
+    const group = this.pending.shift();
+    t.queued[group] = 0;
+    const c0 = (group % t.columns) * t.side, r0 = Math.floor(group / t.columns) * t.side;
+    const c1 = Math.min(c0 + t.side, C) - 1, r1 = Math.min(r0 + t.side, R) - 1;
+    for (let r = r0; r <= r1; ++r) {
+      for (let c = c0; c <= c1; ++c) {
+        const i = r * C + c, h = live[i];
+        g.heights[i] = h;
+        const depth = Math.max(this.made[i] - h, 0);
+        const p = PAINT[g.surfaces[i]] || PAINT[0];
+        const dark = (0.88 + rand(i) * 0.24) * (1 - 0.45 * Math.min(depth / RUT_DARK, 1));
+        t.px[i * 4] = Math.min(255, p[0] * dark); t.px[i * 4 + 1] = Math.min(255, p[1] * dark);
+        t.px[i * 4 + 2] = Math.min(255, p[2] * dark);
+      }
+    }
+    // The mesh's vertices on these samples, and the normals of theirs and their neighbours'.
+    const vc0 = Math.ceil(c0 / t.step), vc1 = Math.min(Math.floor(c1 / t.step), t.nc - 1);
+    const vr0 = Math.ceil(r0 / t.step), vr1 = Math.min(Math.floor(r1 / t.step), t.nr - 1);
+    for (let r = vr0; r <= vr1; ++r) {
+      for (let c = vc0; c <= vc1; ++c) {
+        const sc = Math.min(c * t.step, C - 1), sr = Math.min(r * t.step, R - 1);
+        pos.array[(r * t.nc + c) * 3 + 1] = g.heights[sr * C + sc];
+      }
+    }
+    for (let r = Math.max(vr0 - 1, 0); r <= Math.min(vr1 + 1, t.nr - 1); ++r) {
+      for (let c = Math.max(vc0 - 1, 0); c <= Math.min(vc1 + 1, t.nc - 1); ++c) {
+        const v = r * t.nc + c, y = (cc, rr) => pos.array[(rr * t.nc + cc) * 3 + 1];
+        const cl = Math.max(c - 1, 0), cr = Math.min(c + 1, t.nc - 1);
+        const rl = Math.max(r - 1, 0), rr = Math.min(r + 1, t.nr - 1);
+        const dx = (y(cr, r) - y(cl, r)) / ((cr - cl) * t.step * g.cell || 1);
+        const dz = (y(c, rr) - y(c, rl)) / ((rr - rl) * t.step * g.cell || 1);
+        const len = Math.hypot(dx, 1, dz);
+        normal.array[v * 3] = -dx / len; normal.array[v * 3 + 1] = 1 / len; normal.array[v * 3 + 2] = -dz / len;
+        lo = Math.min(lo, v); hi = Math.max(hi, v);
+      }
+    }
+  }
+  if (hi >= lo) {
+    for (const a of [pos, normal]) {
+      if (a.addUpdateRange) a.addUpdateRange(lo * 3, (hi - lo + 1) * 3);
+      a.needsUpdate = true;
+    }
+  }
+  t.tex.needsUpdate = true;
+};
 
 // Soft bright streaks on the water, tiled and drifting.
 function rippleTexture() {

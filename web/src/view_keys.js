@@ -4,7 +4,7 @@
 // the key that holds it ("camera" under the view's "camera", "objs" each entry of the
 // view's "objs"); a key ending in '?' may be left out.
 export const VIEW_KEYS = Object.freeze({
-  "view": ["frame", "t", "scene", "load", "level", "sky", "quality", "terrain", "layout", "camera",
+  "view": ["frame", "t", "scene", "load", "level", "sky", "quality", "terrain", "ruts", "layout", "camera",
     "jeep", "ghost", "recording", "replay", "audioPaused", "sounds", "ads", "objs", "particles", "trails",
     "ui", "panels"],
   "camera": ["p", "q", "name", "follow"],

@@ -95,7 +95,7 @@ export class WorldView {
     this.quality.update(view.quality === undefined ? 2 : view.quality, workMs);
     if (view.load !== this.load) { this.clear(); this.load = view.load; }
     this.drawSky(view.sky);
-    this.terrain.update(view.terrain || 0, this.game, dt);
+    this.terrain.update(view.terrain || 0, this.game, dt, view.ruts || 0);
     // The level's own ground replaces the plain one and the flat zone patches on it.
     this.ground.visible = !this.terrain.present;
     this.dt = dt;

@@ -115,3 +115,50 @@ test('every view keeps to the page\'s key table: the splash into the menu, a lev
     g.delete();
   }
 });
+
+test('after a dig the page\'s ground mesh stands on the heights the game\'s ruts left', async () => {
+  const THREE = await import('three');
+  const { TerrainView } = await import('../src/terrain.js');
+  const g = level(0);
+  // Along the first level's route, as a player would, until the wheels have dug.
+  const route = [];
+  for (let k = 1; ; ++k) {
+    const p = JSON.parse(g.objectPosition(`Levels/Level1/Route/wp${k}`));
+    if (!p) break;
+    route.push(p);
+  }
+  let v = step(g, 1 / 60);
+  g.tap('EngineButton');
+  let next = 0;
+  const terrain = new TerrainView(new THREE.Group());
+  for (let i = 0; i < 60 * 120 && v.ruts < 2000; ++i) {
+    v = step(g, 1 / 60);
+    terrain.update(v.terrain, g, 1 / 60, v.ruts);
+    if (!v.jeep) continue;
+    const at = v.jeep.p, fw = v.jeep.fwd;
+    while (next < route.length && Math.hypot(route[next][0] - at[0], route[next][2] - at[2]) < 8) ++next;
+    const tgt = next < route.length ? route[next] : [at[0] + fw[0] * 10, 0, at[2] + fw[2] * 10];
+    const tx = tgt[0] - at[0], tz = tgt[2] - at[2];
+    let s = 2 * (fw[2] * tx - fw[0] * tz) / Math.max(Math.hypot(tx, tz), 1e-3);
+    if (fw[0] * tx + fw[2] * tz < 0) s = s < 0 ? -1 : 1;
+    g.drive(1, Math.max(-1, Math.min(1, s)), 0);
+  }
+  assert.ok(v.ruts > 0, 'the wheels dug');
+  // The queued groups drawn, with no new digging.
+  for (let i = 0; i < 200 && terrain.pending.length; ++i) terrain.update(v.terrain, g, 0, v.ruts);
+  assert.equal(terrain.pending.length, 0);
+  const info = JSON.parse(g.terrainInfo());
+  const heights = g.terrainHeights();
+  const { step: every, nc, nr } = terrain.rut;
+  const pos = terrain.mesh.geometry.attributes.position.array;
+  let dug = 0;
+  for (let r = 0; r < nr; ++r) {
+    for (let c = 0; c < nc; ++c) {
+      const i = Math.min(r * every, info.rows - 1) * info.columns + Math.min(c * every, info.columns - 1);
+      assert.equal(pos[(r * nc + c) * 3 + 1], heights[i], `vertex ${c},${r}`);
+      if (heights[i] < terrain.made[i]) ++dug;
+    }
+  }
+  assert.ok(dug > 0, 'a dug sample lies under a vertex');
+  g.delete();
+});

@@ -1,6 +1,7 @@
 // The README's pictures: node web/tools/screenshots.mjs (after make web-page) writes, at
 // 844x390 and 390x844, the main menu with its jeep, the settings, the first level driving
-// and a level's win card into docs/screenshots/ (NAME-844x390.png, NAME-390x844.png).
+// and a level's win card into docs/screenshots/ (NAME-844x390.png, NAME-390x844.png); and
+// at 844x390 the jeep stopped in the first mud in its own ruts (ruts.png).
 import path from 'node:path';
 import { openBrowser, openGame, until, touch, startDriving, closeInterstitial, fastForward, installRouteDriver, repo } from '../tests/browser.mjs';
 
@@ -47,6 +48,18 @@ try {
     await still(page);
     await page.screenshot({ path: file('win', size) });
   }
+  // Along the route into the first mud; stopped a little after the wheels began to dig,
+  // its ruts behind it.
+  const ruts = await openGame(ctx, b.base, '?level=1');
+  await startDriving(ruts);
+  await ruts.evaluate(installRouteDriver, 1);
+  await fastForward(ruts, 4);
+  await until(ruts, (v) => v.ruts > 400, null, 240000);
+  await fastForward(ruts, 1);
+  await ruts.waitForTimeout(2500);
+  await ruts.evaluate(() => { window.trailbound.inputHook = () => [0, 0, 1]; });
+  await ruts.waitForTimeout(1000);
+  await ruts.screenshot({ path: path.join(out, 'ruts.png') });
   await ctx.close();
 } finally {
   await b.close();

@@ -202,7 +202,17 @@ INSTANTIATE_TEST_SUITE_P(
                       BadTerrain{"route_nowhere", R"("extent": 256)", "Level1/nothing",
                                  "field 'route': no object at path 'Level1/nothing'"},
                       BadTerrain{"route_too_long", R"("extent": 100)", "",
-                                 "field 'extent': 100 m is too small for the route 'Route': it needs at least 176 m"}),
+                                 "field 'extent': 100 m is too small for the route 'Route': it needs at least 176 m"},
+                      BadTerrain{"rut_depth_negative", R"("extent": 256, "rutDepthMud": -0.1)", "",
+                                 "field 'rutDepthMud': must be from 0 to 5, not -0.1"},
+                      BadTerrain{"light_rut_beyond_a_float", R"("extent": 256, "rutDepthLightMud": 1e39)", "",
+                                 "field 'rutDepthLightMud': number out of range"},
+                      BadTerrain{"rut_rate_negative", R"("extent": 256, "rutRate": -1)", "",
+                                 "field 'rutRate': must be from 0 to 100, not -1"},
+                      BadTerrain{"rut_pool_negative", R"("extent": 256, "rutPool": -1)", "",
+                                 "field 'rutPool': must be 0 or more, not -1"},
+                      BadTerrain{"rut_pool_past_the_memory", R"("extent": 256, "rutPool": 262145)", "",
+                                 "field 'rutPool': 262145 samples; at most 262144 fit the memory a level may use"}),
     [](const auto& p) { return p.param.name; });
 
 }  // namespace
