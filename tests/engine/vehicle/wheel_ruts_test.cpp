@@ -145,6 +145,11 @@ float across_at_mud_end(RutWorld& w, const std::string& name, float x) {
 
 TEST(RutsHold, ASecondPassFollowsTheRutAFirstPassOnSmoothMudDoesNot) {
   const float offset = 0.3f;
+  // A jeep drifts a little through deep mud however straight it is steered: each pass is
+  // compared with one from x 0 on smooth mud of its own.
+  RutWorld plain;
+  plain.load();
+  const float drift = across_at_mud_end(plain, "straight", 0.0f);
   RutWorld smooth;
   smooth.load();
   const float alone = across_at_mud_end(smooth, "alone", offset);
@@ -152,7 +157,7 @@ TEST(RutsHold, ASecondPassFollowsTheRutAFirstPassOnSmoothMudDoesNot) {
   rutted.load();
   const float first = across_at_mud_end(rutted, "first", 0.0f);
   const float second = across_at_mud_end(rutted, "second", offset);
-  EXPECT_GT(std::fabs(alone), 0.8f * offset) << "nothing pulls it toward x 0 on smooth mud";
+  EXPECT_GT(std::fabs(alone - drift), 0.8f * offset) << "nothing pulls it toward x 0 on smooth mud";
   EXPECT_LT(std::fabs(second - first), 0.5f * offset) << "pulled back into the first pass's rut";
 }
 
