@@ -22,7 +22,7 @@ namespace tb {
 /// "trackWidth" (metres), "route" (reference to the level's Route object), "waterLevel" (metres, optional).
 /// Also "roughness" (0 to 1, default 0.5), and the ruts' settings (terrain_ruts.h):
 /// "rutDepthMud" and "rutDepthLightMud" (metres, 0 to 5, default 0.3 and 0.12), "rutRate"
-/// (metres a second, 0 to 100, default 0.6) and "rutPool" (samples, 0 to max_rut_pool,
+/// (metres a second, 0 to 100, default 0.18) and "rutPool" (samples, 0 to max_rut_pool,
 /// default 16384; 0 leaves the ground as made). The water level is in the group's frame (metres
 /// above its origin); every other length is plain metres.
 ///

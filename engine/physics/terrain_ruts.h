@@ -27,7 +27,7 @@ namespace tb {
 struct RutSettings {
   float deep_mud = 0.3f;      ///< metres a deep mud sample may sink at most
   float light_mud = 0.12f;    ///< metres a light mud sample may sink at most
-  float rate = 0.6f;          ///< metres a second a fully loaded wheel presses the mud down
+  float rate = 0.18f;         ///< metres a second a fully loaded wheel presses the mud down
   std::int32_t pool = 16384;  ///< samples that may change in a level; 0: no ruts
 };
 
