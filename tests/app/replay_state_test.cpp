@@ -93,8 +93,7 @@ TEST(ReplayState, ARunHoldsItsStateEverySecondAndAPlaybackThatPartsSaysWhere) {
     if (parts == 0 && c.code == 0) {
       EXPECT_EQ(played.err, "");
     } else if (parts == 0) {
-      EXPECT_NE(played.err.find(": the game went another way than the recorded run"), std::string::npos)
-          << played.err;
+      EXPECT_NE(played.err.find(": the game went another way than the recorded run"), std::string::npos) << played.err;
     } else {
       EXPECT_EQ(played.err, "trailbound replay: " + path + ": parts from the recorded run at second " +
                                 std::to_string(parts) + " of its game time (the state differs from the recording's)\n");
