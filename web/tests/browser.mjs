@@ -145,6 +145,9 @@ export async function fastForward(page, n) {
 
 // Steers toward the next waypoint of the level's route, as the player would, and picks
 // the low range whenever the 4x4 buttons come up; runs in the page before each frame.
+// Full throttle, except when the tail is out: the jeep's tyres let it slide under power
+// (in mud, on a slip), and a slide held at full throttle spins it off the track, so the
+// driver lifts and steers where the jeep is going until it points there again.
 export function installRouteDriver(level) {
   const tb = window.trailbound;
   const route = [];
@@ -153,18 +156,33 @@ export function installRouteDriver(level) {
     if (!p) break;
     route.push(p);
   }
-  let next = 0, lastLow = -1;
+  let next = 0, lastLow = -1, was = null;
+  // Sine of the angle from the heading fw to the flat direction (x, z): positive to the
+  // side a positive steer turns to.
+  const side = (fw, x, z) => (fw[2] * x - fw[0] * z) / Math.max(Math.hypot(x, z), 1e-3);
   tb.inputHook = (v) => {
     const low = v.ui.find((u) => u.name === 'Button4x4Low');
     if (low && v.frame - lastLow > 30) { lastLow = v.frame; tb.tap(low.path); }
-    if (!v.jeep || !v.jeep.engine) return null;
+    if (!v.jeep || !v.jeep.engine) { was = null; return null; }
     const at = v.jeep.p, fw = v.jeep.fwd;
+    // Where the jeep is going, from its last two positions (a jump is a story moving it).
+    let slip = 0;
+    if (was && v.t > was.t) {
+      const dx = at[0] - was.p[0], dz = at[2] - was.p[2], dt = v.t - was.t;
+      const mps = Math.hypot(dx, dz) / dt;
+      if (mps > 3 && mps < 40 && fw[0] * dx + fw[2] * dz > 0) slip = side(fw, dx, dz);
+    }
+    was = { t: v.t, p: at };
     while (next < route.length && Math.hypot(route[next][0] - at[0], route[next][2] - at[2]) < 8) ++next;
-    const tgt = next < route.length ? route[next] : [at[0] + fw[0] * 10, 0, at[2] + fw[2] * 10];
+    // Past the last waypoint: on along the last leg.
+    const tgt = next < route.length ? route[next] : route.length > 1
+      ? [at[0] + route[route.length - 1][0] - route[route.length - 2][0], 0, at[2] + route[route.length - 1][2] - route[route.length - 2][2]]
+      : [at[0] + fw[0] * 10, 0, at[2] + fw[2] * 10];
     const tx = tgt[0] - at[0], tz = tgt[2] - at[2];
-    const len = Math.max(Math.hypot(tx, tz), 1e-3);
-    let s = 2 * (fw[2] * tx - fw[0] * tz) / len;
+    let s = 2 * side(fw, tx, tz);
     if (fw[0] * tx + fw[2] * tz < 0) s = s < 0 ? -1 : 1;
+    // Tail out by more than about 12 degrees: catch it.
+    if (Math.abs(slip) > 0.2) return [0.2, Math.max(-1, Math.min(1, 3 * slip)), 0];
     return [1, Math.max(-1, Math.min(1, s)), 0];
   };
   return route.length;

@@ -21,12 +21,21 @@ const listen = (page) => page.evaluate(() => {
   for (const v of x) sum += v * v;
   const rms = Math.sqrt(sum / x.length);
   const rate = e.ctx.sampleRate;
-  let best = 0, bestLag = 0;
-  for (let lag = Math.floor(rate / 400); lag <= Math.ceil(rate / 20); ++lag) {
+  const lo = Math.floor(rate / 400), hi = Math.ceil(rate / 20);
+  const corr = new Float64Array(hi + 1);
+  let best = 0;
+  for (let lag = lo; lag <= hi; ++lag) {
     let c = 0;
     for (let i = 0; i + lag < x.length; ++i) c += x[i] * x[i + lag];
-    c /= x.length - lag;
-    if (c > best) { best = c; bestLag = lag; }
+    corr[lag] = c / (x.length - lag);
+    best = Math.max(best, corr[lag]);
+  }
+  // A waveform repeats at every multiple of its period, each as strongly as the first
+  // (within the rumble's noise): the period is the shortest lag at a peak near the best,
+  // not whichever multiple the noise favours (an octave or two too low).
+  let bestLag = 0;
+  for (let lag = lo + 1; lag < hi && !bestLag; ++lag) {
+    if (corr[lag] >= 0.9 * best && corr[lag] >= corr[lag - 1] && corr[lag] >= corr[lag + 1]) bestLag = lag;
   }
   return { rms, hz: bestLag ? rate / bestLag : 0, running: e.ctx.state };
 });
