@@ -85,7 +85,10 @@ test('a replay that cannot be had or played says why in one line, and the game s
     ['200 MB without its length', `?replay=${encodeURIComponent(`${bigAt}/untold.replay`)}`,
       /^Trailbound: this replay cannot be loaded: it is larger than a replay can be \(16 MB\)$/],
     ['a replay that starts on no level', dataLink(edited(replay, (t) => t.replace(/^start SampleScene 0$/m, 'start SampleScene 12'))),
-      /^Trailbound: this replay cannot be played: .*level 12/]]) {
+      /^Trailbound: this replay cannot be played: .*level 12/],
+    ['a replay whose clock would never move',
+      dataLink(edited(replay, (t) => t.replace(/^(time .*\n)/m, '$1time 18446744073709551615 0.016\n'))),
+      /^Trailbound: this replay cannot be played: /]]) {
     const page = await ctx.newPage();
     const errors = [];
     page.on('pageerror', (e) => errors.push(String(e)));
