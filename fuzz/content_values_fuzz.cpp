@@ -49,18 +49,12 @@ void numbers_of(json& node, std::vector<json*>& out) {
   }
 }
 
-void put(const std::string& name, const std::string& text) {
-  std::ofstream out(folder() + "/" + name, std::ios::binary | std::ios::trunc);
-  out << text;
-  if (!out) fuzz::broken("cannot write " + name);
-}
+void put(const std::string& name, const std::string& text) { fuzz::write_file(folder() + "/" + name, text); }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::error_code ec;
-  fs::copy(TRAILBOUND_CONTENT_DIR, folder(), fs::copy_options::recursive, ec);
-  if (ec) fuzz::broken("cannot copy the content: " + ec.message());
+  fuzz::copy_folder(TRAILBOUND_CONTENT_DIR, folder());
   const auto add = [](const std::string& name, int level) {
     std::ifstream in(folder() + "/" + name, std::ios::binary);
     std::ostringstream s;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace fuzz {
 
@@ -39,6 +40,18 @@ const std::string& run_folder(const char* prefix) {
     std::atexit(remove_folder);
   }
   return folder();
+}
+
+void copy_folder(const std::string& from, const std::string& to) {
+  std::error_code ec;
+  std::filesystem::copy(from, to, std::filesystem::copy_options::recursive, ec);
+  if (ec) broken("cannot copy " + from + ": " + ec.message());
+}
+
+void write_file(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  if (!out) broken("cannot write " + path);
 }
 
 }  // namespace fuzz

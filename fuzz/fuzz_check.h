@@ -16,4 +16,10 @@ bool one_line(const std::string& text);
 /// and removed when the process exits. Stops the run if it cannot be made.
 const std::string& run_folder(const char* prefix);
 
+/// Copies the folder from, with everything below it, into to. Stops the run if it cannot.
+void copy_folder(const std::string& from, const std::string& to);
+
+/// Writes text as the whole of the file at path. Stops the run if it cannot.
+void write_file(const std::string& path, const std::string& text);
+
 }  // namespace fuzz

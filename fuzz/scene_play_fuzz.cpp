@@ -39,18 +39,12 @@ std::string slurp(const fs::path& p) {
   return s.str();
 }
 
-void put(const std::string& name, const std::string& text) {
-  std::ofstream out(folder() + "/" + name, std::ios::binary | std::ios::trunc);
-  out << text;
-  if (!out) fuzz::broken("cannot write " + name);
-}
+void put(const std::string& name, const std::string& text) { fuzz::write_file(folder() + "/" + name, text); }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::error_code ec;
-  fs::copy(TRAILBOUND_CONTENT_DIR, folder(), fs::copy_options::recursive, ec);
-  if (ec) fuzz::broken("cannot copy the content: " + ec.message());
+  fuzz::copy_folder(TRAILBOUND_CONTENT_DIR, folder());
   originals()["scenes.json"] = slurp(fs::path(folder()) / "scenes.json");
   for (const auto& f : fs::recursive_directory_iterator(fs::path(folder()) / "scenes")) {
     if (f.path().extension() == ".json") originals()[f.path().lexically_relative(folder()).string()] = slurp(f.path());
