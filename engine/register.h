@@ -1,9 +1,11 @@
 #pragma once
-// The engine's set-up in one place: every component the scene files may name, and
-// the systems of a world in the order the frame runs them.
+// The engine's set-up in one place: every room registers its own components and
+// services, called here floor by floor (core; content, services, physics; vehicle,
+// audio; ui; motion, render; directed).
 #include <string>
 
 namespace tb {
+
 class ComponentRegistry;
 class World;
 
@@ -11,9 +13,11 @@ class World;
 void register_engine_components(ComponentRegistry& registry);
 
 /// Registers the engine's components in world's registry and adds its services and
-/// systems. Within a physics step vehicles add their wheels' forces before the physics
-/// system integrates and finds zone contacts; in the motion step tweens and paths
-/// move objects before effects, audio and cameras read them.
+/// systems. The frame's order does not follow from this order: every system runs in
+/// its slot (engine/core/frame_order.h). Within a physics step vehicles add their
+/// wheels' forces before the physics system integrates and finds zone contacts; in
+/// the motion step tweens and paths move objects before effects, audio and cameras
+/// read them.
 void install_engine(World& world);
 
 /// Reads the content's engine data (audio clips, sky materials) into an installed

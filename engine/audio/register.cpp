@@ -17,4 +17,9 @@ void install_audio(World& world) {
   }
 }
 
+bool load_audio_content(World& world, const std::string& content_dir, std::string& error) {
+  install_audio(world);
+  return load_audio_clips(content_dir + "/audio/clips.json", *world.find_service<AudioClips>(), error);
+}
+
 }  // namespace tb

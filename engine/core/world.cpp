@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/time_slack.h"
-#include "engine/services/preferences.h"
 
 namespace tb {
 
@@ -17,7 +16,6 @@ constexpr std::size_t min_sequence_room = 64;
 
 World::World(WorldSettings settings)
     : settings_(settings),
-      prefs_(std::make_unique<Preferences>(journal_, make_memory_prefs_store())),
       kept_(std::make_unique<Scene>(*this, "kept", -1)) {
   set_scene_clock();
 }
@@ -311,6 +309,5 @@ void World::activate(std::unique_ptr<Scene> next) {
   }
 }
 
-void World::set_prefs(std::unique_ptr<Preferences> prefs) { prefs_ = std::move(prefs); }
 
 }  // namespace tb

@@ -178,9 +178,19 @@ class World {
 
   // --- Services ---------------------------------------------------------------
   Journal& journal() { return journal_; }
+  /// The stored preferences. install_services (engine/services/register.h) gives a
+  /// world an in-memory store; call only after it or set_prefs.
   Preferences& prefs() { return *prefs_; }
-  /// Replaces the stored-preferences service (the app opens the player's store).
-  void set_prefs(std::unique_ptr<Preferences> prefs);
+  bool has_prefs() const { return prefs_ != nullptr; }
+  /// Replaces the stored-preferences service (the app opens the player's store). P is
+  /// Preferences: it belongs to the services, a room above this one, so the world
+  /// keeps it as a plain Service and knows it by name only.
+  template <class P>
+  void set_prefs(std::unique_ptr<P> prefs) {
+    Preferences* view = prefs.get();
+    prefs_owner_ = std::move(prefs);
+    prefs_ = view;
+  }
   /// The system runs in its slot of the frame's order (frame_order.h); systems of one
   /// slot run in the order they were added.
   void add_system(FrameSystem& system, SystemSlot slot) { systems_[static_cast<std::size_t>(slot)].push_back(&system); }
@@ -227,7 +237,8 @@ class World {
   Journal journal_;
   ComponentRegistry registry_;
   SequenceRunner sequences_;
-  std::unique_ptr<Preferences> prefs_;
+  std::unique_ptr<Service> prefs_owner_;
+  Preferences* prefs_ = nullptr;
   template <class F>
   void for_each_system(F&& f);
   std::vector<FrameSystem*> systems_[system_slots];

@@ -6,12 +6,10 @@
 #include "engine/motion/animation.h"
 #include "engine/motion/path_follower.h"
 #include "engine/motion/tween.h"
-#include "engine/ui/rect.h"
 
 namespace tb {
 
 void register_motion(ComponentRegistry& registry) {
-  registry.add<UiRect>();
   registry.add<PathFollower>();
   registry.add<AnimationController>();
 }

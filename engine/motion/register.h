@@ -1,12 +1,12 @@
 #pragma once
-// The motion facility's part of the engine: UI rectangles, path followers and
-// animation controllers as scene components, and the systems that move things.
+// The motion facility's part of the engine: path followers and animation
+// controllers as scene components, and the systems that move things.
 namespace tb {
 
 class ComponentRegistry;
 class World;
 
-/// Registers UiRect, PathFollower and AnimationController for scene files.
+/// Registers PathFollower and AnimationController for scene files.
 void register_motion(ComponentRegistry& registry);
 
 /// Adds the tweens and the path followers to the world, in that order of step 6 (a

@@ -1,16 +1,18 @@
 #include "engine/physics/ground_placement.h"
 
+#include <string_view>
 #include <vector>
 
 #include "engine/core/object.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/terrain.h"
-#include "engine/render/renderer.h"
 
 namespace tb {
 
 namespace {
+
+constexpr std::string_view renderer_kind = "Renderer";
 
 struct Standing {
   SceneObject* object;
@@ -27,7 +29,13 @@ void collect(SceneObject& o, std::vector<Standing>& out) {
 }  // namespace
 
 bool passes_ground_to_children(const SceneObject& o) {
-  return o.find<Renderer>() == nullptr && o.find<Collider>() == nullptr && o.find<PhysicsBody>() == nullptr;
+  if (o.find<Collider>() != nullptr || o.find<PhysicsBody>() != nullptr) return false;
+  // The render room stands a floor above this one: its Renderer (a final type) is known
+  // here by its registered name only.
+  for (const auto& c : o.components()) {
+    if (c->type_name() == renderer_kind) return false;
+  }
+  return true;
 }
 
 bool is_frame(const SceneObject& o) { return o.components().empty() && !o.children().empty(); }

@@ -10,8 +10,9 @@ class World;
 void register_physics(ComponentRegistry& registry);
 
 /// Adds the physics system to the world (as a service and a frame system). Call once,
-/// before the first scene loads and after the vehicle system, so that within a step
-/// vehicles set their velocities before bodies move; a second call changes nothing.
+/// before the first scene loads; a second call changes nothing. Its slot of the
+/// physics step comes after the vehicles' (engine/core/frame_order.h), so the wheels'
+/// forces are in before bodies move, whichever was installed first.
 /// Bodies and colliders that went live before it was installed are not simulated.
 void install_physics(World& world);
 

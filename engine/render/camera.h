@@ -3,7 +3,7 @@
 // one with the highest depth is the active camera, the one the screen shows; among
 // equal depths the one authored later wins. Showing and hiding camera objects is how
 // scripts and directed scenes cut between views. Cameras are tracked in a world set
-// up with install_directed.
+// up with install_render.
 #include <cstdint>
 #include <vector>
 
@@ -62,7 +62,7 @@ class CameraSystem final : public Service, public FrameSystem {
 };
 
 /// The world's camera system, added (and put in the frame) when missing. Call it at
-/// setup (install_directed does), never during a frame: cameras only join a system
+/// setup (install_render does), never during a frame: cameras only join a system
 /// that exists when they go live.
 CameraSystem& cameras_of(World& world);
 

@@ -2,14 +2,10 @@
 
 #include <fstream>
 
-#include "engine/audio/clips.h"
-#include "engine/audio/register.h"
+#include "engine/render/camera.h"
 #include "engine/render/effects_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sky.h"
-#include "engine/ui/image.h"
-#include "engine/ui/slider.h"
-#include "engine/ui/text.h"
 
 namespace tb {
 
@@ -22,29 +18,25 @@ void add_once(ComponentRegistry& registry) {
 
 }  // namespace
 
-void register_effects(ComponentRegistry& registry) {
+void register_render(ComponentRegistry& registry) {
   add_once<ParticleSystem>(registry);
   add_once<TrailRenderer>(registry);
   add_once<Renderer>(registry);
-  add_once<Text>(registry);
-  add_once<Slider>(registry);
-  add_once<Image>(registry);
-  register_audio(registry);
+  add_once<Camera>(registry);
 }
 
-void install_effects(World& world) {
+void install_render(World& world) {
   if (world.find_service<EffectsSystem>() == nullptr) {
     world.add_system(world.add_service(std::make_unique<EffectsSystem>()), SystemSlot::effects);
   }
   if (world.find_service<Sky>() == nullptr) {
     world.add_system(world.add_service(std::make_unique<Sky>(world)), SystemSlot::sky);
   }
-  install_audio(world);
+  cameras_of(world);
 }
 
-bool load_effects_content(World& world, const std::string& content_dir, std::string& error) {
-  install_effects(world);
-  if (!load_audio_clips(content_dir + "/audio/clips.json", *world.find_service<AudioClips>(), error)) return false;
+bool load_render_content(World& world, const std::string& content_dir, std::string& error) {
+  install_render(world);
   const std::string skies = content_dir + "/render/skies.json";
   if (!std::ifstream(skies)) return true;
   return load_sky_materials(skies, *world.find_service<Sky>(), error);

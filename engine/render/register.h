@@ -1,6 +1,6 @@
 #pragma once
-// The effects' part of the engine set-up: particles, trails, renderers, the sky,
-// audio and the Text, Slider and Image widgets.
+// The render facility's part of the engine set-up: particles, trails, renderers,
+// cameras and the sky.
 #include <string>
 
 namespace tb {
@@ -8,19 +8,18 @@ namespace tb {
 class ComponentRegistry;
 class World;
 
-/// Adds ParticleSystem, TrailRenderer, Renderer, AudioSource, Text, Slider and
-/// Image. Adding twice does nothing more.
-void register_effects(ComponentRegistry& registry);
+/// Adds ParticleSystem, TrailRenderer, Renderer and Camera. Adding twice does
+/// nothing more.
+void register_render(ComponentRegistry& registry);
 
-/// Adds the effects system (particles and trails, advanced in step 6), the Sky, the
-/// AudioSystem and, unless the world has them already, an empty AudioClips. Call
+/// Adds the effects system (particles and trails, advanced in step 6), the Sky and the
+/// camera system (the active camera, checked once everything has moved and cut). Call
 /// before any scene loads; twice does nothing more.
-void install_effects(World& world);
+void install_render(World& world);
 
-/// Loads the effects' content of a content folder into an installed world: the
-/// clips of content_dir/audio/clips.json (required) and the sky materials of
-/// content_dir/render/skies.json (if the file exists). False with a one-line error
-/// naming the file otherwise.
-bool load_effects_content(World& world, const std::string& content_dir, std::string& error);
+/// Reads the sky materials of content_dir/render/skies.json, if the file exists, into
+/// the world's Sky, installing the render facility first if need be. False with a
+/// one-line error naming the file otherwise.
+bool load_render_content(World& world, const std::string& content_dir, std::string& error);
 
 }  // namespace tb

@@ -5,13 +5,12 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/core/world.h"
 #include "engine/services/prefs_store.h"
 
 namespace tb {
 
-class Journal;
-
-class Preferences {
+class Preferences final : public Service {
  public:
   Preferences(Journal& journal, std::unique_ptr<PrefsStore> store) : journal_(journal), store_(std::move(store)) {}
 

@@ -3,8 +3,6 @@
 #include <memory>
 
 #include "engine/core/world.h"
-#include "engine/ui/controls.h"
-#include "engine/ui/drive_input.h"
 #include "engine/vehicle/ai_driver.h"
 #include "engine/vehicle/vehicle_camera.h"
 #include "engine/vehicle/vehicle_controller.h"
@@ -20,15 +18,12 @@ void register_vehicle(ComponentRegistry& registry) {
   registry.add<VehicleCamera>();
   registry.add<VehicleRecovery>();
   registry.add<AiDriver>();
-  registry.add<MobileControlLayout>();
 }
 
 void install_vehicle(World& world) {
   if (vehicle_system_of(world) != nullptr) return;
   VehicleSystem& system = world.add_service(std::make_unique<VehicleSystem>());
   world.add_system(system, SystemSlot::vehicles);
-  // Made now, so that no frame has to make it.
-  drive_input_of(world);
 }
 
 }  // namespace tb

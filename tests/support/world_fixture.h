@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/register.h"
 #include "engine/services/device.h"
+#include "engine/services/register.h"
 
 namespace test {
 
@@ -57,7 +58,9 @@ struct TestWorld {
     if (whole_engine) {
       tb::install_engine(world);
     } else {
+      // The components, and the stored preferences every installed world has.
       tb::register_engine_components(world.registry());
+      tb::install_services(world);
     }
     moments().clear();
   }

@@ -8,6 +8,7 @@
 #include "engine/directed/directed_scene.h"
 #include "engine/directed/register.h"
 #include "engine/render/camera.h"
+#include "engine/render/register.h"
 #include "tests/support/world_fixture.h"
 
 namespace test {
@@ -45,8 +46,10 @@ inline void PrintTo(const Cue::Noted& n, std::ostream* os) { *os << "{" << n.wha
 struct Stage : TestWorld {
   Stage() {
     // The engine's own list may already hold them.
-    if (world.registry().find(tb::Camera::kind) == nullptr) tb::register_directed(world.registry());
+    if (world.registry().find(tb::Camera::kind) == nullptr) tb::register_render(world.registry());
+    if (world.registry().find(tb::DirectedScene::kind) == nullptr) tb::register_directed(world.registry());
     world.registry().add<Cue>();
+    tb::install_render(world);
     tb::install_directed(world);
   }
   /// Runs frames until the world's frame number is `frame`.

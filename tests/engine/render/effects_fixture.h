@@ -6,7 +6,9 @@
 
 #include "engine/audio/clips.h"
 #include "engine/content/scene_file.h"
+#include "engine/audio/register.h"
 #include "engine/render/register.h"
+#include "engine/ui/register.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/world_fixture.h"
 
@@ -14,8 +16,11 @@ namespace test {
 
 struct EffectsFixture : WorldFixture {
   EffectsFixture() {
-    tb::register_effects(world.registry());
-    tb::install_effects(world);
+    tb::register_audio(world.registry());
+    tb::register_ui(world.registry());
+    tb::register_render(world.registry());
+    tb::install_audio(world);
+    tb::install_render(world);
     clips().add("chime", 1.0);
     clips().add("complete", 3.5);
     clips().add("water", 0.5);

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/directed/register.h"
+#include "engine/services/register.h"
 #include "tests/support/world_fixture.h"
 
 namespace {
@@ -47,7 +47,7 @@ TEST_F(Ads, EveryRequestIsJournaledButOnlyChangesMoveBanners) {
 }
 
 TEST_F(Ads, BannersStayUpAcrossSceneLoads) {
-  tb::install_directed(world);
+  tb::install_services(world);
   scene([](tb::Scene& s) { s.add_object("Splash"); }, "Splash");
   tb::AdService& ads = tb::ads_of(world);
   ads.show_banner_top_right();

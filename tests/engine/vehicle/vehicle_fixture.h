@@ -8,6 +8,7 @@
 #include "engine/core/describe.h"
 #include "engine/physics/body.h"
 #include "engine/physics/register.h"
+#include "engine/ui/register.h"
 #include "engine/vehicle/register.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "engine/vehicle/vehicle_wheel.h"
@@ -25,6 +26,8 @@ struct VehicleWorld : WorldFixture {
     if (world.registry().find("PhysicsBody") == nullptr) tb::register_physics(world.registry());
     tb::install_vehicle(world);
     tb::install_physics(world);
+    // The on-screen controls' driving input, made before any frame as in the game.
+    tb::install_ui(world);
   }
 
   /// A jeep as the game's: a 1500 kg body (drag as given) with its box above the
