@@ -14,9 +14,7 @@ constexpr std::size_t min_sequence_room = 64;
 
 }  // namespace
 
-World::World(WorldSettings settings)
-    : settings_(settings),
-      kept_(std::make_unique<Scene>(*this, "kept", -1)) {
+World::World(WorldSettings settings) : settings_(settings), kept_(std::make_unique<Scene>(*this, "kept", -1)) {
   set_scene_clock();
 }
 
@@ -308,6 +306,5 @@ void World::activate(std::unique_ptr<Scene> next) {
     root->refresh_live();
   }
 }
-
 
 }  // namespace tb

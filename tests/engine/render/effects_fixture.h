@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "engine/audio/clips.h"
-#include "engine/content/scene_file.h"
 #include "engine/audio/register.h"
+#include "engine/content/scene_file.h"
 #include "engine/render/register.h"
 #include "engine/ui/register.h"
 #include "tests/support/temp_dir.h"
