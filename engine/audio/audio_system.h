@@ -12,7 +12,7 @@ namespace tb {
 
 class AudioSystem final : public Service, public FrameSystem {
  public:
-  /// Made by install_effects (or install_audio), once per world.
+  /// Made by install_audio, once per world.
   explicit AudioSystem(World& world) : world_(world) {}
 
   /// The global audio pause: while on, nothing is heard and every voice holds its

@@ -23,7 +23,7 @@ class Sky final : public Service, public FrameSystem {
   /// The material every scene starts under.
   static constexpr std::string_view default_material = "default";
 
-  /// Made by install_effects, once per world; knows only "default" at first.
+  /// Made by install_render, once per world; knows only "default" at first.
   explicit Sky(World& world);
 
   /// Makes a sky material known. False when the name is empty or already known.
