@@ -38,7 +38,9 @@ TEST(ServicesSetup, AWorldKeepsThePreferencesItWasGivenAndOtherwiseGetsItsOwn) {
     }
     c.install(world);
     ASSERT_TRUE(world.has_prefs()) << c.what;
-    if (given != nullptr) EXPECT_EQ(&world.prefs(), given) << c.what;
+    if (given != nullptr) {
+      EXPECT_EQ(&world.prefs(), given) << c.what;
+    }
     EXPECT_EQ(world.prefs().read_int("Level0"), c.given_first ? 1 : 0) << c.what;
     world.prefs().write_int("Music", 1);
     EXPECT_EQ(world.prefs().read_int("Music"), 1) << c.what;
