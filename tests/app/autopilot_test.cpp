@@ -15,6 +15,7 @@
 #include "engine/ui/button.h"
 #include "game/frontend/LevelSlection.h"
 #include "game/level/GamePlay.h"
+#include "game/levels.h"
 #include "tests/support/allocations.h"
 #include "tests/support/real_scenes.h"
 #include "tests/support/temp_dir.h"
@@ -129,7 +130,8 @@ TEST_P(AutopilotLevel, PlaysToTheWinPanelAndReportsWhatTheJournalSaw) {
   EXPECT_GT(static_cast<double>(drives.front()["t"]), opening_end);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, AutopilotLevel, ::testing::Combine(::testing::Range(0, 10), ::testing::Bool()),
+INSTANTIATE_TEST_SUITE_P(EveryLevel, AutopilotLevel,
+                         ::testing::Combine(::testing::Range(game::first_level, game::level_count), ::testing::Bool()),
                          [](const auto& param_info) {
                            return "level" + std::to_string(std::get<0>(param_info.param)) +
                                   (std::get<1>(param_info.param) ? "_skipping" : "_watching");

@@ -17,6 +17,7 @@
 
 #include "app/commands.h"
 #include "game/frontend/LevelSlection.h"
+#include "game/levels.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -139,7 +140,7 @@ TEST_F(Campaign, FinishesAllTenLevelsThroughTheMenusAndStoresThem) {
   expected.push_back("MainMenu");
   EXPECT_EQ(scenes, expected);
 
-  for (int i = 0; i < 10; ++i) {
+  for (int i = game::first_level; i < game::level_count; ++i) {
     const Result got = command({"prefs", "get", "Level" + std::to_string(i), "--prefs", prefs});
     EXPECT_EQ(got.out, "1\n") << "Level" << i;
   }
@@ -162,7 +163,7 @@ TEST_F(Campaign, FinishesAllTenLevelsThroughTheMenusAndStoresThem) {
     EXPECT_EQ(taps, menu_taps[v]) << "menu visit " << v + 1;
   }
   // Every lock is lifted as the last visit starts.
-  for (int i = 1; i <= 9; ++i) {
+  for (int i = 1; i < game::level_count; ++i) {
     EXPECT_TRUE(menus.back()->first("hide", "lock" + std::to_string(i))) << "lock" << i;
   }
 }
@@ -171,9 +172,9 @@ TEST_F(Campaign, EachLevelsFinishAndWinPanelAreInTheJournalWhereItsLineSays) {
   ASSERT_EQ(result.code, 0) << result.err;
   const std::vector<Reported> lines = reported(result.out);
   const std::vector<const Visit*> levels = of_scene(parts, "SampleScene");
-  ASSERT_EQ(lines.size(), 10u) << result.out;
-  ASSERT_EQ(levels.size(), 10u);
-  for (int i = 0; i < 10; ++i) {
+  ASSERT_EQ(lines.size(), std::size_t{game::level_count}) << result.out;
+  ASSERT_EQ(levels.size(), std::size_t{game::level_count});
+  for (int i = game::first_level; i < game::level_count; ++i) {
     SCOPED_TRACE("level " + std::to_string(i));
     const Reported& r = lines[static_cast<std::size_t>(i)];
     const Visit& v = *levels[static_cast<std::size_t>(i)];

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "app/commands.h"
-#include "app/game_keys.h"
 #include "app/input_script.h"
+#include "game/game_keys.h"
 #include "tests/support/command_run.h"
 #include "tests/support/env_override.h"
 #include "tests/support/sql_script.h"
@@ -230,7 +230,7 @@ TEST(CommandFiles, AKeyTheGameNeverUsesIsWarnedOf) {
   const std::string help = run_command({"prefs", "--help"}).out;
   for (const char* listed : {"Level0 .. Level9", "Music", "Controls"})
     EXPECT_NE(help.find(listed), std::string::npos) << listed;
-  for (std::string_view key : app::game_keys) EXPECT_EQ(app::game_key_like(key), key);
+  for (std::string_view key : game::game_keys) EXPECT_EQ(game::game_key_like(key), key);
 }
 
 // A stream whose every write fails, as standard output redirected to a full disk.

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "game/levels.h"
 #include "tests/support/command_run.h"
 #include "tests/support/temp_dir.h"
 
@@ -84,7 +85,7 @@ TEST_P(EveryBuildLevel, TheAutopilotsJournalIsTheSameBytesNativelyAndUnderNode) 
   EXPECT_EQ(parting(journal, test::read_file(dir / "browser.jsonl")), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, EveryBuildLevel, ::testing::Range(0, 10));
+INSTANTIATE_TEST_SUITE_P(Table, EveryBuildLevel, ::testing::Range(game::first_level, game::level_count));
 
 TEST(EveryBuild, TheCampaignsTraceIsTheSameBytesNativelyAndUnderNode) {
   SKIP_WITHOUT_BROWSER_BUILD();

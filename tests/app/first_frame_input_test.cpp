@@ -4,6 +4,7 @@
 #include "app/input_script.h"
 #include "game/frontend/LevelSlection.h"
 #include "game/level/GamePlay.h"
+#include "game/levels.h"
 #include "tests/support/real_scenes.h"
 
 namespace {
@@ -24,7 +25,7 @@ TEST_F(FirstFrameInput, WaitsForTheFirstFrameAfterTheStartCallsOnEveryLevel) {
       {"0 call GamePlay.Resume", "call"},     {"0 call GamePlay.EngineSatrtButton", "call"},
       {"0 call GamePlay.DocterPick", "call"},
   };
-  for (int level = 0; level < 10; ++level) {
+  for (int level = game::first_level; level < game::level_count; ++level) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::to_string(level) + ": " + c.line);
       LevelSlection::LevelNo = level;

@@ -10,6 +10,7 @@
 #include "app/game_setup.h"
 #include "app/level_timing.h"
 #include "engine/physics/physics_system.h"
+#include "game/levels.h"
 #include "tests/support/allocations.h"
 
 namespace {
@@ -39,6 +40,6 @@ TEST_P(LevelAllocations, NoFrameAfterTheFirstSecondAllocates) {
   EXPECT_EQ(t.allocations, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelAllocations, ::testing::Range(0, 10));
+INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelAllocations, ::testing::Range(game::first_level, game::level_count));
 
 }  // namespace

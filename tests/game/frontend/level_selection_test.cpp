@@ -7,6 +7,7 @@
 #include "engine/content/scene_file.h"
 #include "engine/motion/animation.h"
 #include "engine/services/preferences.h"
+#include "game/levels.h"
 #include "tests/game/frontend/frontend_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -47,7 +48,7 @@ TEST(LevelSelectionLocks, EachLockFollowsItsLevelsFlagWhenTheMenuLoads) {
 TEST_F(FrontEndTest, TheLocksCoverTheLevelAfterTheirIndex) {
   start("MainMenu");
   const LevelSlection& s = selection();
-  ASSERT_EQ(s.levels.size(), 10u);
+  ASSERT_EQ(s.levels.size(), std::size_t{game::level_count});
   for (std::size_t i = 0; i < s.locks.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(s.locks[i]->parent(), s.levels[i + 1]->parent());

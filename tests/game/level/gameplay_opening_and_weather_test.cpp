@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "game/frontend/LevelSlection.h"
 #include "game/level/GamePlay.h"
+#include "game/levels.h"
 #include "tests/support/real_scenes.h"
 
 namespace {
@@ -59,7 +60,7 @@ TEST_F(OpeningAndWeather, TheFirstLevelsOpeningLetsItsSceneScriptFinish) {
 // Each weather sound plays on its own level from the start, and on no other; pausing
 // silences it, resuming brings it back.
 TEST_F(OpeningAndWeather, WindAndRainPlayFromTheirLevelsStartOnly) {
-  for (int level = 0; level < 10; ++level) {
+  for (int level = game::first_level; level < game::level_count; ++level) {
     SCOPED_TRACE(level);
     begin(level);
     EXPECT_EQ(gp().windSounds->live(), level == 2);

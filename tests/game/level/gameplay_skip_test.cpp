@@ -35,7 +35,7 @@ json actor(const std::string& name, std::initializer_list<const char*> params, b
 std::string skip_scene(bool with_opening) {
   json objects = json::array();
   json gp = {{"type", "GamePlay"}, {"enabled", false}};
-  for (int i = 0; i < 10; ++i) {
+  for (std::size_t i = 0; i < std::size(roots); ++i) {
     objects.push_back(object(roots[i], true));
     gp[roots[i]] = roots[i];
     const std::string list = "Skip" + std::to_string(i + 1);

@@ -9,6 +9,7 @@
 #include "engine/vehicle/ai_driver.h"
 #include "game/frontend/LevelSlection.h"
 #include "game/level/GamePlay.h"
+#include "game/levels.h"
 #include "tests/support/real_scenes.h"
 
 namespace {
@@ -33,7 +34,7 @@ TEST_P(LevelStart, ShowsPlacesAndSetsWhatItsLevelNeeds) {
   const int level = GetParam();
   GamePlay& gp = play(level);
   const std::string n = std::to_string(level + 1);
-  for (int other = 0; other < 10; ++other) {
+  for (int other = game::first_level; other < game::level_count; ++other) {
     EXPECT_EQ(gp.Levels[static_cast<std::size_t>(other)]->live(), other == level) << "group " << other + 1;
   }
   EXPECT_TRUE(at("Levels/Level" + n + "/StartPoint" + n).live());
@@ -64,7 +65,7 @@ TEST_P(LevelStart, ShowsPlacesAndSetsWhatItsLevelNeeds) {
   EXPECT_EQ(ads.back()["op"], "rect_hide");
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelStart, ::testing::Range(0, 10),
+INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelStart, ::testing::Range(game::first_level, game::level_count),
                          [](const ::testing::TestParamInfo<int>& p) { return "level" + std::to_string(p.param); });
 
 TEST_F(Gameplay, AnIndexNoLevelHoldsStartsNoLevelAndReadsNothingPastTheLists) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/physics/terrain.h"
+#include "game/levels.h"
 #include "tests/support/real_scenes.h"
 
 namespace {
@@ -17,7 +18,7 @@ struct LevelGround : test::RealScenes {};
 TEST_F(LevelGround, HeightsHashToOneValueInEveryBuild) {
   start("SampleScene");
   std::uint64_t all = 0xcbf29ce484222325ull;
-  for (int n = 1; n <= 10; ++n) {
+  for (int n = 1; n <= game::level_count; ++n) {
     tb::SceneObject& group = at("Levels/Level" + std::to_string(n));
     const Terrain* t = group.find<Terrain>();
     ASSERT_NE(t, nullptr) << n;
@@ -25,7 +26,7 @@ TEST_F(LevelGround, HeightsHashToOneValueInEveryBuild) {
     group.show();
     ASSERT_TRUE(t->built()) << n;
     EXPECT_EQ(tb::live_terrain(world), t);
-    if (!shown_at_start && n < 10) {
+    if (!shown_at_start && n < game::level_count) {
       const tb::SceneObject& next = at("Levels/Level" + std::to_string(n + 1));
       EXPECT_FALSE(next.find<Terrain>()->built()) << "level " << n + 1 << " is not made before it is shown";
     }

@@ -15,6 +15,7 @@
 #include "engine/vehicle/vehicle_recovery.h"
 #include "game/frontend/LevelSlection.h"
 #include "game/level/GamePlay.h"
+#include "game/levels.h"
 #include "tests/support/real_scenes.h"
 
 namespace {
@@ -54,7 +55,7 @@ struct FordRun : Level, ::testing::WithParamInterface<float> {
   std::vector<Ford> every_ford() {
     std::vector<Ford> fords;
     start("SampleScene");
-    for (int n = 0; n < 10; ++n) {
+    for (int n = game::first_level; n < game::level_count; ++n) {
       const tb::SceneObject& group = at("Levels/Level" + std::to_string(n + 1));
       for (const tb::SceneObject* o : group.children()) {
         if (o->tag() == "water" || o->tag() == "WatEffectLow") fords.push_back({n, o->name()});

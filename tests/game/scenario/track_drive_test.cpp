@@ -14,6 +14,7 @@
 #include "engine/vehicle/vehicle_controller.h"
 #include "game/frontend/LevelSlection.h"
 #include "game/level/GamePlay.h"
+#include "game/levels.h"
 #include "tests/support/real_scenes.h"
 
 namespace {
@@ -95,6 +96,6 @@ TEST_P(TrackDrive, TheRouteLeadsThroughEveryZoneToTheFinish) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, TrackDrive, ::testing::Range(0, 10));
+INSTANTIATE_TEST_SUITE_P(EveryLevel, TrackDrive, ::testing::Range(game::first_level, game::level_count));
 
 }  // namespace
