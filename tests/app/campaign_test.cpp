@@ -107,7 +107,7 @@ std::vector<const Visit*> of_scene(const std::vector<Visit>& all, std::string_vi
 }
 
 // One campaign, played once for the tests of this file that read it.
-struct Campaign : ::testing::Test {
+struct AppCampaign : ::testing::Test {
   static void SetUpTestSuite() {
     dir = new test::TempDir;
     prefs = *dir / "prefs.sqlite";
@@ -126,7 +126,7 @@ struct Campaign : ::testing::Test {
   static inline std::vector<Visit> parts;
 };
 
-TEST_F(Campaign, FinishesAllTenLevelsThroughTheMenusAndStoresThem) {
+TEST_F(AppCampaign, FinishesAllTenLevelsThroughTheMenusAndStoresThem) {
   ASSERT_EQ(result.code, 0) << result.err;
   EXPECT_EQ(result.err, "");
 
@@ -168,7 +168,7 @@ TEST_F(Campaign, FinishesAllTenLevelsThroughTheMenusAndStoresThem) {
   }
 }
 
-TEST_F(Campaign, EachLevelsFinishAndWinPanelAreInTheJournalWhereItsLineSays) {
+TEST_F(AppCampaign, EachLevelsFinishAndWinPanelAreInTheJournalWhereItsLineSays) {
   ASSERT_EQ(result.code, 0) << result.err;
   const std::vector<Reported> lines = reported(result.out);
   const std::vector<const Visit*> levels = of_scene(parts, "SampleScene");
@@ -211,7 +211,7 @@ struct StoryEvent {
   const char* obj;
 };
 
-TEST_F(Campaign, EachLevelsStoryHappensInTheOrderOfItsSequences) {
+TEST_F(AppCampaign, EachLevelsStoryHappensInTheOrderOfItsSequences) {
   ASSERT_EQ(result.code, 0) << result.err;
   const std::vector<std::vector<StoryEvent>> stories = {
       // The passengers walk off in the opening, whose script sees the girl off after its
@@ -317,7 +317,7 @@ struct TempFolderOf {
   std::optional<std::string> before;
 };
 
-TEST_F(Campaign, TheSameCommandGivesTheSameTraceAndAFreshStoreLeavesNothingBehind) {
+TEST_F(AppCampaign, TheSameCommandGivesTheSameTraceAndAFreshStoreLeavesNothingBehind) {
   ASSERT_EQ(result.code, 0) << result.err;
   const std::string temp = *dir / "tmp";
   const std::string again = *dir / "again.jsonl";
@@ -336,7 +336,7 @@ TEST_F(Campaign, TheSameCommandGivesTheSameTraceAndAFreshStoreLeavesNothingBehin
 
 // --- Bad flags and a campaign that cannot go on --------------------------------------
 
-TEST(CampaignCommand, ABadFlagGivesOneLineAndExitCode2) {
+TEST(AppCampaignCommand, ABadFlagGivesOneLineAndExitCode2) {
   test::TempDir dir;
   const struct {
     app::Args args;
@@ -420,7 +420,7 @@ struct BrokenContent {
   std::optional<std::string> before;
 };
 
-TEST(CampaignCommand, AStuckCampaignNamesTheLevelAndWhatItWaitedForWithExitCode1) {
+TEST(AppCampaignCommand, AStuckCampaignNamesTheLevelAndWhatItWaitedForWithExitCode1) {
   const struct {
     const char* button;
     const char* says;

@@ -11,11 +11,11 @@ namespace {
 
 using game::LevelSlection;
 
-struct FirstFrameInput : test::RealScenes {
-  ~FirstFrameInput() override { LevelSlection::LevelNo = 0; }
+struct AppFirstFrameInput : test::RealScenes {
+  ~AppFirstFrameInput() override { LevelSlection::LevelNo = 0; }
 };
 
-TEST_F(FirstFrameInput, WaitsForTheFirstFrameAfterTheStartCallsOnEveryLevel) {
+TEST_F(AppFirstFrameInput, WaitsForTheFirstFrameAfterTheStartCallsOnEveryLevel) {
   struct Case {
     const char* line;
     const char* event;  // the journal event the line makes once it applies

@@ -8,9 +8,9 @@
 
 namespace {
 
-using frontend_test::FrontEndTest;
+struct FrontendRecordsMenu : frontend_test::FrontEndTest {};
 
-TEST_F(FrontEndTest, TheLevelPanelsShowTheStoredBestTimes) {
+TEST_F(FrontendRecordsMenu, TheLevelPanelsShowTheStoredBestTimes) {
   world.prefs().write_int("BestTime2", 61867);
   world.prefs().write_int("BestTime9", 125049);
   world.prefs().write_int("BestTime4", -3);  // nothing a run stores: no best time
@@ -22,7 +22,7 @@ TEST_F(FrontEndTest, TheLevelPanelsShowTheStoredBestTimes) {
   }
 }
 
-TEST_F(FrontEndTest, TheGhostSwitchStoresItsChoiceAndSaysItTheNextFrame) {
+TEST_F(FrontendRecordsMenu, TheGhostSwitchStoresItsChoiceAndSaysItTheNextFrame) {
   start("MainMenu");
   menu().Setting();
   frames(1);

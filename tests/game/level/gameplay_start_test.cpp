@@ -17,8 +17,8 @@ namespace {
 using game::GamePlay;
 using game::LevelSlection;
 
-struct Gameplay : test::RealScenes {
-  ~Gameplay() override { LevelSlection::LevelNo = 0; }
+struct LevelGameplayStart : test::RealScenes {
+  ~LevelGameplayStart() override { LevelSlection::LevelNo = 0; }
   GamePlay& play(std::int32_t level) {
     LevelSlection::LevelNo = level;
     start("SampleScene");
@@ -28,9 +28,9 @@ struct Gameplay : test::RealScenes {
   float anchored_y(std::string_view path) { return at(path).find<tb::UiRect>()->anchored_position().y; }
 };
 
-struct LevelStart : Gameplay, ::testing::WithParamInterface<int> {};
+struct LevelGameplayStartEveryLevel : LevelGameplayStart, ::testing::WithParamInterface<int> {};
 
-TEST_P(LevelStart, ShowsPlacesAndSetsWhatItsLevelNeeds) {
+TEST_P(LevelGameplayStartEveryLevel, ShowsPlacesAndSetsWhatItsLevelNeeds) {
   const int level = GetParam();
   GamePlay& gp = play(level);
   const std::string n = std::to_string(level + 1);
@@ -65,10 +65,11 @@ TEST_P(LevelStart, ShowsPlacesAndSetsWhatItsLevelNeeds) {
   EXPECT_EQ(ads.back()["op"], "rect_hide");
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelStart, ::testing::Range(game::first_level, game::level_count),
+INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelGameplayStartEveryLevel,
+                         ::testing::Range(game::first_level, game::level_count),
                          [](const ::testing::TestParamInfo<int>& p) { return "level" + std::to_string(p.param); });
 
-TEST_F(Gameplay, AnIndexNoLevelHoldsStartsNoLevelAndReadsNothingPastTheLists) {
+TEST_F(LevelGameplayStart, AnIndexNoLevelHoldsStartsNoLevelAndReadsNothingPastTheLists) {
   for (const std::int32_t level : {10, -1, 1000, INT32_MIN}) {
     SCOPED_TRACE(level);
     GamePlay& gp = play(level);
@@ -79,7 +80,7 @@ TEST_F(Gameplay, AnIndexNoLevelHoldsStartsNoLevelAndReadsNothingPastTheLists) {
   }
 }
 
-TEST_F(Gameplay, TestingOverridesTheLevelIndexOnEveryLoad) {
+TEST_F(LevelGameplayStart, TestingOverridesTheLevelIndexOnEveryLoad) {
   LevelSlection::LevelNo = 0;
   auto build = scenes->begin(world, scenes->index_of("SampleScene"));
   while (!build->step(100000)) {
@@ -95,7 +96,7 @@ TEST_F(Gameplay, TestingOverridesTheLevelIndexOnEveryLoad) {
   EXPECT_FALSE(gp->Levels[0]->live());
 }
 
-TEST_F(Gameplay, MusicAndControlsAreReadEveryFrameAndMusicNeverComesBack) {
+TEST_F(LevelGameplayStart, MusicAndControlsAreReadEveryFrameAndMusicNeverComesBack) {
   world.prefs().write_int("Music", 1);
   GamePlay& gp = play(2);
   tb::SceneObject& music = at("Levels/Level3/Music3");
@@ -119,7 +120,7 @@ TEST_F(Gameplay, MusicAndControlsAreReadEveryFrameAndMusicNeverComesBack) {
   EXPECT_EQ(journal.of("layout").size(), 2u);  // only the real changes
 }
 
-TEST_F(Gameplay, AFreshInstallationHidesTheMusic) {
+TEST_F(LevelGameplayStart, AFreshInstallationHidesTheMusic) {
   GamePlay& gp = play(5);
   EXPECT_FALSE(at("Levels/Level6/Music6").shown());
   EXPECT_FALSE(at("bgMusic").shown());
@@ -131,7 +132,7 @@ struct QualityCase {
   bool lowered;
 };
 
-TEST(GameplayQuality, SmallDevicesGetTheCheaperQuality) {
+TEST(LevelGameplayStartQuality, SmallDevicesGetTheCheaperQuality) {
   for (const QualityCase c : {QualityCase{3499, true}, QualityCase{3500, false}, QualityCase{0, false},
                               QualityCase{1, true}, QualityCase{8000, false}}) {
     SCOPED_TRACE(c.memory_mb);
@@ -159,7 +160,7 @@ TEST(GameplayQuality, SmallDevicesGetTheCheaperQuality) {
   }
 }
 
-TEST_F(Gameplay, TheFirstAmbulanceFreezesAtWaypoint44OnlyOnTheEighthLevel) {
+TEST_F(LevelGameplayStart, TheFirstAmbulanceFreezesAtWaypoint44OnlyOnTheEighthLevel) {
   for (const int level : {7, 0}) {
     SCOPED_TRACE(level);
     GamePlay& gp = play(level);

@@ -13,9 +13,9 @@ using tb::Terrain;
 
 // Every level's ground, made one level at a time as the game shows them: one hash of all
 // their heights, the same in the native and the browser build.
-struct LevelGround : test::RealScenes {};
+struct ScenarioLevelGround : test::RealScenes {};
 
-TEST_F(LevelGround, HeightsHashToOneValueInEveryBuild) {
+TEST_F(ScenarioLevelGround, HeightsHashToOneValueInEveryBuild) {
   start("SampleScene");
   std::uint64_t all = 0xcbf29ce484222325ull;
   for (int n = 1; n <= game::level_count; ++n) {
@@ -43,7 +43,7 @@ TEST_F(LevelGround, HeightsHashToOneValueInEveryBuild) {
 // Heights in the level files are above the ground: a marker the story puts the jeep on,
 // a camera, a waypoint stand on it once the level shows; a frame of story coordinates
 // stays where the file puts it. The obstacles stand clear of the track and its zones.
-TEST_F(LevelGround, TheLevelsObjectsStandOnTheirGround) {
+TEST_F(ScenarioLevelGround, TheLevelsObjectsStandOnTheirGround) {
   start("SampleScene");
   tb::SceneObject& group = at("Levels/Level8");
   const tb::Vec3 frame = at("Levels/Level8/pick_doctor").world_position();
