@@ -47,7 +47,7 @@ struct AutopilotOptions {
 
 /// What the autopilot saw of one level. Times in seconds of game time.
 struct LevelReport {
-  std::int32_t level = -1;          ///< level index, 0 to 9
+  std::int32_t level = -1;          ///< level index (game/levels.h)
   std::string objective;            ///< the objective text the level showed
   bool finished = false;            ///< the level's finish zone was reached
   double finish_seconds = -1.0;     ///< scene time of the frame the finish was reached

@@ -4,10 +4,13 @@
 #include "app/arg_reader.h"
 #include "app/commands.h"
 #include "app/level_timing.h"
+#include "game/levels.h"
 
 namespace app {
 
 namespace {
+// The help gives the range of the level indices and their count in words.
+static_assert(game::level_count == 10, "trailbound bench --help names ten levels");
 constexpr const char* bench_help =
     "usage: trailbound bench [--level N] [--content DIR]\n"
     "Plays levels with the autopilot, the journal off and an in-memory store, and prints per\n"
@@ -15,7 +18,7 @@ constexpr const char* bench_help =
     "one second of wall time on this device.\n"
     "  --level N      only the level of index N (0 to 9, as `run --level`); default: all ten\n"
     "  --content DIR  the content folder (default: the built-in one)\n";
-}
+}  // namespace
 
 int bench_command(const Args& args, std::ostream& out, std::ostream& err) {
   for (const auto& a : args) {
@@ -25,8 +28,8 @@ int bench_command(const Args& args, std::ostream& out, std::ostream& err) {
     }
   }
   ArgReader r(args, "bench");
-  int first = 0;
-  int last = 9;
+  int first = game::first_level;
+  int last = game::last_level;
   GameOptions options;
   // Played by the autopilot: no best times or ghosts of its own.
   options.keep_records = false;
@@ -34,7 +37,7 @@ int bench_command(const Args& args, std::ostream& out, std::ostream& err) {
   while (auto a = r.next()) {
     if (*a == "--level") {
       if (auto v = r.value_of(*a)) {
-        if (auto n = r.integer(*a, *v, 0, 9)) first = last = static_cast<int>(*n);
+        if (auto n = r.integer(*a, *v, game::first_level, game::last_level)) first = last = static_cast<int>(*n);
       }
     } else if (*a == "--content") {
       if (auto v = r.value_of(*a)) options.content_dir = *v;

@@ -18,6 +18,7 @@
 #include "app/trace_sink.h"
 #include "engine/vehicle/pose_trace.h"
 #include "game/frontend/LevelSlection.h"
+#include "game/levels.h"
 
 namespace app {
 
@@ -60,7 +61,7 @@ struct StopOnSignal {
   void (*before_int)(int);
   void (*before_term)(int);
 };
-constexpr int levels_in_campaign = 10;
+constexpr int levels_in_campaign = game::level_count;
 // No level, menu visit or loading screen takes this long; past it the campaign is stuck.
 constexpr double stage_cap_seconds = 600.0;
 

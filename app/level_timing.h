@@ -11,7 +11,7 @@
 namespace app {
 
 struct LevelTiming {
-  std::int32_t level = -1;          ///< level index, 0 to 9
+  std::int32_t level = -1;          ///< level index (game/levels.h)
   bool finished = false;            ///< the win panel was reached within the cap
   std::int32_t frames = 0;          ///< frames timed (from the level's start to its win panel)
   double median_us = 0.0;           ///< median frame cost, microseconds of wall time
@@ -34,7 +34,7 @@ struct LevelTimingOptions {
   std::int32_t settle_frames = 60;
 };
 
-/// Plays level_index (0 to 9) of the gameplay scene in game, which must be open with
+/// Plays level_index (a level of game/levels.h) of the gameplay scene in game, which must be open with
 /// the journal off for a fair figure. The frame samples are kept in a buffer sized
 /// before timing starts.
 LevelTiming time_level(Game& game, std::int32_t level_index, const LevelTimingOptions& options = {});

@@ -32,7 +32,7 @@ const std::vector<MenuPilot::Step>& MenuPilot::plan() const {
       {"MainMenu.Play", any_arg, "the play button"},
       {"MainMenu.Mode1", any_arg, "the first mode's button"},
       {"MainMenu.Slect", any_arg, "the mode panel's select button"},
-      {"LevelSlection.Level", game::LevelSlection::first_level, "the first level's button"},
+      {"LevelSlection.Level", game::first_level, "the first level's button"},
       {"LevelSlection.Sletect", any_arg, "the level panel's select button"},
   };
   static const std::vector<Step> second = {
@@ -49,7 +49,7 @@ const std::vector<MenuPilot::Step>& MenuPilot::plan() const {
 }
 
 std::int32_t MenuPilot::planned_level() const {
-  if (visits_ == 1) return game::LevelSlection::first_level;
+  if (visits_ == 1) return game::first_level;
   if (visits_ == 2) return first_level_of_mode_2;
   return -1;
 }
@@ -65,7 +65,7 @@ void MenuPilot::begin_visit(tb::World& world) {
 }
 
 bool MenuPilot::locked(tb::World& world, const Step& step) const {
-  if (step.arg <= game::LevelSlection::first_level) return false;
+  if (step.arg <= game::first_level) return false;
   const auto* selection = static_cast<const game::LevelSlection*>(world.find_live("LevelSlection"));
   if (selection == nullptr) return false;
   // Lock entry i covers the button of level i + 1.

@@ -2,13 +2,15 @@
 
 #include "app/arg_reader.h"
 #include "app/commands.h"
-#include "app/game_keys.h"
 #include "engine/core/one_line.h"
 #include "engine/services/prefs_store.h"
+#include "game/game_keys.h"
 
 namespace app {
 
 namespace {
+// The help names the last level's keys ("Level9") in its own words.
+static_assert(game::level_count == 10, "trailbound prefs --help lists the keys of ten levels");
 constexpr const char* prefs_help =
     "usage: trailbound prefs list | get KEY | set KEY INT | reset [--prefs PATH]\n"
     "Reads and writes the stored preferences (progress and settings).\n"
@@ -32,8 +34,8 @@ constexpr const char* prefs_help =
 // A key the game never reads is most likely a slip ("level3"); the command still does
 // as asked, since a developer may mean it.
 void warn_unless_game_key(const std::string& key, std::ostream& err) {
-  if (is_known_key(key)) return;
-  const std::string_view like = game_key_like(key);
+  if (game::is_known_key(key)) return;
+  const std::string_view like = game::game_key_like(key);
   err << tb::one_line("warning: prefs: the game never uses the key '" + key + "'" +
                       (like.empty() ? std::string(" (see trailbound prefs --help)")
                                     : " (did you mean '" + std::string(like) + "'?)"))

@@ -6,6 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/drive_input.h"
 #include "game/frontend/LevelSlection.h"
+#include "game/levels.h"
 
 namespace app {
 
@@ -33,8 +34,9 @@ bool ReplayPlayer::start(Game& game, std::string& error) {
     error = "it starts in a scene this game has not ('" + replay_.scene + "')";
     return false;
   }
-  if (replay_.level < game::LevelSlection::first_level || replay_.level > game::LevelSlection::last_level) {
-    error = "it starts on level " + std::to_string(replay_.level) + ", not one of 0 to 9";
+  if (!game::is_level(replay_.level)) {
+    error = "it starts on level " + std::to_string(replay_.level) + ", not one of " +
+            std::to_string(game::first_level) + " to " + std::to_string(game::last_level);
     return false;
   }
   tb::World& world = game.world();

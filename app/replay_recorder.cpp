@@ -1,10 +1,10 @@
 #include "app/replay_recorder.h"
 
-#include "app/game_keys.h"
 #include "app/state_hash.h"
 #include "engine/core/build_id.h"
 #include "engine/services/preferences.h"
 #include "engine/ui/drive_input.h"
+#include "game/game_keys.h"
 
 namespace app {
 
@@ -23,7 +23,7 @@ void ReplayRecorder::begin(tb::World& world, std::uint64_t content, std::string_
   replay_.hashes.reserve(4096);
   seconds_ = 0;
   // What the game reads of the store steers the run (the locks, the music, the layout).
-  for (std::string_view key : game_keys) {
+  for (std::string_view key : game::game_keys) {
     if (const std::int32_t v = world.prefs().read_int(key); v != 0) replay_.prefs.emplace_back(std::string(key), v);
   }
   world_ = &world;

@@ -16,11 +16,14 @@
 #include "engine/services/preferences.h"
 #include "engine/vehicle/pose_trace.h"
 #include "game/frontend/LevelSlection.h"
+#include "game/levels.h"
 
 namespace app {
 
 namespace {
 
+// The help says which index is the last level in words ("9 = tenth").
+static_assert(game::level_count == 10, "trailbound run --help names the tenth level");
 constexpr const char* run_help =
     "usage: trailbound run [--scene NAME | --level N] [--until SECONDS] [--fps N]\n"
     "                      [--input FILE] [--trace FILE|-] [--prefs PATH] [--memory-mb N]\n"
@@ -64,7 +67,7 @@ bool read_options(const Args& args, RunOptions& o, ArgReader& r) {
       if (auto v = r.value_of(*a)) o.scene = *v;
     } else if (*a == "--level") {
       if (auto v = r.value_of(*a)) {
-        if (auto n = r.integer(*a, *v, 0, 9)) o.level = static_cast<int>(*n);
+        if (auto n = r.integer(*a, *v, game::first_level, game::last_level)) o.level = static_cast<int>(*n);
       }
     } else if (*a == "--until") {
       if (auto v = r.value_of(*a)) {

@@ -17,7 +17,7 @@ class BenchGame {
   ~BenchGame();
 
   tb::World& world() { return game_->world(); }
-  /// Makes the gameplay scene active at level_index (0 to 9) and runs its first frame.
+  /// Makes the gameplay scene active at level_index (game/levels.h) and runs its first frame.
   void start_level(int level_index);
   app::Game& game() { return *game_; }
   /// One frame of 1/60 s, nobody playing.

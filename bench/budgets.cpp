@@ -6,6 +6,8 @@
 #include <optional>
 #include <utility>
 
+#include "game/levels.h"
+
 namespace bench {
 namespace {
 
@@ -77,7 +79,7 @@ void CollectingReporter::ReportRuns(const std::vector<Run>& runs) {
 bool print_budgets(const std::vector<Row>& rows) {
   Table t;
   std::printf("\nBudgets (median of repeated runs; allocations: their mean):\n");
-  for (int level = 0; level < 10; ++level) {
+  for (int level = game::first_level; level < game::level_count; ++level) {
     const std::string name = "Frame/" + std::to_string(level);
     const std::string label = "frame, level " + std::to_string(level + 1);
     t.line(label + ": median", counter(rows, name, "median_us"), 100.0, "us");
@@ -86,12 +88,12 @@ bool print_budgets(const std::vector<Row>& rows) {
     t.line(label + ": heap allocations after its first second", counter(rows, name, "allocs_after_1s", "mean"), 0.0,
            "");
   }
-  for (int level = 0; level < 10; ++level) {
+  for (int level = game::first_level; level < game::level_count; ++level) {
     const std::string name = "PhysicsStep/" + std::to_string(level);
     t.line("physics step, level " + std::to_string(level + 1) + ": live / bare Bullet", counter(rows, name, "live_x"),
            1.5, "x");
   }
-  for (int level = 0; level < 10; ++level) {
+  for (int level = game::first_level; level < game::level_count; ++level) {
     const std::string name = "View/" + std::to_string(level);
     const std::string label = "page's view, level " + std::to_string(level + 1);
     t.line(label + ": median", counter(rows, name, "median_us"), 100.0, "us");
@@ -106,7 +108,7 @@ bool print_budgets(const std::vector<Row>& rows) {
   t.line("ruts, level 3: frame median / ground without ruts", counter(rows, "RutFrame", "median_x"), 1.2, "x");
   t.line("ruts, level 3: frame 99th percentile / without ruts", counter(rows, "RutFrame", "p99_x"), 1.2, "x");
   t.line("peak resident memory of `trailbound campaign`", counter(rows, "CampaignMemory", "peak_rss_mb"), 128.0, "MB");
-  for (int level = 0; level < 10; ++level) {
+  for (int level = game::first_level; level < game::level_count; ++level) {
     t.line("frame under node / native, level " + std::to_string(level + 1),
            counter(rows, "WebFrame/" + std::to_string(level), "web_x"), 2.5, "x");
   }

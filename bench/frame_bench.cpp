@@ -10,6 +10,7 @@
 #include "bench/bench_game.h"
 #include "bench/grown_content.h"
 #include "engine/physics/physics_system.h"
+#include "game/levels.h"
 
 namespace {
 
@@ -34,8 +35,12 @@ void play_level(benchmark::State& state, const std::string& content, int level) 
 }
 
 void Frame(benchmark::State& state) { play_level(state, {}, static_cast<int>(state.range(0))); }
-BENCHMARK(Frame)->DenseRange(0, 9)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(Frame)
+    ->DenseRange(game::first_level, game::last_level)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 // The frame as the scene grows, on one level: as authored, with the ten level groups
 // each copied ten times (hidden), and with ten times the level's zones. The three are

@@ -1,4 +1,5 @@
 #include "bench/grown_content.h"
+#include "game/levels.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -101,7 +102,7 @@ std::string content_with_copied_levels(const std::string& content_dir, int times
     error = "the gameplay scene has no Levels object";
     return {};
   }
-  for (int n = 1; n <= 10; ++n) {
+  for (int n = 1; n <= game::level_count; ++n) {
     json group;
     if (!read(scenes / "levels" / ("level" + std::to_string(n) + ".json"), group, error)) return {};
     for (int k = 1; k < times; ++k) {
@@ -150,7 +151,7 @@ std::string content_with_more_zones(const std::string& content_dir, int level_in
 std::string content_without_ruts(const std::string& content_dir, std::string& error) {
   const std::string folder = copy_to_temp(content_dir, error);
   if (folder.empty()) return {};
-  for (int n = 1; n <= 10; ++n) {
+  for (int n = 1; n <= game::level_count; ++n) {
     const fs::path file = fs::path(folder) / "scenes" / "levels" / ("level" + std::to_string(n) + ".json");
     json group;
     if (!read(file, group, error)) return {};

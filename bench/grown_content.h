@@ -10,7 +10,7 @@ namespace bench {
 /// "<group>_copy<k>"). Returns the folder, or "" with error set.
 std::string content_with_copied_levels(const std::string& content_dir, int times, std::string& error);
 
-/// Writes a copy of content_dir where the level group at level_index (0 to 9) holds
+/// Writes a copy of content_dir where the level group at level_index (game/levels.h) holds
 /// `times` times its zones: each extra set beside the track, so it is live with the
 /// level but never touched by the jeep. Returns the folder, or "" with error set.
 std::string content_with_more_zones(const std::string& content_dir, int level_index, int times, std::string& error);

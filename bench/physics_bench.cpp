@@ -16,6 +16,7 @@
 #include "bench/bare_world.h"
 #include "bench/bench_game.h"
 #include "game/frontend/LevelSlection.h"
+#include "game/levels.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ void PhysicsStep(benchmark::State& state) {
   }
 }
 BENCHMARK(PhysicsStep)
-    ->DenseRange(0, 9)
+    ->DenseRange(game::first_level, game::last_level)
     ->Iterations(1)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true)

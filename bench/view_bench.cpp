@@ -14,6 +14,7 @@
 #include "bench/allocations.h"
 #include "bench/bench_game.h"
 #include "bench/grown_content.h"
+#include "game/levels.h"
 
 namespace {
 
@@ -78,8 +79,12 @@ void View(benchmark::State& state) {
     state.counters["view_kb"] = t.bytes / 1024.0;
   }
 }
-BENCHMARK(View)->DenseRange(0, 9)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(View)
+    ->DenseRange(game::first_level, game::last_level)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 // The view on one level, as authored and with every level group copied ten times
 // (hidden): played in turn within each repetition, the ratio taken per repetition.

@@ -16,6 +16,7 @@
 #include "app/level_timing.h"
 #include "bench/bench_game.h"
 #include "bench/budgets.h"
+#include "game/levels.h"
 
 namespace {
 
@@ -77,8 +78,12 @@ void WebFrame(benchmark::State& state) {
     state.counters["web_x"] = web / native;
   }
 }
-BENCHMARK(WebFrame)->DenseRange(0, 9)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(
-    benchmark::kSecond);
+BENCHMARK(WebFrame)
+    ->DenseRange(game::first_level, game::last_level)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kSecond);
 
 std::string clipped(const std::string& line) { return line.size() > 150 ? line.substr(0, 150) + "..." : line; }
 
@@ -121,6 +126,6 @@ void WebJournal(benchmark::State& state) {
   std::filesystem::remove(native_file);
   std::filesystem::remove(web_file);
 }
-BENCHMARK(WebJournal)->DenseRange(0, 9)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(WebJournal)->DenseRange(game::first_level, game::last_level)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

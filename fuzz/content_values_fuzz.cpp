@@ -19,6 +19,7 @@
 #include "app/autopilot.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_play.h"
+#include "game/levels.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     files().emplace(name, std::move(f));
   };
   add("scenes/SampleScene.json", 0);
-  for (int i = 1; i <= 10; ++i) add("scenes/levels/level" + std::to_string(i) + ".json", i - 1);
+  for (int i = 1; i <= game::level_count; ++i) add("scenes/levels/level" + std::to_string(i) + ".json", i - 1);
   return 0;
 }
 

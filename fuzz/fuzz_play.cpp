@@ -7,6 +7,7 @@
 #include "engine/core/journal.h"
 #include "fuzz/fuzz_check.h"
 #include "game/frontend/LevelSlection.h"
+#include "game/levels.h"
 
 namespace fuzz {
 
@@ -23,8 +24,9 @@ class CheckedJournal final : public tb::JournalSink {
 
 void check_level_index() {
   const std::int32_t level = game::LevelSlection::LevelNo;
-  if (level < game::LevelSlection::first_level || level > game::LevelSlection::last_level)
-    broken("the level index left 0 to 9: " + std::to_string(level));
+  if (level < game::first_level || level > game::last_level)
+    broken("the level index left " + std::to_string(game::first_level) + " to " + std::to_string(game::last_level) +
+           ": " + std::to_string(level));
 }
 
 }  // namespace

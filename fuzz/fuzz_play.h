@@ -21,7 +21,7 @@ std::unique_ptr<app::Game> open_game(const std::string& content_dir, std::string
 /// Plays `seconds` of game time (or until the game quits) from `first` (a build
 /// index; for the gameplay scene, `level` is the level index), with the input lines
 /// and the autopilot where given. Stops the run if a frame ends with a fatal error,
-/// a journal line is not one JSON object, or the level index leaves 0 to 9.
+/// a journal line is not one JSON object, or the level index leaves the levels (game/levels.h).
 void play(app::Game& game, int first, int level, double seconds, app::InputPlayer* input, app::Autopilot* pilot);
 
 }  // namespace fuzz

@@ -14,6 +14,7 @@
 
 #include "engine/services/prefs_store.h"
 #include "fuzz/fuzz_check.h"
+#include "game/game_keys.h"
 
 namespace {
 
@@ -26,10 +27,6 @@ std::string slurp(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-// The game's own keys, read as its scripts do.
-constexpr const char* keys[] = {"Level0", "Level1", "Level2", "Level3", "Level4", "Level5",
-                                "Level6", "Level7", "Level8", "Level9", "Music",  "Controls"};
 
 }  // namespace
 
@@ -69,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto store = tb::open_prefs_store(path, warn);
     on_file = store->location() == path;
     std::int64_t sum = 0;
-    for (const char* key : keys) sum += store->read(key);
+    for (std::string_view key : game::game_keys) sum += store->read(key);
     const std::size_t count = store->entries().size();
     saved = store->write("Level3", 1);
     saved = store->write("Music", static_cast<std::int32_t>((sum + static_cast<std::int64_t>(count)) & 0xff)) && saved;

@@ -4,6 +4,7 @@
 #include <emscripten/val.h>
 
 #include "app/web/web_game.h"
+#include "game/levels.h"
 
 namespace {
 
@@ -33,6 +34,8 @@ std::string current_view(web::WebGame& g) { return g.view(); }
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(trailbound) {
+  // How many levels the game has: the page's ?level=N takes 1 to this.
+  emscripten::constant("levelCount", game::level_count);
   emscripten::class_<web::WebGame>("WebGame")
       .constructor<std::string>()
       .function("error", &web::WebGame::error)

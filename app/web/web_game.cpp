@@ -11,6 +11,7 @@
 #include "engine/ui/drive_input.h"
 #include "game/frontend/LevelSlection.h"
 #include "game/level/GamePlay.h"
+#include "game/levels.h"
 
 namespace web {
 
@@ -70,8 +71,9 @@ void WebGame::follow_scene() {
 
 bool WebGame::start_level(int level) {
   if (!game_) return false;
-  if (level < 0 || level > 9) {
-    error_ = "level " + std::to_string(level) + " is not one of 0 to 9";
+  if (!game::is_level(level)) {
+    error_ = "level " + std::to_string(level) + " is not one of " + std::to_string(game::first_level) + " to " +
+             std::to_string(game::last_level);
     return false;
   }
   const int index = game_->scenes().index_of("SampleScene");

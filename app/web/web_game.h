@@ -25,7 +25,7 @@ class WebGame {
   /// Warnings given while opening (a stored value that is not a number...), one a line.
   const std::string& warnings() const { return warnings_; }
 
-  /// Makes the first scene active: by name, or, with level 0 to 9, that level of the
+  /// Makes the first scene active: by name, or, with a level index (game/levels.h), that level of the
   /// gameplay scene. False (with error()) for an unknown scene or level.
   bool start_scene(const std::string& name);
   bool start_level(int level);

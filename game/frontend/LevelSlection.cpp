@@ -5,6 +5,7 @@
 #include "engine/motion/tween.h"
 #include "engine/services/ads.h"
 #include "engine/services/preferences.h"
+#include "game/game_keys.h"
 
 namespace game {
 
@@ -32,7 +33,7 @@ void LevelSlection::describe(tb::Describe<LevelSlection>& d) {
 void LevelSlection::on_start() {
   const tb::Preferences& prefs = world().prefs();
   for (std::size_t i = 0; i < locks.size(); ++i) {
-    if (prefs.read_int("Level" + std::to_string(i)) == 1) locks[i]->hide();
+    if (prefs.read_int(std::string(level_key_stem) + std::to_string(i)) == 1) locks[i]->hide();
   }
 }
 

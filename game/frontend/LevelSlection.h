@@ -2,7 +2,7 @@
 // The level selection of the main menu: two level panels (levels 1 to 5 and 6 to
 // 10), the locks over the levels not yet open, the highlighted level button and the
 // select buttons that open the loading panel. Its static level index is the game's
-// one piece of process-wide state: which level (0 to 9) the gameplay scene plays.
+// one piece of process-wide state: which level the gameplay scene plays.
 #include <cstdint>
 #include <vector>
 
@@ -10,6 +10,7 @@
 #include "engine/core/script.h"
 #include "engine/motion/animation.h"
 #include "engine/ui/button.h"
+#include "game/levels.h"
 
 namespace game {
 
@@ -18,12 +19,9 @@ class LevelSlection : public tb::Script {
   TB_COMPONENT(LevelSlection)
   static void describe(tb::Describe<LevelSlection>& d);
 
-  /// Index of the level being played, 0 (first) to 9 (tenth). Lives as long as the
-  /// process, starts at 0, never stored.
-  static inline std::int32_t LevelNo = 0;
-  /// The indices a level button may carry; a scene binding another is refused.
-  static constexpr std::int32_t first_level = 0;
-  static constexpr std::int32_t last_level = 9;
+  /// Index of the level being played, first_level to last_level (game/levels.h).
+  /// Lives as long as the process, starts at the first, never stored.
+  static inline std::int32_t LevelNo = first_level;
 
   /// Start: hides lock i when the stored flag "Level<i>" is exactly 1 (level i is
   /// finished, so the level after it is open). Other locks keep their authored state.

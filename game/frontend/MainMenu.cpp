@@ -5,6 +5,7 @@
 #include "engine/services/ads.h"
 #include "engine/services/device.h"
 #include "engine/services/preferences.h"
+#include "game/game_keys.h"
 
 namespace game {
 
@@ -92,11 +93,11 @@ void MainMenu::on_start() {
 
 void MainMenu::on_frame() {
   const tb::Preferences& prefs = world().prefs();
-  const bool wheel = prefs.read_int("Controls") == 0;
+  const bool wheel = prefs.read_int(controls_key) == 0;
   show_if(steering, wheel);
   show_if(arrows, !wheel);
 
-  const bool music = prefs.read_int("Music") != 0;
+  const bool music = prefs.read_int(music_key) != 0;
   show_if(bgMusic, music);
   show_if(musicRedBg, !music);
   show_if(musicgreenBg, music);
@@ -201,10 +202,10 @@ void MainMenu::SoundBtnOn() {
   if (tb::AudioSystem* audio = world().find_service<tb::AudioSystem>()) audio->set_paused(false);
 }
 
-void MainMenu::MusicBtnOff() { world().prefs().write_int("Music", 0); }
-void MainMenu::MusicBtnOn() { world().prefs().write_int("Music", 1); }
-void MainMenu::Sterring() { world().prefs().write_int("Controls", 0); }
-void MainMenu::bottonCTRL() { world().prefs().write_int("Controls", 1); }
+void MainMenu::MusicBtnOff() { world().prefs().write_int(music_key, 0); }
+void MainMenu::MusicBtnOn() { world().prefs().write_int(music_key, 1); }
+void MainMenu::Sterring() { world().prefs().write_int(controls_key, 0); }
+void MainMenu::bottonCTRL() { world().prefs().write_int(controls_key, 1); }
 
 // --- Links and exit -------------------------------------------------------------
 

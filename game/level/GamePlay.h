@@ -87,7 +87,7 @@ class GamePlay : public tb::Script {
   /// Skips the current level's opening: hides its cutscene root and shows its skip
   /// list (`Skip1`..`Skip10`). The first level also shows `Player`, sets `girl`
   /// walking and starts level1Cutscen1; the second also shows `jeepbox`. A level
-  /// index outside 0 to 9 does nothing.
+  /// index that is not a level (game/levels.h) does nothing.
   void SkipButton();
   /// Skips the mid-level cutscene of the sixth (index 5) or tenth (index 9) level:
   /// the state its end would leave, with the jeep's drag at 0.01. Elsewhere nothing.
@@ -137,7 +137,7 @@ class GamePlay : public tb::Script {
   /// `Adspanel` for 2 s, then interstitial and a load of "MainMenu".
   tb::Sequence AdsWithDelay_home();
   /// The closing sequence: the block of the current level index, read when it
-  /// starts; for an index outside 0 to 9 it ends at once. Started by LevelComplete.
+  /// starts; for an index that is not a level it ends at once. Started by LevelComplete.
   tb::Sequence LevelsComplete();
 
   using Obj = tb::ObjectHandle;

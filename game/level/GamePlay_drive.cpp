@@ -1,5 +1,6 @@
 #include "engine/physics/body.h"
 #include "engine/services/preferences.h"
+#include "game/game_keys.h"
 #include "game/level/GamePlay.h"
 #include "game/vehicle/SoundEffects.h"
 
@@ -32,7 +33,7 @@ void GamePlay::Button4x4Low() {
 
 void GamePlay::DriveCTRL() {
   tb::Preferences& prefs = world().prefs();
-  prefs.write_int("Controls", prefs.read_int("Controls") == 0 ? 1 : 0);
+  prefs.write_int(controls_key, prefs.read_int(controls_key) == 0 ? 1 : 0);
 }
 
 void GamePlay::CallButton4x4() { start(Button4x4()); }

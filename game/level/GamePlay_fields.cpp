@@ -3,6 +3,7 @@
 #include "engine/vehicle/ai_driver.h"
 #include "engine/vehicle/vehicle_camera.h"
 #include "game/level/GamePlay.h"
+#include "game/levels.h"
 #include "game/vehicle/ColorChanger.h"
 
 namespace game {
@@ -11,7 +12,7 @@ void GamePlay::describe(tb::Describe<GamePlay>& d) {
   d.once_per_scene();
   d.field("isTesting", &GamePlay::isTesting);
   // A level index: with isTesting it becomes the level played, indexing every per-level list.
-  d.field("levelNumber", &GamePlay::levelNumber, 0, 9);
+  d.field("levelNumber", &GamePlay::levelNumber, first_level, last_level);
   d.field("Levels", &GamePlay::Levels);
   d.field("PlayerPosition", &GamePlay::PlayerPosition);
   d.field("levelsInfo", &GamePlay::levelsInfo);

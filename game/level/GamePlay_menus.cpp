@@ -76,7 +76,7 @@ void GamePlay::Next() {
   ads.show_banner_top_right();
   // The unlock was stored at the finish. The tenth level hides this button; called
   // there anyway, it plays the tenth level again: there is no level past it.
-  if (LevelSlection::LevelNo < LevelSlection::last_level) ++LevelSlection::LevelNo;
+  if (LevelSlection::LevelNo < last_level) ++LevelSlection::LevelNo;
   world().load_scene("SampleScene");
 }
 

@@ -38,8 +38,9 @@ void GamePlay::SkipButton() {
   const Objs* lists[] = {&Skip3, &Skip4, &Skip5, &Skip6, &Skip7, &Skip8, &Skip9, &Skip10};
   const Obj* roots[] = {&Cutscen3rd, &Cutscen4th, &Cutscen5th, &Cutscen6th,
                         &Cutscen7th, &Cutscen8th, &Cutscen9th, &Cutscen10th};
-  if (level < 2 || level > 9) return;
+  // The third level and later; the first two have no skip lists.
   const auto i = static_cast<std::size_t>(level - 2);
+  if (level < 2 || i >= std::size(lists)) return;
   show_skip_list(*lists[i]);
   (*roots[i])->hide();
 }

@@ -6,6 +6,7 @@
 #include "engine/ui/controls.h"
 #include "engine/vehicle/ai_driver.h"
 #include "game/frontend/LevelSlection.h"
+#include "game/game_keys.h"
 #include "game/level/GamePlay.h"
 
 namespace game {
@@ -62,8 +63,8 @@ void GamePlay::on_start() {
   // give one) plays no level rather than read past the lists.
   const std::int32_t level = LevelSlection::LevelNo;
   const auto at = static_cast<std::size_t>(level);
-  const bool known = level >= LevelSlection::first_level && level <= LevelSlection::last_level && at < Levels.size() &&
-                     at < PlayerPosition.size() && at < levelsInfo.size();
+  const bool known = level >= first_level && level <= last_level && at < Levels.size() && at < PlayerPosition.size() &&
+                     at < levelsInfo.size();
   switch (known ? level : -1) {
     case 0:
       Player->hide();
@@ -141,9 +142,9 @@ void GamePlay::on_frame() {
   }
   tb::Preferences& prefs = world().prefs();
   if (tb::MobileControlLayout* layout = tb::find_control_layout(world())) {
-    layout->set_layout(prefs.read_int("Controls") == 0 ? tb::ControlLayout::wheel : tb::ControlLayout::buttons);
+    layout->set_layout(prefs.read_int(controls_key) == 0 ? tb::ControlLayout::wheel : tb::ControlLayout::buttons);
   }
-  if (prefs.read_int("Music") == 0) {
+  if (prefs.read_int(music_key) == 0) {
     for (const tb::ObjectHandle& music : allMusics) music->hide();
   }
 }

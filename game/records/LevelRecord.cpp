@@ -30,8 +30,8 @@ void LevelRecord::on_start() {
   const RunRecords* records = run_records_of(world());
   const GamePlay* gp = GamePlay::instance.get();
   const std::int32_t level = LevelSlection::LevelNo;
-  if (records == nullptr || gp == nullptr || !gp->Player || level < LevelSlection::first_level ||
-      level > LevelSlection::last_level || static_cast<std::size_t>(level) >= gp->Levels.size()) {
+  if (records == nullptr || gp == nullptr || !gp->Player || level < first_level || level > last_level ||
+      static_cast<std::size_t>(level) >= gp->Levels.size()) {
     return;
   }
   level_ = level;

@@ -5,7 +5,7 @@
 //
 // Stored form (little-endian):
 //   "TBG1"            magic and version
-//   u8  level         level index, 0 to 9
+//   u8  level         level index (game/levels.h)
 //   u16 interval      milliseconds between poses
 //   u64 content       hash of the content the run was driven on
 //   u32 run_ms        the run's time

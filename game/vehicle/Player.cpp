@@ -13,6 +13,7 @@
 #include "engine/services/preferences.h"
 #include "engine/vehicle/vehicle_wheel.h"
 #include "game/frontend/LevelSlection.h"
+#include "game/game_keys.h"
 #include "game/level/GamePlay.h"
 #include "game/vehicle/SoundEffects.h"
 
@@ -183,9 +184,10 @@ void Player::on_zone_exit(tb::Collider& other) {
 
 void Player::finish(tb::SceneObject& zone) {
   hide(bgMusic);
-  // "Level" and at most 11 characters of an int: fits without allocating.
-  char key[16] = "Level";
-  const auto end = std::to_chars(key + 5, key + sizeof key, LevelSlection::LevelNo).ptr;
+  // The stem and at most 11 characters of an int: fits without allocating.
+  char key[16]{};
+  level_key_stem.copy(key, level_key_stem.size());
+  const auto end = std::to_chars(key + level_key_stem.size(), key + sizeof key, LevelSlection::LevelNo).ptr;
   world().prefs().write_int(std::string_view(key, static_cast<std::size_t>(end - key)), 1);
   zone.hide();
   call_level(&GamePlay::LevelComplete, "GamePlay.LevelComplete");

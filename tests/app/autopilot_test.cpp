@@ -15,6 +15,7 @@
 #include "engine/ui/button.h"
 #include "game/frontend/LevelSlection.h"
 #include "game/level/GamePlay.h"
+#include "game/levels.h"
 #include "tests/support/allocations.h"
 #include "tests/support/real_scenes.h"
 #include "tests/support/temp_dir.h"
@@ -27,8 +28,8 @@ using nlohmann::json;
 constexpr double dt = 1.0 / 60.0;
 constexpr double frame_slack = 1e-3;  // journal times are written to the millisecond
 
-struct AutopilotFixture : test::RealScenes {
-  ~AutopilotFixture() override { game::LevelSlection::LevelNo = 0; }
+struct AppAutopilot : test::RealScenes {
+  ~AppAutopilot() override { game::LevelSlection::LevelNo = 0; }
 
   void start_level(int level) {
     game::LevelSlection::LevelNo = level;
@@ -63,12 +64,12 @@ struct AutopilotFixture : test::RealScenes {
 
 // --- Every level ------------------------------------------------------------------
 
-struct AutopilotLevel : AutopilotFixture, ::testing::WithParamInterface<std::tuple<int, bool>> {};
+struct AppAutopilotLevel : AppAutopilot, ::testing::WithParamInterface<std::tuple<int, bool>> {};
 
 const char* const opening_roots[] = {"Cutscen1st", "Cutscen2st", "Cutscen3rd", "Cutscen4th", "Cutscen5th",
                                      "Cutscen6th", "Cutscen7th", "Cutscen8th", "Cutscen9th", "Cutscen10th"};
 
-TEST_P(AutopilotLevel, PlaysToTheWinPanelAndReportsWhatTheJournalSaw) {
+TEST_P(AppAutopilotLevel, PlaysToTheWinPanelAndReportsWhatTheJournalSaw) {
   const auto [level, skipping] = GetParam();
   start_level(level);
   const tb::SceneObject& group = *GamePlay::instance->Levels[static_cast<std::size_t>(level)];
@@ -129,13 +130,14 @@ TEST_P(AutopilotLevel, PlaysToTheWinPanelAndReportsWhatTheJournalSaw) {
   EXPECT_GT(static_cast<double>(drives.front()["t"]), opening_end);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, AutopilotLevel, ::testing::Combine(::testing::Range(0, 10), ::testing::Bool()),
+INSTANTIATE_TEST_SUITE_P(EveryLevel, AppAutopilotLevel,
+                         ::testing::Combine(::testing::Range(game::first_level, game::level_count), ::testing::Bool()),
                          [](const auto& param_info) {
                            return "level" + std::to_string(std::get<0>(param_info.param)) +
                                   (std::get<1>(param_info.param) ? "_skipping" : "_watching");
                          });
 
-TEST_F(AutopilotFixture, AfterNextItPlaysTheNextLevelOnTheNewLoad) {
+TEST_F(AppAutopilot, AfterNextItPlaysTheNextLevelOnTheNewLoad) {
   start_level(3);
   app::Autopilot pilot({true});
   for (int i = 0; i < 60 * 300 && !(pilot.reports().size() == 2 && pilot.reports()[1].left); ++i) {
@@ -162,7 +164,7 @@ struct Hold {
   const char* waiting;
 };
 
-TEST_F(AutopilotFixture, KeepsItsHandsOffWhileTheJeepIsHeldAndDrivesOnAfter) {
+TEST_F(AppAutopilot, KeepsItsHandsOffWhileTheJeepIsHeldAndDrivesOnAfter) {
   const Hold holds[] = {
       {"kinematic", [](GamePlay& gp, bool on) { gp.Player->find<tb::PhysicsBody>()->set_kinematic(on); },
        "the jeep to be released"},
@@ -206,7 +208,7 @@ TEST_F(AutopilotFixture, KeepsItsHandsOffWhileTheJeepIsHeldAndDrivesOnAfter) {
 
 // --- Buttons out of reach ---------------------------------------------------------------
 
-TEST_F(AutopilotFixture, NeverTapsAHiddenOrDisabledEngineButtonAndTapsItOnceItIsThere) {
+TEST_F(AppAutopilot, NeverTapsAHiddenOrDisabledEngineButtonAndTapsItOnceItIsThere) {
   struct Case {
     const char* name;
     std::function<void(tb::SceneObject&, bool)> set;  // true puts it out of reach
@@ -247,12 +249,12 @@ struct FallenCase {
   friend void PrintTo(const FallenCase& c, std::ostream* os) { *os << c.name; }
 };
 
-struct AutopilotFallen : AutopilotFixture, ::testing::WithParamInterface<FallenCase> {};
+struct AppAutopilotFallen : AppAutopilot, ::testing::WithParamInterface<FallenCase> {};
 
 // The third level's felled trees and the eighth level's plane parts, let go by their
 // scenes while the level is played: by the win panel each has come down on the level's
 // ground and lies still there, the trees on their sides.
-TEST_P(AutopilotFallen, TheStorysFallingBodiesComeToRestOnTheGround) {
+TEST_P(AppAutopilotFallen, TheStorysFallingBodiesComeToRestOnTheGround) {
   const FallenCase& c = GetParam();
   start_level(c.level);
   app::Autopilot pilot({true});
@@ -275,7 +277,7 @@ TEST_P(AutopilotFallen, TheStorysFallingBodiesComeToRestOnTheGround) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Story, AutopilotFallen,
+    Story, AppAutopilotFallen,
     ::testing::Values(
         FallenCase{"felled_trees", 2, {"Levels/Level3/tree1", "Levels/Level3/tree2", "Levels/Level3/tree3"}},
         FallenCase{
@@ -287,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Costs and repeatability ---------------------------------------------------------------
 
-TEST_F(AutopilotFixture, DrivingALevelAllocatesNothingAFrame) {
+TEST_F(AppAutopilot, DrivingALevelAllocatesNothingAFrame) {
   start_level(3);
   world.journal().attach(nullptr);  // the game runs without a journal
   app::Autopilot pilot({true});
@@ -312,7 +314,7 @@ TEST_F(AutopilotFixture, DrivingALevelAllocatesNothingAFrame) {
 // The story's moments allocate nothing either: the first level's skipped cutscene (a
 // directed scene's signal showing the level and starting a sequence), the sixth level's
 // mid-level scene, the eighth level's closing, and every finish storing the level's key.
-TEST_F(AutopilotFixture, LevelsPlayToTheirWinPanelWithoutAllocating) {
+TEST_F(AppAutopilot, LevelsPlayToTheirWinPanelWithoutAllocating) {
   for (const int level : {0, 5, 7}) {
     SCOPED_TRACE(level);
     start_level(level);
@@ -339,7 +341,7 @@ TEST_F(AutopilotFixture, LevelsPlayToTheirWinPanelWithoutAllocating) {
   }
 }
 
-TEST(AutopilotCommand, TwoRunsOfALevelGiveTheSameTrace) {
+TEST(AppAutopilotCommand, TwoRunsOfALevelGiveTheSameTrace) {
   test::TempDir dir;
   std::string traces[2];
   for (int i = 0; i < 2; ++i) {
@@ -360,7 +362,7 @@ TEST(AutopilotCommand, TwoRunsOfALevelGiveTheSameTrace) {
   game::LevelSlection::LevelNo = 0;
 }
 
-TEST(AutopilotCommand, SaysWhatItWaitedForWhenTheLevelIsNotFinishedAndRefusesBadCombinations) {
+TEST(AppAutopilotCommand, SaysWhatItWaitedForWhenTheLevelIsNotFinishedAndRefusesBadCombinations) {
   struct Case {
     app::Args args;
     int code;
@@ -393,7 +395,7 @@ TEST(AutopilotCommand, SaysWhatItWaitedForWhenTheLevelIsNotFinishedAndRefusesBad
   game::LevelSlection::LevelNo = 0;
 }
 
-TEST(AutopilotReport, OneLineWithEveryFigureOrWhatIsMissing) {
+TEST(AppAutopilotReport, OneLineWithEveryFigureOrWhatIsMissing) {
   app::LevelReport done;
   done.level = 3;
   done.objective = "Tow the jeep";

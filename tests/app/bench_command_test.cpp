@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(BenchCommand, TimesOneLevelPlayedToItsWinPanel) {
+TEST(AppBenchCommand, TimesOneLevelPlayedToItsWinPanel) {
   std::ostringstream out;
   std::ostringstream err;
   ASSERT_EQ(app::main_command({"bench", "--level", "2"}, out, err), 0) << err.str();
@@ -31,7 +31,7 @@ TEST(BenchCommand, TimesOneLevelPlayedToItsWinPanel) {
   EXPECT_FALSE(std::getline(lines >> std::ws, rest)) << "one row only: " << rest;
 }
 
-TEST(BenchCommand, BadArgumentsGiveOneLineAndExitCode2) {
+TEST(AppBenchCommand, BadArgumentsGiveOneLineAndExitCode2) {
   const std::pair<app::Args, const char*> cases[] = {
       {{"bench", "--level", "10"}, "trailbound bench: --level must be an integer from 0 to 9, not '10'\n"},
       {{"bench", "--level"}, "trailbound bench: --level needs a value\n"},
@@ -47,7 +47,7 @@ TEST(BenchCommand, BadArgumentsGiveOneLineAndExitCode2) {
   }
 }
 
-TEST(LevelTiming, PercentilesByNearestRank) {
+TEST(AppBenchCommandLevelTiming, PercentilesByNearestRank) {
   const struct {
     std::vector<double> samples;
     double p;

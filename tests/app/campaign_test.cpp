@@ -17,6 +17,7 @@
 
 #include "app/commands.h"
 #include "game/frontend/LevelSlection.h"
+#include "game/levels.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -106,7 +107,7 @@ std::vector<const Visit*> of_scene(const std::vector<Visit>& all, std::string_vi
 }
 
 // One campaign, played once for the tests of this file that read it.
-struct Campaign : ::testing::Test {
+struct AppCampaign : ::testing::Test {
   static void SetUpTestSuite() {
     dir = new test::TempDir;
     prefs = *dir / "prefs.sqlite";
@@ -125,7 +126,7 @@ struct Campaign : ::testing::Test {
   static inline std::vector<Visit> parts;
 };
 
-TEST_F(Campaign, FinishesAllTenLevelsThroughTheMenusAndStoresThem) {
+TEST_F(AppCampaign, FinishesAllTenLevelsThroughTheMenusAndStoresThem) {
   ASSERT_EQ(result.code, 0) << result.err;
   EXPECT_EQ(result.err, "");
 
@@ -139,7 +140,7 @@ TEST_F(Campaign, FinishesAllTenLevelsThroughTheMenusAndStoresThem) {
   expected.push_back("MainMenu");
   EXPECT_EQ(scenes, expected);
 
-  for (int i = 0; i < 10; ++i) {
+  for (int i = game::first_level; i < game::level_count; ++i) {
     const Result got = command({"prefs", "get", "Level" + std::to_string(i), "--prefs", prefs});
     EXPECT_EQ(got.out, "1\n") << "Level" << i;
   }
@@ -162,18 +163,18 @@ TEST_F(Campaign, FinishesAllTenLevelsThroughTheMenusAndStoresThem) {
     EXPECT_EQ(taps, menu_taps[v]) << "menu visit " << v + 1;
   }
   // Every lock is lifted as the last visit starts.
-  for (int i = 1; i <= 9; ++i) {
+  for (int i = 1; i < game::level_count; ++i) {
     EXPECT_TRUE(menus.back()->first("hide", "lock" + std::to_string(i))) << "lock" << i;
   }
 }
 
-TEST_F(Campaign, EachLevelsFinishAndWinPanelAreInTheJournalWhereItsLineSays) {
+TEST_F(AppCampaign, EachLevelsFinishAndWinPanelAreInTheJournalWhereItsLineSays) {
   ASSERT_EQ(result.code, 0) << result.err;
   const std::vector<Reported> lines = reported(result.out);
   const std::vector<const Visit*> levels = of_scene(parts, "SampleScene");
-  ASSERT_EQ(lines.size(), 10u) << result.out;
-  ASSERT_EQ(levels.size(), 10u);
-  for (int i = 0; i < 10; ++i) {
+  ASSERT_EQ(lines.size(), std::size_t{game::level_count}) << result.out;
+  ASSERT_EQ(levels.size(), std::size_t{game::level_count});
+  for (int i = game::first_level; i < game::level_count; ++i) {
     SCOPED_TRACE("level " + std::to_string(i));
     const Reported& r = lines[static_cast<std::size_t>(i)];
     const Visit& v = *levels[static_cast<std::size_t>(i)];
@@ -210,7 +211,7 @@ struct StoryEvent {
   const char* obj;
 };
 
-TEST_F(Campaign, EachLevelsStoryHappensInTheOrderOfItsSequences) {
+TEST_F(AppCampaign, EachLevelsStoryHappensInTheOrderOfItsSequences) {
   ASSERT_EQ(result.code, 0) << result.err;
   const std::vector<std::vector<StoryEvent>> stories = {
       // The passengers walk off in the opening, whose script sees the girl off after its
@@ -316,7 +317,7 @@ struct TempFolderOf {
   std::optional<std::string> before;
 };
 
-TEST_F(Campaign, TheSameCommandGivesTheSameTraceAndAFreshStoreLeavesNothingBehind) {
+TEST_F(AppCampaign, TheSameCommandGivesTheSameTraceAndAFreshStoreLeavesNothingBehind) {
   ASSERT_EQ(result.code, 0) << result.err;
   const std::string temp = *dir / "tmp";
   const std::string again = *dir / "again.jsonl";
@@ -335,7 +336,7 @@ TEST_F(Campaign, TheSameCommandGivesTheSameTraceAndAFreshStoreLeavesNothingBehin
 
 // --- Bad flags and a campaign that cannot go on --------------------------------------
 
-TEST(CampaignCommand, ABadFlagGivesOneLineAndExitCode2) {
+TEST(AppCampaignCommand, ABadFlagGivesOneLineAndExitCode2) {
   test::TempDir dir;
   const struct {
     app::Args args;
@@ -419,7 +420,7 @@ struct BrokenContent {
   std::optional<std::string> before;
 };
 
-TEST(CampaignCommand, AStuckCampaignNamesTheLevelAndWhatItWaitedForWithExitCode1) {
+TEST(AppCampaignCommand, AStuckCampaignNamesTheLevelAndWhatItWaitedForWithExitCode1) {
   const struct {
     const char* button;
     const char* says;

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "app/commands.h"
-#include "app/game_keys.h"
 #include "app/input_script.h"
+#include "game/game_keys.h"
 #include "tests/support/command_run.h"
 #include "tests/support/env_override.h"
 #include "tests/support/sql_script.h"
@@ -52,7 +52,7 @@ struct Sandbox {
   test::EnvOverride env;
 };
 
-TEST(CommandFiles, AnEmptyPrefsValueNeverReachesThePlayersStore) {
+TEST(AppCliFiles, AnEmptyPrefsValueNeverReachesThePlayersStore) {
   Sandbox box;
   ASSERT_EQ(run_command({"prefs", "set", "Level3", "1"}).code, 0);
   for (const app::Args& args :
@@ -66,7 +66,7 @@ TEST(CommandFiles, AnEmptyPrefsValueNeverReachesThePlayersStore) {
   EXPECT_EQ(run_command({"prefs", "get", "Level3"}).out, "1\n");
 }
 
-TEST(CommandFiles, AFlagTakesItsValueJoinedWithAnEqualsSign) {
+TEST(AppCliFiles, AFlagTakesItsValueJoinedWithAnEqualsSign) {
   test::TempDir dir;
   const CommandResult spaced =
       run_command({"run", "--level", "3", "--until", "0.5", "--prefs", ":memory:", "--trace", "-"});
@@ -80,7 +80,7 @@ TEST(CommandFiles, AFlagTakesItsValueJoinedWithAnEqualsSign) {
   EXPECT_EQ(bench.err, "trailbound: " + dir.path() + "/scenes.json: cannot read the scene list\n");
 }
 
-TEST(CommandFiles, TheInputFileIsAPlainFileOfAtMostOneMegabyte) {
+TEST(AppCliFiles, TheInputFileIsAPlainFileOfAtMostOneMegabyte) {
   test::TempDir dir;
   ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
   // Comments only: a script that size is still one a run can play.
@@ -107,7 +107,7 @@ TEST(CommandFiles, TheInputFileIsAPlainFileOfAtMostOneMegabyte) {
 
 // Each command is refused after a check of its line or files: none of them may have
 // made, moved or changed a store by then.
-TEST(CommandFiles, ARefusedCommandLeavesTheStoresAsTheyWere) {
+TEST(AppCliFiles, ARefusedCommandLeavesTheStoresAsTheyWere) {
   const struct {
     const char* name;
     std::function<app::Args(const Sandbox&)> args;
@@ -164,7 +164,7 @@ TEST(CommandFiles, ARefusedCommandLeavesTheStoresAsTheyWere) {
   }
 }
 
-TEST(CommandFiles, ListAndGetOnlyReadAndRefuseWhatIsNotAStore) {
+TEST(AppCliFiles, ListAndGetOnlyReadAndRefuseWhatIsNotAStore) {
   Sandbox box;
   const std::string missing = box.dir / "new/dir/p.sqlite";
   for (const app::Args& args : {app::Args{"prefs", "list", "--prefs", missing},
@@ -202,7 +202,7 @@ TEST(CommandFiles, ListAndGetOnlyReadAndRefuseWhatIsNotAStore) {
   EXPECT_EQ(box.contents(), before);
 }
 
-TEST(CommandFiles, AKeyTheGameNeverUsesIsWarnedOf) {
+TEST(AppCliFiles, AKeyTheGameNeverUsesIsWarnedOf) {
   test::TempDir dir;
   const std::string prefs = dir / "p.sqlite";
   const struct {
@@ -230,7 +230,7 @@ TEST(CommandFiles, AKeyTheGameNeverUsesIsWarnedOf) {
   const std::string help = run_command({"prefs", "--help"}).out;
   for (const char* listed : {"Level0 .. Level9", "Music", "Controls"})
     EXPECT_NE(help.find(listed), std::string::npos) << listed;
-  for (std::string_view key : app::game_keys) EXPECT_EQ(app::game_key_like(key), key);
+  for (std::string_view key : game::game_keys) EXPECT_EQ(game::game_key_like(key), key);
 }
 
 // A stream whose every write fails, as standard output redirected to a full disk.
@@ -238,7 +238,7 @@ struct RefusingBuffer : std::streambuf {
   int overflow(int) override { return traits_type::eof(); }
 };
 
-TEST(CommandFiles, AFailedWriteOfTheOutputOrTheTraceIsAFailure) {
+TEST(AppCliFiles, AFailedWriteOfTheOutputOrTheTraceIsAFailure) {
   test::TempDir dir;
   const std::string prefs = dir / "p.sqlite";
   ASSERT_EQ(run_command({"prefs", "set", "Level3", "1", "--prefs", prefs}).code, 0);
@@ -279,7 +279,7 @@ TEST(CommandFiles, AFailedWriteOfTheOutputOrTheTraceIsAFailure) {
   }
 }
 
-TEST(CommandFiles, CtrlCStopsTheCampaignSayingWhereAndTheTemporaryStoreGoes) {
+TEST(AppCliFiles, CtrlCStopsTheCampaignSayingWhereAndTheTemporaryStoreGoes) {
   Sandbox box;
   const char* exe = std::getenv("TRAILBOUND_EXE");
   if (exe == nullptr) exe = TRAILBOUND_TEST_EXE;

@@ -34,7 +34,7 @@ std::string game_scene_list(const test::TempDir& dir, const std::string& splash_
                                       R"("}, {"name": "SampleScene", "file": "stand-in.json"}]})");
 }
 
-TEST(CommandLine, BadArgumentsGiveOneLineAndExitCode2) {
+TEST(AppCli, BadArgumentsGiveOneLineAndExitCode2) {
   const std::pair<app::Args, const char*> cases[] = {
       {{"run", "--level", "12"}, "trailbound run: --level must be an integer from 0 to 9, not '12'\n"},
       {{"run", "--level", "-1"}, "trailbound run: --level must be an integer from 0 to 9, not '-1'\n"},
@@ -136,7 +136,7 @@ TEST(CommandLine, BadArgumentsGiveOneLineAndExitCode2) {
   }
 }
 
-TEST(CommandLine, HelpOnEveryCommand) {
+TEST(AppCli, HelpOnEveryCommand) {
   for (const app::Args& args :
        {app::Args{"--help"}, app::Args{"run", "--help"}, app::Args{"prefs", "--help"}, app::Args{"replay", "--help"}}) {
     const Result r = run(args);
@@ -145,7 +145,7 @@ TEST(CommandLine, HelpOnEveryCommand) {
   }
 }
 
-TEST(CommandLine, ASceneWithAReferenceToNoObjectStopsBeforeAnythingRuns) {
+TEST(AppCli, ASceneWithAReferenceToNoObjectStopsBeforeAnythingRuns) {
   test::TempDir dir;
   game_scene_list(dir, "s.json");
   dir.write("audio/clips.json", R"({"clips": []})");
@@ -157,7 +157,7 @@ TEST(CommandLine, ASceneWithAReferenceToNoObjectStopsBeforeAnythingRuns) {
   EXPECT_EQ(r.out, "");  // not even the first scene event
 }
 
-TEST(CommandLine, ALevelButtonBoundOutsideTheTenLevelsStopsBeforeAnythingRuns) {
+TEST(AppCli, ALevelButtonBoundOutsideTheTenLevelsStopsBeforeAnythingRuns) {
   test::TempDir dir;
   game_scene_list(dir, "stand-in.json", "m.json");
   dir.write("audio/clips.json", R"({"clips": []})");
@@ -183,7 +183,7 @@ struct Content {
   test::TempDir dir;
 };
 
-TEST(CommandLine, BadContentStopsTheRunWithOneLineNamingFileAndPlace) {
+TEST(AppCli, BadContentStopsTheRunWithOneLineNamingFileAndPlace) {
   struct Case {
     const char* name;
     std::function<void(const test::TempDir&)> spoil;
@@ -263,7 +263,7 @@ TEST(CommandLine, BadContentStopsTheRunWithOneLineNamingFileAndPlace) {
   }
 }
 
-TEST(CommandLine, ASceneListWithoutTheGamesScenesOrLeadingOutsideStopsTheRun) {
+TEST(AppCli, ASceneListWithoutTheGamesScenesOrLeadingOutsideStopsTheRun) {
   struct Case {
     const char* name;
     std::string list;
@@ -311,7 +311,7 @@ TEST(CommandLine, ASceneListWithoutTheGamesScenesOrLeadingOutsideStopsTheRun) {
   }
 }
 
-TEST(CommandLine, ABadInputLineStopsTheRunNamingFileAndLine) {
+TEST(AppCli, ABadInputLineStopsTheRunNamingFileAndLine) {
   test::TempDir dir;
   const std::string input = dir.write("in.txt", "0.5 call GamePlay.EngineSatrtButton\n1 drive 2 0 0\n");
   const Result r = run({"run", "--level", "0", "--prefs", ":memory:", "--input", input, "--trace", "-"});
@@ -321,7 +321,7 @@ TEST(CommandLine, ABadInputLineStopsTheRunNamingFileAndLine) {
 }
 
 // The folder of the store is a plain file: nothing can be kept, but the game runs on.
-TEST(CommandLine, AnUnwritablePrefsFolderWarnsOnceAndTheRunKeepsItsValuesInMemory) {
+TEST(AppCli, AnUnwritablePrefsFolderWarnsOnceAndTheRunKeepsItsValuesInMemory) {
   test::TempDir dir;
   dir.write("plain", "a file, not a folder");
   const std::string prefs = dir / "plain/prefs.sqlite";
@@ -349,7 +349,7 @@ TEST(CommandLine, AnUnwritablePrefsFolderWarnsOnceAndTheRunKeepsItsValuesInMemor
   EXPECT_EQ(run({"prefs", "reset", "--prefs", prefs}).code, 1);
 }
 
-TEST(CommandLine, WithoutAFolderForThePrefsTheWarningSaysSoAndSetFails) {
+TEST(AppCli, WithoutAFolderForThePrefsTheWarningSaysSoAndSetFails) {
   test::EnvOverride env;
   env.set("XDG_DATA_HOME", nullptr);
   env.set("HOME", nullptr);
@@ -364,7 +364,7 @@ TEST(CommandLine, WithoutAFolderForThePrefsTheWarningSaysSoAndSetFails) {
   EXPECT_EQ(played.err, warning);
 }
 
-TEST(CommandLine, ACorruptPrefsFileIsMovedAsideNamedAndTheGameStartsAfresh) {
+TEST(AppCli, ACorruptPrefsFileIsMovedAsideNamedAndTheGameStartsAfresh) {
   test::TempDir dir;
   const std::string prefs = dir.write("p.sqlite", "progress of a crashed phone");
   const Result r = run({"run", "--level", "2", "--until", "0.2", "--prefs", prefs});
@@ -382,7 +382,7 @@ TEST(CommandLine, ACorruptPrefsFileIsMovedAsideNamedAndTheGameStartsAfresh) {
   EXPECT_EQ(list.out, "");
 }
 
-TEST(CommandLine, RunsTheGameHeadlessAndTracesIt) {
+TEST(AppCli, RunsTheGameHeadlessAndTracesIt) {
   const Result r = run({"run", "--level", "3", "--until", "0.5", "--prefs", ":memory:", "--trace", "-"});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(
@@ -390,7 +390,7 @@ TEST(CommandLine, RunsTheGameHeadlessAndTracesIt) {
       << r.out;
 }
 
-TEST(CommandLine, AStoredValueIsSeenByTheNextProcess) {
+TEST(AppCli, AStoredValueIsSeenByTheNextProcess) {
   test::TempDir dir;
   const std::string prefs = "--prefs " + (dir / "p.sqlite");
   Result set = run_process("prefs set Level3 1 " + prefs, dir);

@@ -68,7 +68,7 @@ struct Case {
   const char* error;  // after "<file>: object '<path>' component <type> field '<field>': "
 };
 
-TEST(ContentReferences, AnEmptyOrWrongKindOfReferenceStopsTheGameNamingFileObjectAndField) {
+TEST(AppContentReferences, AnEmptyOrWrongKindOfReferenceStopsTheGameNamingFileObjectAndField) {
   const Case cases[] = {
       {"Loading", "slider", -1, nullptr, "null, but Loading needs an object here"},
       {"MainMenu", "menuPenal", -1, nullptr, "null, but MainMenu needs an object here"},

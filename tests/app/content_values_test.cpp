@@ -65,7 +65,7 @@ struct Case {
   const char* says;
 };
 
-TEST(ContentValues, AnAbsurdValueStopsTheGameNamingFileObjectAndField) {
+TEST(AppContentValues, AnAbsurdValueStopsTheGameNamingFileObjectAndField) {
   test::TempDir dir;
   fs::copy(TRAILBOUND_TEST_CONTENT_DIR, dir.path(), fs::copy_options::recursive);
   const double far = 3e38;

@@ -13,7 +13,7 @@
 
 namespace {
 
-TEST(EdgeDrive, TheTerrainsEdgeIsNoTrap) {
+TEST(AppEdgeDrive, TheTerrainsEdgeIsNoTrap) {
   test::TempDir dir;
   const std::string input = dir.write("edge.txt",
                                       "0 call GamePlay.SkipButton\n"

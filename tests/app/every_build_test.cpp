@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "game/levels.h"
 #include "tests/support/command_run.h"
 #include "tests/support/temp_dir.h"
 
@@ -68,9 +69,9 @@ std::string parting(const std::string& a, const std::string& b) {
   }
 }
 
-class EveryBuildLevel : public ::testing::TestWithParam<int> {};
+class AppEveryBuildLevel : public ::testing::TestWithParam<int> {};
 
-TEST_P(EveryBuildLevel, TheAutopilotsJournalIsTheSameBytesNativelyAndUnderNode) {
+TEST_P(AppEveryBuildLevel, TheAutopilotsJournalIsTheSameBytesNativelyAndUnderNode) {
   SKIP_WITHOUT_BROWSER_BUILD();
   test::TempDir dir;
   const std::string args = "run --level " + std::to_string(GetParam()) + " --autopilot --prefs :memory: --trace ";
@@ -84,9 +85,9 @@ TEST_P(EveryBuildLevel, TheAutopilotsJournalIsTheSameBytesNativelyAndUnderNode) 
   EXPECT_EQ(parting(journal, test::read_file(dir / "browser.jsonl")), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, EveryBuildLevel, ::testing::Range(0, 10));
+INSTANTIATE_TEST_SUITE_P(Table, AppEveryBuildLevel, ::testing::Range(game::first_level, game::level_count));
 
-TEST(EveryBuild, TheCampaignsTraceIsTheSameBytesNativelyAndUnderNode) {
+TEST(AppEveryBuild, TheCampaignsTraceIsTheSameBytesNativelyAndUnderNode) {
   SKIP_WITHOUT_BROWSER_BUILD();
   test::TempDir dir;
   const test::CommandResult native =
@@ -99,7 +100,7 @@ TEST(EveryBuild, TheCampaignsTraceIsTheSameBytesNativelyAndUnderNode) {
   EXPECT_EQ(parting(test::read_file(dir / "native.jsonl"), test::read_file(dir / "browser.jsonl")), "");
 }
 
-TEST(EveryBuild, AReplayRecordedByOneBuildPlaysInTheOtherToTheSameFinish) {
+TEST(AppEveryBuild, AReplayRecordedByOneBuildPlaysInTheOtherToTheSameFinish) {
   SKIP_WITHOUT_BROWSER_BUILD();
   const struct {
     Build records;

@@ -4,17 +4,18 @@
 #include "app/input_script.h"
 #include "game/frontend/LevelSlection.h"
 #include "game/level/GamePlay.h"
+#include "game/levels.h"
 #include "tests/support/real_scenes.h"
 
 namespace {
 
 using game::LevelSlection;
 
-struct FirstFrameInput : test::RealScenes {
-  ~FirstFrameInput() override { LevelSlection::LevelNo = 0; }
+struct AppFirstFrameInput : test::RealScenes {
+  ~AppFirstFrameInput() override { LevelSlection::LevelNo = 0; }
 };
 
-TEST_F(FirstFrameInput, WaitsForTheFirstFrameAfterTheStartCallsOnEveryLevel) {
+TEST_F(AppFirstFrameInput, WaitsForTheFirstFrameAfterTheStartCallsOnEveryLevel) {
   struct Case {
     const char* line;
     const char* event;  // the journal event the line makes once it applies
@@ -24,7 +25,7 @@ TEST_F(FirstFrameInput, WaitsForTheFirstFrameAfterTheStartCallsOnEveryLevel) {
       {"0 call GamePlay.Resume", "call"},     {"0 call GamePlay.EngineSatrtButton", "call"},
       {"0 call GamePlay.DocterPick", "call"},
   };
-  for (int level = 0; level < 10; ++level) {
+  for (int level = game::first_level; level < game::level_count; ++level) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::to_string(level) + ": " + c.line);
       LevelSlection::LevelNo = level;

@@ -27,7 +27,7 @@ std::string g5(double v) {
   return std::string(buf, static_cast<std::size_t>(n));
 }
 
-TEST(FormatG5, TiesDecadeEdgesAndSignsAsPrintfWritesThem) {
+TEST(AppFormatG5, TiesDecadeEdgesAndSignsAsPrintfWritesThem) {
   const double cases[] = {
       0.0, -0.0, 1.0, -1.0, 0.5, 0.1, 0.2, 0.3, 1.0 / 3.0, -2.0 / 3.0,
       // Exact ties between two roundings, and the values just beside them.
@@ -46,7 +46,7 @@ TEST(FormatG5, TiesDecadeEdgesAndSignsAsPrintfWritesThem) {
   for (const double v : cases) EXPECT_EQ(g5(v), printf_g5(v)) << "for " << printf_g5(v);
 }
 
-TEST(FormatG5, MillionsOfValuesOfEverySize) {
+TEST(AppFormatG5, MillionsOfValuesOfEverySize) {
   std::mt19937_64 random(20261224);
   int differ = 0;
   auto check = [&](double v) {

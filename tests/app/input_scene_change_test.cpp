@@ -9,8 +9,8 @@ namespace {
 
 using game::LevelSlection;
 
-struct InputSceneChange : test::RealScenes {
-  ~InputSceneChange() override { LevelSlection::LevelNo = 0; }
+struct AppInputSceneChange : test::RealScenes {
+  ~AppInputSceneChange() override { LevelSlection::LevelNo = 0; }
   app::InputPlayer play(const std::string& script, int frames) {
     std::vector<app::InputLine> lines;
     std::string error;
@@ -25,7 +25,7 @@ struct InputSceneChange : test::RealScenes {
   }
 };
 
-TEST_F(InputSceneChange, ALineDueInTheFrameOfALoadCountsInTheNewScene) {
+TEST_F(AppInputSceneChange, ALineDueInTheFrameOfALoadCountsInTheNewScene) {
   LevelSlection::LevelNo = 1;
   start("SampleScene");
   const app::InputPlayer player = play("1 call GamePlay.Restart\n1 call GamePlay.EngineSatrtButton\n", 150);
@@ -38,7 +38,7 @@ TEST_F(InputSceneChange, ALineDueInTheFrameOfALoadCountsInTheNewScene) {
   EXPECT_EQ(player.missed_summary("in.txt"), "");
 }
 
-TEST_F(InputSceneChange, LinesThatReachedNothingAreNamedInOneLine) {
+TEST_F(AppInputSceneChange, LinesThatReachedNothingAreNamedInOneLine) {
   struct Case {
     const char* script;
     int frames;

@@ -9,8 +9,8 @@
 
 namespace {
 
-struct InputScripts : test::WorldFixture {
-  InputScripts() { game::register_game_scripts(world.registry()); }
+struct AppInputScript : test::WorldFixture {
+  AppInputScript() { game::register_game_scripts(world.registry()); }
   bool parse(const std::string& text, std::string& error) {
     lines.clear();
     return app::parse_input_script(text, "in.txt", world.registry(), lines, error);
@@ -18,7 +18,7 @@ struct InputScripts : test::WorldFixture {
   std::vector<app::InputLine> lines;
 };
 
-TEST_F(InputScripts, BadLinesNameFileAndLine) {
+TEST_F(AppInputScript, BadLinesNameFileAndLine) {
   const std::pair<const char*, const char*> cases[] = {
       {"1 tap", "in.txt:1: expected: SECONDS tap OBJECT"},
       {"# fine\n\nsoon tap x", "in.txt:3: 'soon' is not a time in seconds"},
@@ -46,7 +46,7 @@ TEST_F(InputScripts, BadLinesNameFileAndLine) {
   }
 }
 
-TEST_F(InputScripts, LinesApplyInOrderAtTheFirstFrameAtOrPastTheirTime) {
+TEST_F(AppInputScript, LinesApplyInOrderAtTheFirstFrameAtOrPastTheirTime) {
   std::string error;
   ASSERT_TRUE(parse("0.5 drive 1 -0.5 0  # go\n1 call LevelSlection.Level 4\n0.2 tap nothing\n", error)) << error;
   scene([](tb::Scene& s) {

@@ -10,11 +10,11 @@
 
 namespace {
 
-struct TransferDemo : test::RealScenes {
-  ~TransferDemo() override { game::LevelSlection::LevelNo = 0; }
+struct AppLevel6TransferDemo : test::RealScenes {
+  ~AppLevel6TransferDemo() override { game::LevelSlection::LevelNo = 0; }
 };
 
-TEST_F(TransferDemo, TheScriptedCallPlaysTheWholeTransfer) {
+TEST_F(AppLevel6TransferDemo, TheScriptedCallPlaysTheWholeTransfer) {
   std::ifstream in(std::string(TRAILBOUND_TEST_CONTENT_DIR) + "/demo/level6_transfer.txt");
   ASSERT_TRUE(in) << "demo input missing";
   std::stringstream text;

@@ -10,6 +10,7 @@
 #include "app/game_setup.h"
 #include "app/level_timing.h"
 #include "engine/physics/physics_system.h"
+#include "game/levels.h"
 #include "tests/support/allocations.h"
 
 namespace {
@@ -18,9 +19,9 @@ const test::CountAllocations* counting = nullptr;
 
 std::int64_t blocks_so_far() { return (counting != nullptr ? counting->count() : 0) + tb::bullet_allocations(); }
 
-struct LevelAllocations : ::testing::TestWithParam<int> {};
+struct AppLevelAllocation : ::testing::TestWithParam<int> {};
 
-TEST_P(LevelAllocations, NoFrameAfterTheFirstSecondAllocates) {
+TEST_P(AppLevelAllocation, NoFrameAfterTheFirstSecondAllocates) {
   app::GameOptions options;
   options.prefs_path = ":memory:";
   options.keep_records = false;  // as the benchmarks and every autopilot's run
@@ -39,6 +40,6 @@ TEST_P(LevelAllocations, NoFrameAfterTheFirstSecondAllocates) {
   EXPECT_EQ(t.allocations, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelAllocations, ::testing::Range(0, 10));
+INSTANTIATE_TEST_SUITE_P(EveryLevel, AppLevelAllocation, ::testing::Range(game::first_level, game::level_count));
 
 }  // namespace

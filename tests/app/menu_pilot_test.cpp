@@ -15,8 +15,8 @@ using nlohmann::json;
 
 constexpr double dt = 1.0 / 60.0;
 
-struct MenuPilotTest : test::RealScenes {
-  ~MenuPilotTest() override { game::LevelSlection::LevelNo = 0; }
+struct AppMenuPilot : test::RealScenes {
+  ~AppMenuPilot() override { game::LevelSlection::LevelNo = 0; }
   void play(app::Autopilot& pilot, double seconds) {
     const int n = static_cast<int>(seconds / dt + 0.5);
     for (int i = 0; i < n; ++i) {
@@ -35,7 +35,7 @@ struct MenuPilotTest : test::RealScenes {
   }
 };
 
-TEST_F(MenuPilotTest, ALockedLevelIsWaitedForAndNeverTapped) {
+TEST_F(AppMenuPilot, ALockedLevelIsWaitedForAndNeverTapped) {
   start("MainMenu");
   app::Autopilot pilot;
   play(pilot, 7.0);  // the select tap comes at 5.1 s, the level 3 s after it

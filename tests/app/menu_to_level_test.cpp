@@ -50,7 +50,7 @@ struct Visit {
   std::vector<std::string> locks_opened;
 };
 
-TEST(MenuToLevel, TheTapsOfTheMenuReachTheChosenLevelBehindTheLoadingBar) {
+TEST(AppMenuToLevel, TheTapsOfTheMenuReachTheChosenLevelBehindTheLoadingBar) {
   test::TempDir dir;
   const std::string prefs = dir / "prefs.sqlite";
   const std::string first_level = dir.write("first.txt",

@@ -38,7 +38,7 @@ app::ReplayInput* drive_from(app::Replay& r, std::uint64_t frame) {
   return nullptr;
 }
 
-TEST(ReplayState, ARunHoldsItsStateEverySecondAndAPlaybackThatPartsSaysWhere) {
+TEST(AppReplayState, ARunHoldsItsStateEverySecondAndAPlaybackThatPartsSaysWhere) {
   test::TempDir dir;
   test::CommandResult run;
   const app::Replay good = recorded_run(dir, run);
@@ -104,7 +104,7 @@ TEST(ReplayState, ARunHoldsItsStateEverySecondAndAPlaybackThatPartsSaysWhere) {
   }
 }
 
-TEST(ReplayState, ADamagedOrCutHashLineIsRefusedInOneLineWithExitCode2) {
+TEST(AppReplayState, ADamagedOrCutHashLineIsRefusedInOneLineWithExitCode2) {
   test::TempDir dir;
   test::CommandResult run;
   const std::string text = app::write_replay(recorded_run(dir, run));

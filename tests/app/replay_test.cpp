@@ -40,7 +40,7 @@ void expect_same_lines(const std::vector<std::string>& got, const std::vector<st
   EXPECT_EQ(got.size(), want.size());
 }
 
-TEST(Replay, ARunRecordedHeadlessPlaysBackToTheSameFrames) {
+TEST(AppReplay, ARunRecordedHeadlessPlaysBackToTheSameFrames) {
   const struct {
     const char* name;
     app::Args run;
@@ -80,7 +80,7 @@ TEST(Replay, ARunRecordedHeadlessPlaysBackToTheSameFrames) {
   }
 }
 
-TEST(Replay, OneOfOtherContentOrAnotherBuildIsRefusedWithOneLineSayingWhich) {
+TEST(AppReplay, OneOfOtherContentOrAnotherBuildIsRefusedWithOneLineSayingWhich) {
   test::TempDir dir;
   const std::string file = dir / "run.replay";
   ASSERT_EQ(run_command({"run", "--level", "1", "--until", "2", "--prefs", ":memory:", "--record", file}).code, 0);
@@ -121,7 +121,7 @@ TEST(Replay, OneOfOtherContentOrAnotherBuildIsRefusedWithOneLineSayingWhich) {
   }
 }
 
-TEST(Replay, ADamagedCutOrForeignFileGivesItsOneLineAndTouchesNoStore) {
+TEST(AppReplay, ADamagedCutOrForeignFileGivesItsOneLineAndTouchesNoStore) {
   test::TempDir dir;
   test::EnvOverride env;  // the player's own store would be made here
   env.set("XDG_DATA_HOME", (dir / "data").c_str());
@@ -169,7 +169,7 @@ std::string replaced(std::string text, const std::string& from, const std::strin
   return text;
 }
 
-TEST(Replay, AnOddReplayIsRefusedBeforeItRunsOrEndsWithItsExitCode) {
+TEST(AppReplay, AnOddReplayIsRefusedBeforeItRunsOrEndsWithItsExitCode) {
   test::TempDir dir;
   const std::string file = dir / "run.replay";
   const test::CommandResult recorded =

@@ -36,7 +36,7 @@ constexpr const char* levels_and_menu = R"({"objects": [
       {"name": "box", "children": [{"name": "title", "components": [{"type": "Text", "text": "Trailbound"}]}]}]}]}
 ]})";
 
-struct View : test::GameFixture {
+struct AppSceneView : test::GameFixture {
   void load(const std::string& json) {
     std::string error;
     auto s = tb::load_scene_file(world, dir.write("scene.json", json), "Test", 0, error);
@@ -59,7 +59,7 @@ struct View : test::GameFixture {
   web::SceneView writer;
 };
 
-TEST_F(View, HiddenObjectsAndEverythingBelowThemAreLeftOut) {
+TEST_F(AppSceneView, HiddenObjectsAndEverythingBelowThemAreLeftOut) {
   load(levels_and_menu);
   EXPECT_EQ(entries("objs"), Names({"s2 rock"}));
   EXPECT_EQ(entries("ui"), Names({"s8 play", "s10 title"}));
@@ -75,7 +75,7 @@ TEST_F(View, HiddenObjectsAndEverythingBelowThemAreLeftOut) {
   EXPECT_EQ(entries("ui"), Names({"s8 play", "s10 title"}));
 }
 
-TEST_F(View, AWidgetNamesItsNearestPanelAndAPanelOfButtonsUnderARootTakesTheScreen) {
+TEST_F(AppSceneView, AWidgetNamesItsNearestPanelAndAPanelOfButtonsUnderARootTakesTheScreen) {
   load(levels_and_menu);
   const ordered_json v = view();
   // play's panel is the menu; title's the box it sits in, not the menu above that.
@@ -89,7 +89,7 @@ TEST_F(View, AWidgetNamesItsNearestPanelAndAPanelOfButtonsUnderARootTakesTheScre
   EXPECT_EQ(view()["panels"].size(), 1u);
 }
 
-TEST_F(View, ACardOfButtonsPlacedByARectangleOfItsOwnIsAPanelNotAWidget) {
+TEST_F(AppSceneView, ACardOfButtonsPlacedByARectangleOfItsOwnIsAPanelNotAWidget) {
   load(R"({"objects": [{"name": "Canvas", "children": [
     {"name": "card", "components": [{"type": "UiRect", "anchoredPosition": [0, 300]}], "children": [
       {"name": "ok", "components": [{"type": "UiRect", "anchoredPosition": [0, -20]}, {"type": "Button"}]}]}]}]})");
@@ -102,7 +102,7 @@ TEST_F(View, ACardOfButtonsPlacedByARectangleOfItsOwnIsAPanelNotAWidget) {
   EXPECT_EQ(v["ui"][0]["panel"], v["panels"][0]["id"]);
 }
 
-TEST_F(View, WidgetsComeInTheScenesOrderWithTheirPlacesSummedUpTheirParents) {
+TEST_F(AppSceneView, WidgetsComeInTheScenesOrderWithTheirPlacesSummedUpTheirParents) {
   // Made in code, so that the scene's order (A, B, c) is not the tree's (A, c, B):
   // the page stacks widgets in the scene's order, later ones on top.
   scene([](tb::Scene& s) {
@@ -117,7 +117,7 @@ TEST_F(View, WidgetsComeInTheScenesOrderWithTheirPlacesSummedUpTheirParents) {
   EXPECT_EQ(v["ui"][2]["path"], "A/c");
 }
 
-TEST_F(View, TheViewFollowsObjectsKeptAcrossLoadsAndTheNextScene) {
+TEST_F(AppSceneView, TheViewFollowsObjectsKeptAcrossLoadsAndTheNextScene) {
   load(R"({"objects": [
     {"name": "rock", "components": [{"type": "Renderer", "mesh": "rock"}]},
     {"name": "Ads", "children": [{"name": "banner", "components": [{"type": "Text", "text": "ad"}]}]},
@@ -135,7 +135,7 @@ TEST_F(View, TheViewFollowsObjectsKeptAcrossLoadsAndTheNextScene) {
   EXPECT_EQ(entries("ui"), Names({"k1 banner"}));
 }
 
-TEST_F(View, TheCameraSaysWhetherItFollowsAVehicle) {
+TEST_F(AppSceneView, TheCameraSaysWhetherItFollowsAVehicle) {
   load(R"({"objects": [
     {"name": "jeep"},
     {"name": "chase", "components": [{"type": "VehicleCamera", "target": "jeep"}, {"type": "Camera", "depth": 0}]},
@@ -150,8 +150,8 @@ TEST_F(View, TheCameraSaysWhetherItFollowsAVehicle) {
 
 // --- The real scenes ---------------------------------------------------------------
 
-struct RealView : test::RealScenes {
-  ~RealView() override { game::LevelSlection::LevelNo = 0; }
+struct AppSceneViewReal : test::RealScenes {
+  ~AppSceneViewReal() override { game::LevelSlection::LevelNo = 0; }
 
   // Checks value, a record of the view, against the table: only keys it lists, in its
   // order, none missing that must be there; and notes every "record.key" seen.
@@ -187,7 +187,7 @@ struct RealView : test::RealScenes {
   std::set<std::string> seen;
 };
 
-TEST_F(RealView, EveryRecordKeepsToTheTableAndTheTableListsNothingUnwritten) {
+TEST_F(AppSceneViewReal, EveryRecordKeepsToTheTableAndTheTableListsNothingUnwritten) {
   // The splash with its loading bar, then the main menu it loads.
   start("Splash");
   for (int i = 0; i < 40; ++i) {
@@ -227,7 +227,7 @@ TEST_F(RealView, EveryRecordKeepsToTheTableAndTheTableListsNothingUnwritten) {
   }
 }
 
-TEST_F(RealView, ARunningLevelWritesItsViewWithoutAllocating) {
+TEST_F(AppSceneViewReal, ARunningLevelWritesItsViewWithoutAllocating) {
   for (const int level : {3, 7}) {
     SCOPED_TRACE(level);
     game::LevelSlection::LevelNo = level;

@@ -14,7 +14,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(SharedStore, AWriteLostToAnotherProcesssLockFailsTheRun) {
+TEST(AppSharedStore, AWriteLostToAnotherProcesssLockFailsTheRun) {
   const struct {
     const char* name;
     std::chrono::milliseconds hold;

@@ -251,7 +251,7 @@ class Soak {
   std::string why_;
 };
 
-TEST(Soak, AThousandLoadsThroughTheButtonsLeaveNothingBehind) {
+TEST(AppSoak, AThousandLoadsThroughTheButtonsLeaveNothingBehind) {
   std::string error;
   app::GameOptions options;
   options.content_dir = TRAILBOUND_TEST_CONTENT_DIR;

@@ -63,9 +63,9 @@ std::vector<RunCase> run_cases() {
   };
 }
 
-struct StoryRuns : ::testing::TestWithParam<RunCase> {};
+struct AppStory25Run : ::testing::TestWithParam<RunCase> {};
 
-TEST_P(StoryRuns, TheJournalShowsTheSceneAtItsTimes) {
+TEST_P(AppStory25Run, TheJournalShowsTheSceneAtItsTimes) {
   const RunCase& c = GetParam();
   test::TempDir dir;
   app::Args args = {
@@ -97,7 +97,7 @@ TEST_P(StoryRuns, TheJournalShowsTheSceneAtItsTimes) {
   EXPECT_EQ(course, c.course);
 }
 
-INSTANTIATE_TEST_SUITE_P(SecondToFifthLevel, StoryRuns, ::testing::ValuesIn(run_cases()),
+INSTANTIATE_TEST_SUITE_P(SecondToFifthLevel, AppStory25Run, ::testing::ValuesIn(run_cases()),
                          [](const ::testing::TestParamInfo<RunCase>& p) { return p.param.name; });
 
 }  // namespace

@@ -11,8 +11,8 @@ namespace {
 
 using game::LevelSlection;
 
-struct StoryInput : test::RealScenes {
-  ~StoryInput() override { LevelSlection::LevelNo = 0; }
+struct AppStoryInput : test::RealScenes {
+  ~AppStoryInput() override { LevelSlection::LevelNo = 0; }
   std::uint64_t frame() const { return world.time().frame; }
   // Starts the level and runs the script's frames until done(frame) gives a frame
   // number (at most `seconds`), then `after` more frames.
@@ -36,7 +36,7 @@ struct StoryInput : test::RealScenes {
   }
 };
 
-TEST_F(StoryInput, DrivingIntoTheDoctorsZonePlaysTheWholePickUp) {
+TEST_F(AppStoryInput, DrivingIntoTheDoctorsZonePlaysTheWholePickUp) {
   const std::uint64_t from = play(
       7, "0.5 call GamePlay.EngineSatrtButton\n0.6 drive 1 0 0\n", 60,
       [&]() -> std::uint64_t {
@@ -58,7 +58,7 @@ TEST_F(StoryInput, DrivingIntoTheDoctorsZonePlaysTheWholePickUp) {
   EXPECT_EQ(seen, expected);
 }
 
-TEST_F(StoryInput, CallingTheMechanicPickUpShowsTheWholeSequence) {
+TEST_F(AppStoryInput, CallingTheMechanicPickUpShowsTheWholeSequence) {
   const std::uint64_t from = play(
       9, "3 call GamePlay.Mechanic\n", 10,
       [&]() -> std::uint64_t {

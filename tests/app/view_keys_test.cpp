@@ -31,7 +31,7 @@ nlohmann::ordered_json page_table(std::string& error) {
   return table;
 }
 
-TEST(ViewKeys, ThePageHasTheWritersTable) {
+TEST(AppViewKeys, ThePageHasTheWritersTable) {
   std::string error;
   const nlohmann::ordered_json page = page_table(error);
   ASSERT_TRUE(error.empty()) << error;
@@ -44,7 +44,7 @@ TEST(ViewKeys, ThePageHasTheWritersTable) {
   EXPECT_EQ(page.dump(1), writer.dump(1));
 }
 
-TEST(ViewKeys, EveryRecordIsHeldByAKeyOfTheView) {
+TEST(AppViewKeys, EveryRecordIsHeldByAKeyOfTheView) {
   // A record is named by the key that holds it: every record but the view itself must
   // be a key of a record, or the page could never find it.
   for (const web::view_keys::Record& r : web::view_keys::records) {

@@ -13,12 +13,12 @@
 
 namespace {
 
-struct BareWorldTest : test::RealScenes {
-  ~BareWorldTest() override { game::LevelSlection::LevelNo = 0; }
+struct BenchBareWorld : test::RealScenes {
+  ~BenchBareWorld() override { game::LevelSlection::LevelNo = 0; }
 };
 
 // The sixth level: the jeep and, stuck in the mud ahead, the bus, both on their wheels.
-TEST_F(BareWorldTest, HoldsTheLevelsBodiesAndWheelsAndItsVehiclesStandAsTheGamesDo) {
+TEST_F(BenchBareWorld, HoldsTheLevelsBodiesAndWheelsAndItsVehiclesStandAsTheGamesDo) {
   game::LevelSlection::LevelNo = 5;
   start("SampleScene");
   frames(120);  // nobody at the wheel: the vehicles settle where they stand

@@ -1,6 +1,6 @@
 // The page: starts the game module, runs one game frame per display frame with the
 // display's clock, draws the frame's view and feeds taps and driving input back.
-// ?level=N (1 to 10, in decimal digits) starts that level, ?scene=NAME that scene;
+// ?level=N (1 to the module's levelCount, in decimal digits) starts that level, ?scene=NAME that scene;
 // otherwise the splash. ?replay=ADDRESS plays the replay file at that address (a file of
 // this site, or another site's that allows it) instead; #replay=ADDRESS the same, never
 // sent to a server, so a link may carry the replay itself as a data: address.
@@ -103,7 +103,8 @@ async function start() {
     const given = params.get('level');
     // Decimal digits only: Number() would also read "0x4", "1e1" and " 4".
     const n = /^[0-9]+$/.test(given) ? Number(given) : NaN;
-    if (!(n >= 1 && n <= 10)) return fail(`?level must be 1 to 10, not '${given}'`);
+    const levels = Module.levelCount;
+    if (!(n >= 1 && n <= levels)) return fail(`?level must be 1 to ${levels}, not '${given}'`);
     ok = game.startLevel(n - 1);
   } else {
     ok = game.startScene(params.get('scene') || '');

@@ -25,11 +25,22 @@ function level(n) {
 }
 
 test('a bad start names what was wrong', () => {
-  for (const [start, want] of [[(g) => g.startLevel(10), /level 10/], [(g) => g.startLevel(-1), /level -1/],
+  for (const [start, want] of [[(g) => g.startLevel(M.levelCount), new RegExp(`level ${M.levelCount} `)],
+    [(g) => g.startLevel(-1), /level -1/],
     [(g) => g.startScene('Nowhere'), /Nowhere/]]) {
     const g = new M.WebGame('/content');
     assert.equal(start(g), false);
     assert.match(g.error(), want);
+    g.delete();
+  }
+});
+
+test('the module\'s level count is the page\'s last level: the next index is refused', () => {
+  // The page checks ?level against it before it starts anything.
+  assert.ok(Number.isInteger(M.levelCount) && M.levelCount > 0, String(M.levelCount));
+  for (const [index, starts] of [[M.levelCount - 1, true], [M.levelCount, false]]) {
+    const g = new M.WebGame('/content');
+    assert.equal(g.startLevel(index), starts, `level ${index}: ${g.error()}`);
     g.delete();
   }
 });
@@ -89,7 +100,7 @@ test('every level\'s ground reaches the page with the heights the native build m
   // The same value the native test suite checks: each level's heights hashed, the ten
   // hashes hashed in level order.
   let all = 0xcbf29ce484222325n;
-  for (let n = 0; n <= 9; n++) {
+  for (let n = 0; n < M.levelCount; n++) {
     const g = level(n);
     step(g, 1 / 60);
     const info = JSON.parse(g.terrainInfo());

@@ -16,8 +16,8 @@ constexpr const char* two_sources = R"({"objects": [
     {"name": "watersource", "shown": false, "components": [{"type": "AudioSource", "clip": "water", "loop": true}]}]}
 ]})";
 
-struct AudioSources : test::EffectsFixture {
-  AudioSources() { load(two_sources); }
+struct AudioSource : test::EffectsFixture {
+  AudioSource() { load(two_sources); }
   tb::AudioSource& source() { return get<tb::AudioSource>("Sounds"); }
   tb::AudioSource& loop() { return get<tb::AudioSource>("Ground/watersource"); }
   tb::AudioSystem& audio() { return *world.find_service<tb::AudioSystem>(); }
@@ -40,7 +40,7 @@ struct EndCase {
   int frames;  // frames after the start frame on which the clip is no longer heard
 };
 
-TEST_F(AudioSources, OneShotEndsOnTheFrameItsLengthHasPassed) {
+TEST_F(AudioSource, OneShotEndsOnTheFrameItsLengthHasPassed) {
   const EndCase cases[] = {
       {"one", 1.0, 60.0, 60},   {"half", 0.5, 60.0, 30}, {"odd", 1.2, 50.0, 60},
       {"short", 0.05, 60.0, 3}, {"tenth", 0.1, 30.0, 3}, {"long", 2.0, 30.0, 60},
@@ -57,7 +57,7 @@ TEST_F(AudioSources, OneShotEndsOnTheFrameItsLengthHasPassed) {
   }
 }
 
-TEST_F(AudioSources, OneShotsOverlapAndEachEndsWithItsOwnClip) {
+TEST_F(AudioSource, OneShotsOverlapAndEachEndsWithItsOwnClip) {
   tap([&] {
     source().play_one_shot(clip("chime"));
     source().play_one_shot(clip("water"));
@@ -76,7 +76,7 @@ TEST_F(AudioSources, OneShotsOverlapAndEachEndsWithItsOwnClip) {
   EXPECT_FALSE(source().playing());
 }
 
-TEST_F(AudioSources, ANewOneShotOnAFullSourceTakesTheOldestVoice) {
+TEST_F(AudioSource, ANewOneShotOnAFullSourceTakesTheOldestVoice) {
   clips().add("a", 5.0);
   clips().add("b", 5.0);
   tap([&] { source().play_one_shot(clip("a")); });
@@ -91,7 +91,7 @@ TEST_F(AudioSources, ANewOneShotOnAFullSourceTakesTheOldestVoice) {
   EXPECT_EQ(journal.of("clip", "Sounds").back()["clip"], "chime");
 }
 
-TEST_F(AudioSources, StopCutsEveryVoiceAtOnceAndIsJournaledEveryTime) {
+TEST_F(AudioSource, StopCutsEveryVoiceAtOnceAndIsJournaledEveryTime) {
   at("Ground/watersource").show();
   tap([&] {
     source().play_one_shot(clip("complete"));
@@ -112,7 +112,7 @@ TEST_F(AudioSources, StopCutsEveryVoiceAtOnceAndIsJournaledEveryTime) {
   EXPECT_TRUE(loop().looping()) << "showing it again restarts the loop";
 }
 
-TEST_F(AudioSources, OneShotOnAnObjectThatIsNotLivePlaysNothing) {
+TEST_F(AudioSource, OneShotOnAnObjectThatIsNotLivePlaysNothing) {
   at("Sounds").hide();
   EXPECT_FALSE(source().play_one_shot(clip("chime")));
   EXPECT_FALSE(source().play_one_shot(tb::AudioClip()));
@@ -126,7 +126,7 @@ struct LiveCase {
   const char* hide;  // object hidden to end the loop
 };
 
-TEST_F(AudioSources, LoopPlaysWhileItsObjectIsLive) {
+TEST_F(AudioSource, LoopPlaysWhileItsObjectIsLive) {
   const LiveCase cases[] = {{"own object", "Ground/watersource"}, {"parent", "Ground"}};
   for (const LiveCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -148,7 +148,7 @@ TEST_F(AudioSources, LoopPlaysWhileItsObjectIsLive) {
   }
 }
 
-TEST_F(AudioSources, HidingASilentSourceAndUnloadingTheSceneJournalNoStop) {
+TEST_F(AudioSource, HidingASilentSourceAndUnloadingTheSceneJournalNoStop) {
   at("Sounds").hide();
   at("Sounds").show();
   at("Ground/watersource").show();
@@ -157,7 +157,7 @@ TEST_F(AudioSources, HidingASilentSourceAndUnloadingTheSceneJournalNoStop) {
   EXPECT_TRUE(journal.of("stop").empty());
 }
 
-TEST_F(AudioSources, PauseHoldsEveryVoiceAndSilencesAll) {
+TEST_F(AudioSource, PauseHoldsEveryVoiceAndSilencesAll) {
   tap([&] {
     at("Ground/watersource").show();
     source().play_one_shot(clip("chime"));
@@ -196,7 +196,7 @@ TEST_F(AudioSources, PauseHoldsEveryVoiceAndSilencesAll) {
   EXPECT_EQ(pauses[1]["value"], false);
 }
 
-TEST_F(AudioSources, PauseOutlivesTheScene) {
+TEST_F(AudioSource, PauseOutlivesTheScene) {
   audio().set_paused(true);
   load(two_sources);
   at("Ground/watersource").show();

@@ -12,7 +12,7 @@ struct BadFile {
   const char* error;  // a piece of the one-line error
 };
 
-TEST(AudioClipsFile, RejectsBadFilesWithOneLineNamingTheEntry) {
+TEST(AudioClips, RejectsBadFilesWithOneLineNamingTheEntry) {
   const BadFile cases[] = {
       {"not JSON", "{\"clips\": [", "clips.json:1:12: malformed JSON: syntax error"},
       {"no list", R"({"clip": []})", "expected {\"clips\""},
@@ -39,7 +39,7 @@ TEST(AudioClipsFile, RejectsBadFilesWithOneLineNamingTheEntry) {
   EXPECT_NE(error.find("missing.json"), std::string::npos) << error;
 }
 
-TEST(AudioClipsFile, TheGamesClipsLoad) {
+TEST(AudioClips, TheGamesClipsLoad) {
   tb::AudioClips clips;
   std::string error;
   ASSERT_TRUE(tb::load_audio_clips(std::string(TRAILBOUND_TEST_CONTENT_DIR) + "/audio/clips.json", clips, error))
@@ -47,9 +47,9 @@ TEST(AudioClipsFile, TheGamesClipsLoad) {
   EXPECT_FALSE(clips.all().empty());
 }
 
-struct ClipFields : test::EffectsFixture {};
+struct AudioClipsFields : test::EffectsFixture {};
 
-TEST_F(ClipFields, ASceneNamingAnUnknownClipDoesNotLoad) {
+TEST_F(AudioClipsFields, ASceneNamingAnUnknownClipDoesNotLoad) {
   std::string error;
   EXPECT_FALSE(build(R"({"name": "Sounds", "components": [{"type": "AudioSource", "clip": "chme"}]})", error));
   EXPECT_NE(error.find("object 'Sounds' component AudioSource field 'clip'"), std::string::npos) << error;
@@ -63,7 +63,7 @@ TEST_F(ClipFields, ASceneNamingAnUnknownClipDoesNotLoad) {
   EXPECT_TRUE(s->loop());
 }
 
-TEST_F(ClipFields, ClipsAddedLaterKeepEarlierViewsValid) {
+TEST_F(AudioClipsFields, ClipsAddedLaterKeepEarlierViewsValid) {
   const tb::AudioClip chime = clip("chime");
   for (int i = 0; i < 200; ++i) clips().add("extra" + std::to_string(i), 1.0);
   EXPECT_EQ(chime.name(), "chime");

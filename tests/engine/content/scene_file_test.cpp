@@ -66,8 +66,8 @@ class Gate : public tb::Script {
   tb::Ref<tb::Button> bell;
 };
 
-struct SceneFiles : test::WorldFixture {
-  SceneFiles() {
+struct ContentSceneFile : test::WorldFixture {
+  ContentSceneFile() {
     world.registry().add<Controller>();
     world.registry().add<Gate>();
   }
@@ -90,7 +90,7 @@ constexpr const char* good_scene = R"({"objects": [
   {"name": "Levels", "children": [{"include": "levels/one.json"}, {"include": "levels/two.json"}]}
 ]})";
 
-TEST_F(SceneFiles, BindsEveryKindOfFieldAcrossIncludedFiles) {
+TEST_F(ContentSceneFile, BindsEveryKindOfFieldAcrossIncludedFiles) {
   dir.write("main.json", good_scene);
   dir.write("levels/one.json", R"({"name": "Level1", "shown": false, "tag": "group",
     "transform": {"position": [0, 0, 5], "rotation": [0, 90, 0]},
@@ -146,7 +146,7 @@ std::string nested(int n) {
   return text;
 }
 
-TEST_F(SceneFiles, ABadFileIsOneLineNamingFileObjectAndField) {
+TEST_F(ContentSceneFile, ABadFileIsOneLineNamingFileObjectAndField) {
   struct Case {
     const char* name;
     std::string text;
@@ -245,7 +245,7 @@ TEST_F(SceneFiles, ABadFileIsOneLineNamingFileObjectAndField) {
   }
 }
 
-TEST_F(SceneFiles, IncludesMayClimbBackWithinTheScenesFolderAndNestDeeply) {
+TEST_F(ContentSceneFile, IncludesMayClimbBackWithinTheScenesFolderAndNestDeeply) {
   dir.write("levels/one.json", R"({"name": "one", "children": [{"include": "../shared/gate.json"}]})");
   dir.write("shared/gate.json", R"({"name": "gate"})");
   dir.write("deep.json", nested(63));
@@ -259,7 +259,7 @@ TEST_F(SceneFiles, IncludesMayClimbBackWithinTheScenesFolderAndNestDeeply) {
 
 // The folder check goes by where a path really leads: a link inside the folder may point
 // anywhere, and a file read through it could be quoted back in the error.
-TEST_F(SceneFiles, AnIncludeThroughALinkIsJudgedByWhereTheLinkLeads) {
+TEST_F(ContentSceneFile, AnIncludeThroughALinkIsJudgedByWhereTheLinkLeads) {
   test::TempDir outside;
   const std::string secret = outside.write("secret.json", R"({"name": "secret"})");
   dir.write("parts/inside.json", R"({"name": "inside"})");
@@ -292,7 +292,7 @@ TEST_F(SceneFiles, AnIncludeThroughALinkIsJudgedByWhereTheLinkLeads) {
   }
 }
 
-TEST_F(SceneFiles, RepeatingScriptsMayNameObjectsThatShareANameAndNullIsEmpty) {
+TEST_F(ContentSceneFile, RepeatingScriptsMayNameObjectsThatShareANameAndNullIsEmpty) {
   dir.write("ok.json", R"({"objects": [
     {"name": "g1", "components": [{"type": "Gate", "marker": "A/m", "stops": [null, "A/m"], "enabled": false}]},
     {"name": "Game", "components": [{"type": "Controller", "winPanel": null, "nextButton": null}]},
@@ -310,9 +310,9 @@ TEST_F(SceneFiles, RepeatingScriptsMayNameObjectsThatShareANameAndNullIsEmpty) {
 
 namespace {
 
-struct SceneFileLimits : SceneFiles {};
+struct ContentSceneFileLimits : ContentSceneFile {};
 
-TEST_F(SceneFileLimits, AFileOverTheSizeLimitIsRefusedUnreadNamingItself) {
+TEST_F(ContentSceneFileLimits, AFileOverTheSizeLimitIsRefusedUnreadNamingItself) {
   const std::string big(tb::max_content_file_bytes + 1, ' ');
   const std::string part = dir.write("levels/big.json", "{\"name\": \"big\"}" + big);
   const std::string root = dir.write("root.json", R"({"name": "a", "children": [{"include": "levels/big.json"}]})");
@@ -324,7 +324,7 @@ TEST_F(SceneFileLimits, AFileOverTheSizeLimitIsRefusedUnreadNamingItself) {
   EXPECT_EQ(error, root + ": the scene file is larger than 16 MB");
 }
 
-TEST_F(SceneFileLimits, RunningOutOfMemoryWhileLoadingIsOneLineNamingTheFile) {
+TEST_F(ContentSceneFileLimits, RunningOutOfMemoryWhileLoadingIsOneLineNamingTheFile) {
   // A string of 2 MB in a sub-file; allocations of 1 MB or more fail.
   const std::string part =
       dir.write("levels/long.json", R"({"name": "long", "tag": ")" + std::string(2u << 20, 'x') + "\"}");

@@ -20,8 +20,8 @@ class Loader : public tb::Script {
   bool asked = false;
 };
 
-struct SceneLoads : test::WorldFixture {
-  SceneLoads() {
+struct ContentSceneLoad : test::WorldFixture {
+  ContentSceneLoad() {
     world.registry().add<Loader>();
     world.registry().add<test::Probe>();
     dir.write("scenes.json", R"({"scenes": [{"name": "A", "file": "a.json"}, {"name": "B", "file": "b.json"}]})");
@@ -44,7 +44,7 @@ struct SceneLoads : test::WorldFixture {
   std::unique_ptr<tb::ContentScenes> scenes;
 };
 
-TEST_F(SceneLoads, ALoadByNameHappensAtTheEndOfTheFrameThatAskedForIt) {
+TEST_F(ContentSceneLoad, ALoadByNameHappensAtTheEndOfTheFrameThatAskedForIt) {
   start(0);
   frames(1);
   // The rest of frame 1 still ran on A; B is active from frame 2 on.
@@ -62,13 +62,13 @@ TEST_F(SceneLoads, ALoadByNameHappensAtTheEndOfTheFrameThatAskedForIt) {
   EXPECT_NEAR(world.time().scene_time, 1.0 / 60, 1e-9);
 }
 
-TEST_F(SceneLoads, UnknownScenesAreRefused) {
+TEST_F(ContentSceneLoad, UnknownScenesAreRefused) {
   EXPECT_FALSE(world.load_scene("Nope"));
   EXPECT_FALSE(world.load_scene(2));
   EXPECT_FALSE(world.load_scene_async(-1));
 }
 
-TEST_F(SceneLoads, ABackgroundLoadReportsProgressOverSeveralFramesAndIsDoneOnceActive) {
+TEST_F(ContentSceneLoad, ABackgroundLoadReportsProgressOverSeveralFramesAndIsDoneOnceActive) {
   start(0);
   // A's loader would ask for B by name; here the background load is watched.
   world.scene()->find_named("loader")->find<Loader>()->asked = true;

@@ -20,7 +20,7 @@ class Recorder final : public tb::FrameSystem {
   std::string name_;
 };
 
-TEST(FrameOrder, SlotsRunInTheTablesOrderNotTheOrderOfAdding) {
+TEST(CoreFrameOrder, SlotsRunInTheTablesOrderNotTheOrderOfAdding) {
   // Made before the world, which calls them as it goes.
   std::vector<std::string> log;
   std::vector<std::unique_ptr<Recorder>> systems;
@@ -47,7 +47,7 @@ TEST(FrameOrder, SlotsRunInTheTablesOrderNotTheOrderOfAdding) {
 }
 
 // A jeep moved by a tween is followed in the same frame, not one frame late.
-TEST(FrameOrder, TheFollowCameraSeesATweensMoveInTheSameFrame) {
+TEST(CoreFrameOrder, TheFollowCameraSeesATweensMoveInTheSameFrame) {
   test::TestWorld t(true);
   tb::SceneObject* jeep = nullptr;
   tb::SceneObject* cam = nullptr;

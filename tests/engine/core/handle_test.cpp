@@ -15,11 +15,11 @@ class Hub : public tb::Script {
   }
 };
 
-struct Handles : test::WorldFixture {
-  ~Handles() override { Hub::instance = {}; }
+struct CoreHandle : test::WorldFixture {
+  ~CoreHandle() override { Hub::instance = {}; }
 };
 
-TEST_F(Handles, ReadAsGoneOnceTheirSceneUnloads) {
+TEST_F(CoreHandle, ReadAsGoneOnceTheirSceneUnloads) {
   tb::ObjectHandle h;
   scene([&](tb::Scene& s) { h = s.add_object("a").handle(); });
   ASSERT_TRUE(h);
@@ -32,7 +32,7 @@ TEST_F(Handles, ReadAsGoneOnceTheirSceneUnloads) {
   EXPECT_EQ(h.get(), nullptr);
 }
 
-TEST_F(Handles, EachLoadRegistersItsOwnInstanceAndASecondOneIsIgnored) {
+TEST_F(CoreHandle, EachLoadRegistersItsOwnInstanceAndASecondOneIsIgnored) {
   Hub* first = nullptr;
   Hub* second = nullptr;
   scene([&](tb::Scene& s) {
@@ -47,7 +47,7 @@ TEST_F(Handles, EachLoadRegistersItsOwnInstanceAndASecondOneIsIgnored) {
   EXPECT_EQ(Hub::instance.get(), reloaded);
 }
 
-TEST_F(Handles, KeptObjectsSurviveLoads) {
+TEST_F(CoreHandle, KeptObjectsSurviveLoads) {
   tb::ObjectHandle host;
   tb::ObjectHandle child;
   scene([&](tb::Scene& s) {

@@ -6,9 +6,9 @@
 
 namespace {
 
-struct JournalEvents : test::WorldFixture {};
+struct CoreJournal : test::WorldFixture {};
 
-TEST_F(JournalEvents, ShowAndHideOnlyOnRealChanges) {
+TEST_F(CoreJournal, ShowAndHideOnlyOnRealChanges) {
   tb::SceneObject* panel = nullptr;
   scene([&](tb::Scene& s) {
     auto& canvas = s.add_object("Canvas");
@@ -30,14 +30,14 @@ TEST_F(JournalEvents, ShowAndHideOnlyOnRealChanges) {
   EXPECT_DOUBLE_EQ(hides[0]["t"].get<double>(), 0.033);
 }
 
-TEST_F(JournalEvents, SceneChangesAndTextAreEscaped) {
+TEST_F(CoreJournal, SceneChangesAndTextAreEscaped) {
   scene([](tb::Scene&) {}, "A \"quoted\" scene");
   ASSERT_EQ(journal.of("scene").size(), 1u);
   EXPECT_EQ(journal.of("scene")[0]["name"], "A \"quoted\" scene");
   EXPECT_EQ(journal.of("scene")[0]["index"], -1);
 }
 
-TEST_F(JournalEvents, EveryLineIsValidJsonWhateverBytesATextHolds) {
+TEST_F(CoreJournal, EveryLineIsValidJsonWhateverBytesATextHolds) {
   scene([](tb::Scene&) {});
   const std::string replacement = "\xef\xbf\xbd";  // U+FFFD
   const std::pair<std::string, std::string> cases[] = {
@@ -55,7 +55,7 @@ TEST_F(JournalEvents, EveryLineIsValidJsonWhateverBytesATextHolds) {
   }
 }
 
-TEST_F(JournalEvents, TheSceneTimeIsAValidNumberHoweverLargeTheClock) {
+TEST_F(CoreJournal, TheSceneTimeIsAValidNumberHoweverLargeTheClock) {
   // A replay's clock blown up, say: the time no longer fits as milliseconds.
   for (const double t : {1.5, 1e300, -1e300, std::numeric_limits<double>::infinity()}) {
     SCOPED_TRACE(t);
@@ -72,7 +72,7 @@ TEST_F(JournalEvents, TheSceneTimeIsAValidNumberHoweverLargeTheClock) {
   }
 }
 
-TEST_F(JournalEvents, NothingIsWrittenWithoutASink) {
+TEST_F(CoreJournal, NothingIsWrittenWithoutASink) {
   world.journal().attach(nullptr);
   tb::SceneObject* o = nullptr;
   scene([&](tb::Scene& s) { o = &s.add_object("a"); });
@@ -82,7 +82,7 @@ TEST_F(JournalEvents, NothingIsWrittenWithoutASink) {
 
 }  // namespace
 
-TEST(JournalNumbers, EveryNumberIsValidJsonWhateverItsSize) {
+TEST(CoreJournalNumbers, EveryNumberIsValidJsonWhateverItsSize) {
   struct Case {
     double value;
     const char* expected;  // nullptr: any text that reads back as the value

@@ -7,9 +7,9 @@ using test::moments;
 using test::Probe;
 using Strings = std::vector<std::string>;
 
-struct Lifecycle : test::WorldFixture {};
+struct CoreLifecycle : test::WorldFixture {};
 
-TEST_F(Lifecycle, CreatedThenStartedBeforeTheFirstFrameInAuthoringOrder) {
+TEST_F(CoreLifecycle, CreatedThenStartedBeforeTheFirstFrameInAuthoringOrder) {
   scene([](tb::Scene& s) {
     auto& a = s.add_object("a");
     a.add<Probe>();
@@ -23,7 +23,7 @@ TEST_F(Lifecycle, CreatedThenStartedBeforeTheFirstFrameInAuthoringOrder) {
             (Strings{"a:start", "b:start", "c:start", "a:step", "b:step", "c:step", "a:frame", "b:frame", "c:frame"}));
 }
 
-TEST_F(Lifecycle, PhysicsStepsFollowScaledTime) {
+TEST_F(CoreLifecycle, PhysicsStepsFollowScaledTime) {
   scene([](tb::Scene& s) { s.add_object("a").add<Probe>(); });
   auto steps = [] { return std::count(moments().begin(), moments().end(), "a:step"); };
   frames(1, 0.01);  // half a step: none yet
@@ -37,7 +37,7 @@ TEST_F(Lifecycle, PhysicsStepsFollowScaledTime) {
   EXPECT_EQ(steps(), 3);
 }
 
-TEST_F(Lifecycle, HiddenObjectsGetNothingAndAreCreatedWhenFirstShown) {
+TEST_F(CoreLifecycle, HiddenObjectsGetNothingAndAreCreatedWhenFirstShown) {
   tb::SceneObject* group = nullptr;
   scene([&](tb::Scene& s) {
     group = &s.add_object("group", nullptr, false);
@@ -82,7 +82,7 @@ class Switcher : public tb::Script {
   bool done = false;
 };
 
-TEST_F(Lifecycle, ChangesDuringAFramePassTakeEffectAsTheyHappen) {
+TEST_F(CoreLifecycle, ChangesDuringAFramePassTakeEffectAsTheyHappen) {
   scene([](tb::Scene& s) {
     auto& sw = s.add_object("switch").add<Switcher>();
     auto& late = s.add_object("late", nullptr, false);
@@ -101,7 +101,7 @@ TEST_F(Lifecycle, ChangesDuringAFramePassTakeEffectAsTheyHappen) {
   EXPECT_EQ(moments(), (Strings{"late:start", "late:frame"}));
 }
 
-TEST_F(Lifecycle, AScriptHiddenBeforeItsStartStartsWhenShownAgain) {
+TEST_F(CoreLifecycle, AScriptHiddenBeforeItsStartStartsWhenShownAgain) {
   tb::SceneObject* o = nullptr;
   scene([&](tb::Scene& s) {
     o = &s.add_object("a");
@@ -115,7 +115,7 @@ TEST_F(Lifecycle, AScriptHiddenBeforeItsStartStartsWhenShownAgain) {
   EXPECT_EQ(moments(), (Strings{"a:create", "a:start", "a:frame"}));
 }
 
-TEST_F(Lifecycle, ASwitchedOffScriptGetsNoCallsButItsSequencesRunOn) {
+TEST_F(CoreLifecycle, ASwitchedOffScriptGetsNoCallsButItsSequencesRunOn) {
   test::Probe* p = nullptr;
   scene([&](tb::Scene& s) { p = &s.add_object("a").add<Probe>(); });
   p->set_enabled(false);

@@ -13,7 +13,7 @@ struct PoseStampCase {
   bool moves;  // whether the leaf's world pose may have changed
 };
 
-TEST(PoseStamp, ChangesWithEveryMoveOfTheObjectOrAnythingAboveIt) {
+TEST(CorePoseStamp, ChangesWithEveryMoveOfTheObjectOrAnythingAboveIt) {
   const PoseStampCase cases[] = {
       {"own_position",
        [](auto& leaf, auto&, auto&, auto&) {

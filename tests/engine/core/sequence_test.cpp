@@ -35,7 +35,7 @@ class Timer : public tb::Script {
   bool never = false;
 };
 
-struct Sequences : test::WorldFixture {
+struct CoreSequence : test::WorldFixture {
   Timer& timer() {
     if (timer_ == nullptr) {
       scene([&](tb::Scene& s) { timer_ = &s.add_object("timer").add<Timer>(); });
@@ -46,7 +46,7 @@ struct Sequences : test::WorldFixture {
   Timer* timer_ = nullptr;
 };
 
-TEST_F(Sequences, FirstStepRunsInsideStart) {
+TEST_F(CoreSequence, FirstStepRunsInsideStart) {
   Timer& t = timer();
   t.start(t.Waits({1.0}));
   EXPECT_EQ(t.steps, (std::vector<std::uint64_t>{1}));
@@ -59,7 +59,7 @@ struct TimingCase {
   std::vector<std::uint64_t> frames;  // frames in which each step ran
 };
 
-TEST_F(Sequences, AWaitEndsOnTheFirstFrameAtOrAfterItsTime) {
+TEST_F(CoreSequence, AWaitEndsOnTheFirstFrameAtOrAfterItsTime) {
   const std::vector<TimingCase> cases = {
       // Started in frame 1 (t = 1/60); 2 s later is frame 121, not 122.
       {"60 fps, 2 s", {1.0 / 60}, {2.0}, {1, 121}},
@@ -86,7 +86,7 @@ TEST_F(Sequences, AWaitEndsOnTheFirstFrameAtOrAfterItsTime) {
   }
 }
 
-TEST_F(Sequences, WaitsCountScaledTime) {
+TEST_F(CoreSequence, WaitsCountScaledTime) {
   Timer& t = timer();
   world.set_time_scale(0.5);
   t.start(t.Waits({1.0}));
@@ -96,7 +96,7 @@ TEST_F(Sequences, WaitsCountScaledTime) {
   EXPECT_EQ(t.steps.size(), 2u);
 }
 
-TEST_F(Sequences, HidingTheObjectOrAParentEndsThem) {
+TEST_F(CoreSequence, HidingTheObjectOrAParentEndsThem) {
   tb::SceneObject* parent = nullptr;
   Timer* t = nullptr;
   scene([&](tb::Scene& s) {
@@ -115,7 +115,7 @@ TEST_F(Sequences, HidingTheObjectOrAParentEndsThem) {
   EXPECT_EQ(count, 1);  // showing again does not bring it back
 }
 
-TEST_F(Sequences, UnloadingTheSceneEndsThemAndLeavesHandlesEmpty) {
+TEST_F(CoreSequence, UnloadingTheSceneEndsThemAndLeavesHandlesEmpty) {
   Timer& t = timer();
   int count = 0;
   t.start(t.Counter(&count));
@@ -128,7 +128,7 @@ TEST_F(Sequences, UnloadingTheSceneEndsThemAndLeavesHandlesEmpty) {
   EXPECT_EQ(count, 0);
 }
 
-TEST_F(Sequences, AStepThatHidesItsOwnObjectEndsSafely) {
+TEST_F(CoreSequence, AStepThatHidesItsOwnObjectEndsSafely) {
   Timer& t = timer();
   t.start(t.HideSelfAfter(0.1));
   frames(10);
@@ -137,7 +137,7 @@ TEST_F(Sequences, AStepThatHidesItsOwnObjectEndsSafely) {
   EXPECT_EQ(world.sequences().alive(), 0u);
 }
 
-TEST_F(Sequences, TwoStartsRunTwoIndependentCopiesInStartOrder) {
+TEST_F(CoreSequence, TwoStartsRunTwoIndependentCopiesInStartOrder) {
   Timer& t = timer();
   int a = 0;
   int b = 0;
@@ -153,7 +153,7 @@ TEST_F(Sequences, TwoStartsRunTwoIndependentCopiesInStartOrder) {
   EXPECT_EQ(world.sequences().alive(), 2u);
 }
 
-TEST_F(Sequences, AHiddenScriptStartsNothing) {
+TEST_F(CoreSequence, AHiddenScriptStartsNothing) {
   Timer& t = timer();
   t.object().hide();
   int count = 0;

@@ -25,7 +25,7 @@ constexpr const char* cutscene_file = R"({"objects": [
      "children": [{"name": "Cam", "components": [{"type": "Camera", "depth": 10}]}]}]}
 ]})";
 
-TEST(DirectedSceneFiles, ACutsceneFromAFilePlaysMovesAndSignals) {
+TEST(DirectedSceneFile, ACutsceneFromAFilePlaysMovesAndSignals) {
   Stage stage;
   test::TempDir dir;
   std::string error;
@@ -56,7 +56,7 @@ TEST(DirectedSceneFiles, ACutsceneFromAFilePlaysMovesAndSignals) {
 
 // At its end a scene hides its camera and shows what it leaves behind; it stays shown
 // itself. Cut short by a hide, it switches nothing.
-TEST(DirectedSceneFiles, AtItsEndASceneSwitchesItsListsAndStaysShown) {
+TEST(DirectedSceneFile, AtItsEndASceneSwitchesItsListsAndStaysShown) {
   constexpr const char* file = R"({"objects": [
     {"name": "DriveCam", "components": [{"type": "Camera", "depth": 0}]},
     {"name": "sign", "shown": false},
@@ -86,7 +86,7 @@ TEST(DirectedSceneFiles, AtItsEndASceneSwitchesItsListsAndStaysShown) {
   }
 }
 
-TEST(DirectedSceneFiles, ABadCutsceneIsAnErrorNamingTheField) {
+TEST(DirectedSceneFile, ABadCutsceneIsAnErrorNamingTheField) {
   struct Case {
     const char* name;
     const char* component;  // the DirectedScene's fields

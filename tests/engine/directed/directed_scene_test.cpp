@@ -10,7 +10,7 @@ using test::Cue;
 using test::Stage;
 using Noted = Cue::Noted;
 
-TEST(DirectedTrack, SamplesStraightLinesAndHoldsBeyondTheEnds) {
+TEST(DirectedSceneTrack, SamplesStraightLinesAndHoldsBeyondTheEnds) {
   // A cut at 1 s (two keyframes share the time), and a full turn from 1 s to 3 s.
   const std::vector<tb::Keyframe> keys = {
       {0.0, {0, 0, 0}, {0, 0, 0}},
@@ -78,7 +78,7 @@ class Waiter : public tb::Script {
   std::uint64_t done_frame = 0;
 };
 
-TEST(DirectedScenes, SignalsFireOnTheFirstFrameAtOrAfterTheirTime) {
+TEST(DirectedScene, SignalsFireOnTheFirstFrameAtOrAfterTheirTime) {
   struct Case {
     const char* name;
     double time_scale;
@@ -116,7 +116,7 @@ TEST(DirectedScenes, SignalsFireOnTheFirstFrameAtOrAfterTheirTime) {
   }
 }
 
-TEST(DirectedScenes, TracksFollowTheirKeyframesAndHoldTheEndPose) {
+TEST(DirectedScene, TracksFollowTheirKeyframesAndHoldTheEndPose) {
   Stage stage;
   // Keyframes run to 2 s (x 0 to 20), but the scene ends at 1.51 s, between frames.
   CutScene cs(stage, true, 1.51, {});
@@ -137,7 +137,7 @@ TEST(DirectedScenes, TracksFollowTheirKeyframesAndHoldTheEndPose) {
   EXPECT_EQ(cs.rig->local_position(), tb::Vec3(99, 0, 0));
 }
 
-TEST(DirectedScenes, ShowingItAgainStartsOverFromZero) {
+TEST(DirectedScene, ShowingItAgainStartsOverFromZero) {
   Stage stage;
   CutScene cs(stage, true, 3.0, {{0.0, 0}, {2.0, 2}});
   stage.to_frame(90);
@@ -159,7 +159,7 @@ TEST(DirectedScenes, ShowingItAgainStartsOverFromZero) {
   EXPECT_EQ(states, (std::vector<std::string>{"play", "play", "end", "play"}));
 }
 
-TEST(DirectedScenes, AScenePlaysOnlyWhileItsParentsAreShownToo) {
+TEST(DirectedScene, AScenePlaysOnlyWhileItsParentsAreShownToo) {
   Stage stage;
   tb::SceneObject* group = nullptr;
   tb::DirectedScene* cut = nullptr;
@@ -178,7 +178,7 @@ TEST(DirectedScenes, AScenePlaysOnlyWhileItsParentsAreShownToo) {
   EXPECT_FALSE(cut->playing());
 }
 
-TEST(DirectedScenes, ASignalThatHidesOrRestartsItsSceneEndsThatPlay) {
+TEST(DirectedScene, ASignalThatHidesOrRestartsItsSceneEndsThatPlay) {
   std::vector<std::uint64_t> every_frame;
   for (std::uint64_t f = 0; f <= 100; ++f) every_frame.push_back(f);
   struct Case {
@@ -213,7 +213,7 @@ TEST(DirectedScenes, ASignalThatHidesOrRestartsItsSceneEndsThatPlay) {
   }
 }
 
-TEST(DirectedScenes, ASceneShownByASignalRunsItsTimeZeroSignalsInThatFrame) {
+TEST(DirectedScene, ASceneShownByASignalRunsItsTimeZeroSignalsInThatFrame) {
   Stage stage;
   tb::DirectedScene* second = nullptr;
   stage.scene([&](tb::Scene& s) {
@@ -234,7 +234,7 @@ TEST(DirectedScenes, ASceneShownByASignalRunsItsTimeZeroSignalsInThatFrame) {
   EXPECT_EQ(cue->noted, (std::vector<Noted>{{1, 30}, {2, 60}}));
 }
 
-TEST(DirectedScenes, UnloadingAPlayingSceneLeavesNothingRunning) {
+TEST(DirectedScene, UnloadingAPlayingSceneLeavesNothingRunning) {
   Stage stage;
   CutScene cs(stage, true, 3.0, {{1.0, 1}});
   stage.frames(30);

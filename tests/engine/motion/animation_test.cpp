@@ -6,8 +6,8 @@
 
 namespace {
 
-struct Animating : motion_test::MotionFixture {
-  Animating() {
+struct MotionAnimation : motion_test::MotionFixture {
+  MotionAnimation() {
     scene([&](tb::Scene& s) {
       anim = &s.add_object("last_3").add<tb::AnimationController>();
       anim->declare("walk");
@@ -20,7 +20,7 @@ struct Animating : motion_test::MotionFixture {
   tb::AnimationController* anim = nullptr;
 };
 
-TEST_F(Animating, DeclaredParametersAreSetByNameAndEverySetIsJournaled) {
+TEST_F(MotionAnimation, DeclaredParametersAreSetByNameAndEverySetIsJournaled) {
   struct Set {
     const char* name;
     std::int32_t value;
@@ -49,7 +49,7 @@ TEST_F(Animating, DeclaredParametersAreSetByNameAndEverySetIsJournaled) {
   EXPECT_FALSE(anim->has_parameter("jump")) << "a refused name is not added";
 }
 
-TEST_F(Animating, EnabledAndRootMotionAreJournaledOnAChangeOnly) {
+TEST_F(MotionAnimation, EnabledAndRootMotionAreJournaledOnAChangeOnly) {
   struct Case {
     const char* ev;
     const char* key;

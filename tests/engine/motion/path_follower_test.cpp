@@ -19,7 +19,7 @@ void expect_near(const Vec3& got, const Vec3& want, const char* what) {
 
 // A walker inside a level group that is moved and turned, so that walking in world
 // space and in the group's space differ; its waypoints sit in another group.
-struct Walking : motion_test::MotionFixture {
+struct MotionPathFollower : motion_test::MotionFixture {
   void build(const std::vector<Vec3>& points, float speed, bool loop = false) {
     scene([&](tb::Scene& s) {
       group = &s.add_object("Level6");
@@ -50,7 +50,7 @@ struct Walking : motion_test::MotionFixture {
   tb::PathFollower* follower = nullptr;
 };
 
-TEST_F(Walking, WalksItsSpeedAcrossWaypointsFacingTheLegUpright) {
+TEST_F(MotionPathFollower, WalksItsSpeedAcrossWaypointsFacingTheLegUpright) {
   // 4 m/s in frames of 0.25 s: 1 m a frame. An uphill leg of 2.5 m, then 5 m along
   // +Z, then 3 m along -X.
   build({{1.5f, 2, 0}, {1.5f, 2, 5}, {-1.5f, 2, 5}}, 4.0f);
@@ -80,26 +80,32 @@ TEST_F(Walking, WalksItsSpeedAcrossWaypointsFacingTheLegUpright) {
   }
 }
 
-TEST_F(Walking, HaltsAndResumesFromWhereItStandsTowardsTheSameWaypoint) {
+TEST_F(MotionPathFollower, HaltsAndResumesFromWhereItStandsTowardsTheSameWaypoint) {
   struct Case {
     const char* name;
-    std::function<void(Walking&)> halt, resume;
+    std::function<void(MotionPathFollower&)> halt, resume;
     Vec3 resumed;  // one frame after resuming
   };
   const std::vector<Case> cases = {
       {"disabled",
-       [](Walking& f) { f.follower->set_enabled(false); },
-       [](Walking& f) { f.follower->set_enabled(true); },
+       [](MotionPathFollower& f) { f.follower->set_enabled(false); },
+       [](MotionPathFollower& f) { f.follower->set_enabled(true); },
        {4, 0, 2}},
-      {"object hidden", [](Walking& f) { f.walker->hide(); }, [](Walking& f) { f.walker->show(); }, {4, 0, 2}},
-      {"its group hidden", [](Walking& f) { f.group->hide(); }, [](Walking& f) { f.group->show(); }, {4, 0, 2}},
+      {"object hidden",
+       [](MotionPathFollower& f) { f.walker->hide(); },
+       [](MotionPathFollower& f) { f.walker->show(); },
+       {4, 0, 2}},
+      {"its group hidden",
+       [](MotionPathFollower& f) { f.group->hide(); },
+       [](MotionPathFollower& f) { f.group->show(); },
+       {4, 0, 2}},
       // A tween or root motion may move a halted walker; the walk goes on from there.
       {"moved while halted",
-       [](Walking& f) {
+       [](MotionPathFollower& f) {
          f.follower->set_enabled(false);
          f.walker->set_world_position({4, 0, 0});
        },
-       [](Walking& f) { f.follower->set_enabled(true); },
+       [](MotionPathFollower& f) { f.follower->set_enabled(true); },
        {4, 0, 1}},
   };
   for (const Case& c : cases) {
@@ -119,7 +125,7 @@ TEST_F(Walking, HaltsAndResumesFromWhereItStandsTowardsTheSameWaypoint) {
   }
 }
 
-TEST_F(Walking, TheEnabledFlagIsJournaledOnAChangeOnly) {
+TEST_F(MotionPathFollower, TheEnabledFlagIsJournaledOnAChangeOnly) {
   build({{4, 0, 0}}, 1.0f);
   journal.lines.clear();
   for (const bool on : {true, true, false, false, true}) follower->set_enabled(on);
@@ -128,7 +134,7 @@ TEST_F(Walking, TheEnabledFlagIsJournaledOnAChangeOnly) {
   EXPECT_EQ(got, (std::vector<bool>{true, false, true}));
 }
 
-TEST_F(Walking, ASpeedChangeTakesEffectFromTheNextFrame) {
+TEST_F(MotionPathFollower, ASpeedChangeTakesEffectFromTheNextFrame) {
   struct Case {
     float before, after;
     float walked;  // metres after one second at each speed
@@ -153,7 +159,7 @@ TEST_F(Walking, ASpeedChangeTakesEffectFromTheNextFrame) {
   }
 }
 
-TEST_F(Walking, TheEndOfThePathStopsUnlessItLoops) {
+TEST_F(MotionPathFollower, TheEndOfThePathStopsUnlessItLoops) {
   struct Case {
     const char* name;
     std::vector<Vec3> points;

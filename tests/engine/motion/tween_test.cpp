@@ -12,7 +12,7 @@ using motion_test::angle_between;
 using motion_test::Hook;
 using tb::Vec3;
 
-struct Tweening : motion_test::MotionFixture {
+struct MotionTween : motion_test::MotionFixture {
   // One object per property under test, all at the scene root, plus a rect.
   void build() {
     scene([&](tb::Scene& s) {
@@ -26,14 +26,14 @@ struct Tweening : motion_test::MotionFixture {
   tb::UiRect* rect = nullptr;
 };
 
-TEST(EaseOutQuad, ValuesAtFractionsOfTheDuration) {
+TEST(MotionTweenEaseOutQuad, ValuesAtFractionsOfTheDuration) {
   const struct {
     double t, eased;
   } cases[] = {{0.0, 0.0}, {0.25, 0.4375}, {0.5, 0.75}, {0.75, 0.9375}, {1.0, 1.0}, {-0.5, 0.0}, {1.5, 1.0}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(tb::ease_out_quad(c.t), c.eased) << "t = " << c.t;
 }
 
-TEST_F(Tweening, EachPropertyFollowsTheEasingFrameByFrame) {
+TEST_F(MotionTween, EachPropertyFollowsTheEasingFrameByFrame) {
   build();
   struct Case {
     const char* name;
@@ -79,7 +79,7 @@ TEST_F(Tweening, EachPropertyFollowsTheEasingFrameByFrame) {
   }
 }
 
-TEST_F(Tweening, DurationZeroOrLessSetsTheTargetAtOnceAndStopsTheRunningTween) {
+TEST_F(MotionTween, DurationZeroOrLessSetsTheTargetAtOnceAndStopsTheRunningTween) {
   build();
   // The level selection: a button growing to 1.3 snaps back to 1 when another is tapped.
   for (const double d : {0.0, -0.5, std::numeric_limits<double>::quiet_NaN()}) {
@@ -95,7 +95,7 @@ TEST_F(Tweening, DurationZeroOrLessSetsTheTargetAtOnceAndStopsTheRunningTween) {
   }
 }
 
-TEST_F(Tweening, ANewTweenOfThePropertyReplacesTheOldFromTheCurrentValue) {
+TEST_F(MotionTween, ANewTweenOfThePropertyReplacesTheOldFromTheCurrentValue) {
   build();
   tb::tween_local_position(*box, {10, 0, 0}, 1.0);
   tb::tween_local_scale(*box, {2, 2, 2}, 1.0);
@@ -111,7 +111,7 @@ TEST_F(Tweening, ANewTweenOfThePropertyReplacesTheOldFromTheCurrentValue) {
   EXPECT_EQ(box->local_position(), Vec3(0.0f));
 }
 
-TEST_F(Tweening, RotationsTurnTheShortWayOnEachAxis) {
+TEST_F(MotionTween, RotationsTurnTheShortWayOnEachAxis) {
   build();
   struct Case {
     const char* name;
@@ -142,7 +142,7 @@ TEST_F(Tweening, RotationsTurnTheShortWayOnEachAxis) {
   }
 }
 
-TEST(TweenTiming, AnAnchoredMoveEndsOnTheFrameItsDurationIsReached) {
+TEST(MotionTweenTiming, AnAnchoredMoveEndsOnTheFrameItsDurationIsReached) {
   // The level start moves the win panel's restart button to anchored Y -440 over
   // 0.1 s while the panel is hidden.
   struct Case {
@@ -181,7 +181,7 @@ TEST(TweenTiming, AnAnchoredMoveEndsOnTheFrameItsDurationIsReached) {
   }
 }
 
-TEST_F(Tweening, AKnobTweenRestartedEveryFrameSlidesToItsTarget) {
+TEST_F(MotionTween, AKnobTweenRestartedEveryFrameSlidesToItsTarget) {
   // The main menu restarts its 0.5 s knob tween every frame from the current value:
   // each start must still move the knob in its own frame.
   scene([&](tb::Scene& s) {
@@ -200,7 +200,7 @@ TEST_F(Tweening, AKnobTweenRestartedEveryFrameSlidesToItsTarget) {
   EXPECT_NEAR(last, -40.0f, 0.01f);
 }
 
-TEST_F(Tweening, AKeptObjectsTweenCarriesOverALoadAndTheOldScenesEnd) {
+TEST_F(MotionTween, AKeptObjectsTweenCarriesOverALoadAndTheOldScenesEnd) {
   tb::SceneObject* keeper = nullptr;
   scene([&](tb::Scene& s) {
     keeper = &s.add_object("adsHost");
@@ -219,7 +219,7 @@ TEST_F(Tweening, AKeptObjectsTweenCarriesOverALoadAndTheOldScenesEnd) {
   EXPECT_FALSE(tweens().running(*newcomer, tb::TweenProperty::position));
 }
 
-TEST_F(Tweening, EveryStartIsJournaledWithItsTarget) {
+TEST_F(MotionTween, EveryStartIsJournaledWithItsTarget) {
   build();
   tb::tween_local_position(*box, {-369.125f, -7.75f, -244}, 0.8);
   tb::tween_local_rotation(*box, {3.5f, 20.625f, 0}, 3.0);

@@ -12,7 +12,7 @@ using tb::Vec3;
 
 constexpr float g_h2 = 9.81f * 0.02f * 0.02f;  // metres fallen per step per step of falling
 
-struct PhysicsBodies : physics_test::PhysicsFixture {
+struct PhysicsBody : physics_test::PhysicsFixture {
   tb::PhysicsBody& body_at(Vec3 position, const char* name = "body") {
     tb::PhysicsBody* b = nullptr;
     scene([&](tb::Scene& s) {
@@ -36,9 +36,9 @@ struct DragCase {
   float max_distance;
 };
 
-class PhysicsDrag : public PhysicsBodies, public ::testing::WithParamInterface<DragCase> {};
+class PhysicsBodyDrag : public PhysicsBody, public ::testing::WithParamInterface<DragCase> {};
 
-TEST_P(PhysicsDrag, SpeedFollowsTheStepRuleAndDistanceStaysInBounds) {
+TEST_P(PhysicsBodyDrag, SpeedFollowsTheStepRuleAndDistanceStaysInBounds) {
   const DragCase& c = GetParam();
   tb::PhysicsBody& b = body_at({0, 0, 0});
   b.set_drag(c.drag);
@@ -62,7 +62,7 @@ TEST_P(PhysicsDrag, SpeedFollowsTheStepRuleAndDistanceStaysInBounds) {
   EXPECT_NEAR(b.object().world_position().y, 0.0f, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PhysicsDrag,
+INSTANTIATE_TEST_SUITE_P(Table, PhysicsBodyDrag,
                          ::testing::Values(
                              // The jeep held in place while a scene plays: pushed, it creeps under a metre in 10 s.
                              DragCase{"drag100_holds_a_pushed_body", 100.0f, 3.0f, 0.0f, 500, 0.0f, 1.0f},
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PhysicsDrag,
 
 // --- Kinematic ---------------------------------------------------------------
 
-TEST_F(PhysicsBodies, KinematicBodyHoldsUntilReleasedThenFallsToTheStep) {
+TEST_F(PhysicsBody, KinematicBodyHoldsUntilReleasedThenFallsToTheStep) {
   tb::PhysicsBody& b = body_at({0, 5, 0});
   b.set_velocity({4, 0, 0});
   b.set_kinematic(true);
@@ -108,9 +108,9 @@ struct MaskCase {
   float expected_yaw;  // radians about world up after the steps
 };
 
-class PhysicsConstraints : public PhysicsBodies, public ::testing::WithParamInterface<MaskCase> {};
+class PhysicsBodyConstraints : public PhysicsBody, public ::testing::WithParamInterface<MaskCase> {};
 
-TEST_P(PhysicsConstraints, FrozenAxesNeitherMoveNorKeepVelocity) {
+TEST_P(PhysicsBodyConstraints, FrozenAxesNeitherMoveNorKeepVelocity) {
   using namespace tb::constraint;
   const MaskCase& c = GetParam();
   // In the air, no colliders: 10 steps of (2, 0, 1) m/s under gravity.
@@ -138,7 +138,7 @@ TEST_P(PhysicsConstraints, FrozenAxesNeitherMoveNorKeepVelocity) {
 constexpr float fallen = 3.0f - g_h2 * 10 * 11 / 2;
 using namespace tb::constraint;
 INSTANTIATE_TEST_SUITE_P(
-    Table, PhysicsConstraints,
+    Table, PhysicsBodyConstraints,
     ::testing::Values(
         MaskCase{"free", 0, {0, 0, 0}, {0.4f, fallen, 0.2f}, 0.0f},
         MaskCase{"position_x", position_x, {0, 0, 0}, {0.0f, fallen, 0.2f}, 0.0f},
@@ -160,9 +160,9 @@ struct GroundCase {
   float resting_height;  // of the body's position
 };
 
-class PhysicsGround : public PhysicsBodies, public ::testing::WithParamInterface<GroundCase> {};
+class PhysicsBodyGround : public PhysicsBody, public ::testing::WithParamInterface<GroundCase> {};
 
-TEST_P(PhysicsGround, DroppedBodyRestsWithItsLowestPointOnTheGround) {
+TEST_P(PhysicsBodyGround, DroppedBodyRestsWithItsLowestPointOnTheGround) {
   const GroundCase& c = GetParam();
   tb::PhysicsBody* b = nullptr;
   scene([&](tb::Scene& s) {
@@ -182,7 +182,7 @@ TEST_P(PhysicsGround, DroppedBodyRestsWithItsLowestPointOnTheGround) {
   EXPECT_NEAR(b->object().world_position().y, c.resting_height, 2e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PhysicsGround,
+INSTANTIATE_TEST_SUITE_P(Table, PhysicsBodyGround,
                          ::testing::Values(GroundCase{"no_collider_rests_its_position", [](tb::SceneObject&) {}, 0.0f},
                                            GroundCase{"centred_box",
                                                       [](tb::SceneObject& o) {
@@ -250,9 +250,9 @@ struct TreeCase {
   Vec3 end_middle;  // where its middle ends up when it lies or stands up again
 };
 
-class PhysicsToppling : public PhysicsBodies, public ::testing::WithParamInterface<TreeCase> {};
+class PhysicsBodyToppling : public PhysicsBody, public ::testing::WithParamInterface<TreeCase> {};
 
-TEST_P(PhysicsToppling, TreeFallsOnlyWhenItsMiddleIsBeyondItsBase) {
+TEST_P(PhysicsBodyToppling, TreeFallsOnlyWhenItsMiddleIsBeyondItsBase) {
   const TreeCase& c = GetParam();
   tb::PhysicsBody* tree = nullptr;
   scene([&](tb::Scene& s) {
@@ -297,7 +297,7 @@ TEST_P(PhysicsToppling, TreeFallsOnlyWhenItsMiddleIsBeyondItsBase) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, PhysicsToppling,
+    Table, PhysicsBodyToppling,
     ::testing::Values(
         // Tilted 8 degrees towards +x (its middle is past the bottom edge at x = 0.5),
         // free to turn about z only: it swings down about that edge and its middle
@@ -337,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
     physics_test::CaseName());
 
 // The woodcutter's tree: made non-kinematic first, its height freed a second later.
-TEST_F(PhysicsBodies, TreeReleasedInTwoStagesFallsOnlyOnceItsHeightIsFree) {
+TEST_F(PhysicsBody, TreeReleasedInTwoStagesFallsOnlyOnceItsHeightIsFree) {
   tb::PhysicsBody* tree = nullptr;
   scene([&](tb::Scene& s) {
     tree = &plant_tree(s, tb::quat_from_euler_degrees({0, 0, -8}));
@@ -365,9 +365,9 @@ struct WakeCase {
   std::function<void(const tb::PhysicsBody&)> check;  // after the change and 200 more steps
 };
 
-class PhysicsRest : public PhysicsBodies, public ::testing::WithParamInterface<WakeCase> {};
+class PhysicsBodyRest : public PhysicsBody, public ::testing::WithParamInterface<WakeCase> {};
 
-TEST_P(PhysicsRest, ARestingTreeWakesWhenItsStateChanges) {
+TEST_P(PhysicsBodyRest, ARestingTreeWakesWhenItsStateChanges) {
   tb::PhysicsBody* tree = nullptr;
   scene([&](tb::Scene& s) {
     tree = &plant_tree(s, tb::quat_from_euler_degrees({0, 0, -8}));
@@ -383,7 +383,7 @@ TEST_P(PhysicsRest, ARestingTreeWakesWhenItsStateChanges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, PhysicsRest,
+    Table, PhysicsBodyRest,
     ::testing::Values(
         WakeCase{"lifted_falls_back_down",
                  [](tb::PhysicsBody& b) { b.object().set_world_position(b.object().world_position() + Vec3(0, 3, 0)); },
@@ -413,7 +413,7 @@ struct StateCase {
   nlohmann::json value;
 };
 
-class PhysicsBodyJournal : public PhysicsBodies, public ::testing::WithParamInterface<StateCase> {};
+class PhysicsBodyJournal : public PhysicsBody, public ::testing::WithParamInterface<StateCase> {};
 
 TEST_P(PhysicsBodyJournal, RealChangesOnlyAreJournaled) {
   const StateCase& c = GetParam();

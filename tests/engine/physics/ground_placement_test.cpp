@@ -20,7 +20,7 @@ struct Case {
   bool passes;
 };
 
-TEST(GroundPlacement, OnlyObjectsWithoutALookOrABodyPassTheGroundToTheirChildren) {
+TEST(PhysicsGroundPlacement, OnlyObjectsWithoutALookOrABodyPassTheGroundToTheirChildren) {
   const Case cases[] = {
       {"nothing", [](tb::SceneObject&) {}, true},
       {"a text", [](tb::SceneObject& o) { o.add<tb::Text>(); }, true},

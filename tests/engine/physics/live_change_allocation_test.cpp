@@ -56,8 +56,8 @@ class Director : public tb::Script {
   std::vector<Story*> stories;
 };
 
-struct LiveChangeAllocation : physics_test::PhysicsFixture {
-  LiveChangeAllocation() {
+struct PhysicsLiveChangeAllocation : physics_test::PhysicsFixture {
+  PhysicsLiveChangeAllocation() {
     world.registry().add<Story>();
     world.registry().add<Director>();
     scene([&](tb::Scene& s) {
@@ -88,13 +88,13 @@ struct LiveChangeAllocation : physics_test::PhysicsFixture {
     world.journal().attach(nullptr);  // the game runs without a journal
     steps(3);                         // the level's own scripts started
   }
-  ~LiveChangeAllocation() override { world.journal().attach(&journal); }
+  ~PhysicsLiveChangeAllocation() override { world.journal().attach(&journal); }
 
   Director* director = nullptr;
   tb::SceneObject* jeep = nullptr;
 };
 
-TEST_F(LiveChangeAllocation, ShowingAHiddenGroupAndPlayingItAllocatesNothing) {
+TEST_F(PhysicsLiveChangeAllocation, ShowingAHiddenGroupAndPlayingItAllocatesNothing) {
   jeep->find<tb::PhysicsBody>()->set_velocity({10, 0, 0});
   long allocated = 0;
   {
@@ -111,7 +111,7 @@ TEST_F(LiveChangeAllocation, ShowingAHiddenGroupAndPlayingItAllocatesNothing) {
   }
 }
 
-TEST_F(LiveChangeAllocation, StartingSequencesMidLevelAllocatesNothing) {
+TEST_F(PhysicsLiveChangeAllocation, StartingSequencesMidLevelAllocatesNothing) {
   world.call_handler("Director.ShowStory", std::nullopt);
   steps(10);  // the first runs are over
   long allocated = 0;

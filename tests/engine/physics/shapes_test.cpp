@@ -164,10 +164,10 @@ INSTANTIATE_TEST_SUITE_P(
                  thing({0.5f, 0, 0}), true}),
     physics_test::CaseName());
 
-struct PhysicsOwnZone : physics_test::PhysicsFixture {};
+struct PhysicsShapesOwnZone : physics_test::PhysicsFixture {};
 
 // A zone carried by a body does not report that body's own colliders.
-TEST_F(PhysicsOwnZone, BodysOwnZoneDoesNotReportTheBody) {
+TEST_F(PhysicsShapesOwnZone, BodysOwnZoneDoesNotReportTheBody) {
   tb::SceneObject* jeep = nullptr;
   scene([&](tb::Scene& s) {
     jeep = &s.add_object("jeep");

@@ -46,15 +46,15 @@ std::string level_file(const std::string& terrain_fields, const std::string& rou
 constexpr const char* good_fields =
     R"("seed": 7, "extent": 256, "cellSize": 2, "relief": 8, "trackWidth": 8, "waterLevel": -1)";
 
-struct TerrainFile : test::WorldFixture {
-  TerrainFile() : WorldFixture(true) {}
+struct PhysicsTerrain : test::WorldFixture {
+  PhysicsTerrain() : WorldFixture(true) {}
   test::TempDir dir;
   std::unique_ptr<tb::Scene> load(const std::string& text, std::string& error) {
     return tb::load_scene_file(world, dir.write("level.json", text), "Test", 2, error);
   }
 };
 
-TEST_F(TerrainFile, HeightsAreMadeWhenTheGroupFirstGoesLiveAndStandItsObjectsOnTheGround) {
+TEST_F(PhysicsTerrain, HeightsAreMadeWhenTheGroupFirstGoesLiveAndStandItsObjectsOnTheGround) {
   std::string error;
   auto s = load(level_file(good_fields), error);
   ASSERT_TRUE(s) << error;
@@ -93,7 +93,7 @@ TEST_F(TerrainFile, HeightsAreMadeWhenTheGroupFirstGoesLiveAndStandItsObjectsOnT
   EXPECT_FLOAT_EQ(at("Level1/marker").world_position().y, marker.y);
 }
 
-TEST_F(TerrainFile, TheTrackFollowsTheRouteAndTheZonesShapeIt) {
+TEST_F(PhysicsTerrain, TheTrackFollowsTheRouteAndTheZonesShapeIt) {
   std::string error;
   auto s = load(level_file(good_fields), error);
   ASSERT_TRUE(s) << error;
@@ -137,7 +137,7 @@ TEST_F(TerrainFile, TheTrackFollowsTheRouteAndTheZonesShapeIt) {
   EXPECT_EQ(t.height_at(-1e6f, 20), t.height_at(t.origin().x, 20));
 }
 
-TEST_F(TerrainFile, ABodyRestsOnTheGroundBeneathIt) {
+TEST_F(PhysicsTerrain, ABodyRestsOnTheGroundBeneathIt) {
   std::string error;
   auto s = load(level_file(good_fields), error);
   ASSERT_TRUE(s) << error;
@@ -165,9 +165,9 @@ struct BadTerrain {
   std::string message;
 };
 
-class BadTerrainFields : public ::testing::TestWithParam<BadTerrain> {};
+class PhysicsTerrainBadFields : public ::testing::TestWithParam<BadTerrain> {};
 
-TEST_P(BadTerrainFields, AreRefusedWithFileObjectAndField) {
+TEST_P(PhysicsTerrainBadFields, AreRefusedWithFileObjectAndField) {
   const BadTerrain& c = GetParam();
   test::TestWorld w(true);
   test::TempDir dir;
@@ -178,7 +178,7 @@ TEST_P(BadTerrainFields, AreRefusedWithFileObjectAndField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Terrain, BadTerrainFields,
+    Terrain, PhysicsTerrainBadFields,
     ::testing::Values(BadTerrain{"zero_cell", R"("extent": 256, "cellSize": 0)", "",
                                  "field 'cellSize': must be more than 0 and at most 64, not 0"},
                       BadTerrain{"negative_cell", R"("extent": 256, "cellSize": -2)", "",

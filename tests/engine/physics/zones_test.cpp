@@ -112,9 +112,9 @@ struct EndCase {
   std::function<void(tb::SceneObject& zone, tb::SceneObject& jeep, bool on)> set;
 };
 
-class PhysicsZoneEnds : public PhysicsZones, public ::testing::WithParamInterface<EndCase> {};
+class PhysicsZonesEnds : public PhysicsZones, public ::testing::WithParamInterface<EndCase> {};
 
-TEST_P(PhysicsZoneEnds, LeavingDuringAContactEndsItWithoutAnExit) {
+TEST_P(PhysicsZonesEnds, LeavingDuringAContactEndsItWithoutAnExit) {
   tb::SceneObject* zone = nullptr;
   tb::SceneObject* jeep = nullptr;
   scene([&](tb::Scene& s) {
@@ -140,7 +140,7 @@ TEST_P(PhysicsZoneEnds, LeavingDuringAContactEndsItWithoutAnExit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, PhysicsZoneEnds,
+    Table, PhysicsZonesEnds,
     ::testing::Values(EndCase{"zone_hidden", [](tb::SceneObject& z, tb::SceneObject&, bool on) { z.set_shown(on); }},
                       EndCase{"zone_group_hidden",
                               [](tb::SceneObject& z, tb::SceneObject&, bool on) { z.parent()->set_shown(on); }},
@@ -161,9 +161,9 @@ struct OneShotCase {
   Strings zone_calls;
 };
 
-class PhysicsOneShotZones : public PhysicsZones, public ::testing::WithParamInterface<OneShotCase> {};
+class PhysicsZonesOneShot : public PhysicsZones, public ::testing::WithParamInterface<OneShotCase> {};
 
-TEST_P(PhysicsOneShotZones, EnterThatEndsItsContactStillReachesBothSides) {
+TEST_P(PhysicsZonesOneShot, EnterThatEndsItsContactStillReachesBothSides) {
   const OneShotCase& c = GetParam();
   tb::SceneObject* zone = nullptr;
   tb::SceneObject* jeep = nullptr;
@@ -183,7 +183,7 @@ TEST_P(PhysicsOneShotZones, EnterThatEndsItsContactStillReachesBothSides) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, PhysicsOneShotZones,
+    Table, PhysicsZonesOneShot,
     ::testing::Values(OneShotCase{"gate_switches_itself_off",
                                   true,
                                   [](tb::SceneObject& z) { z.find<tb::Collider>()->set_enabled(false); },

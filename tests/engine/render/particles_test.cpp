@@ -6,7 +6,7 @@
 
 namespace {
 
-struct ParticleSystems : test::EffectsFixture {
+struct RenderParticles : test::EffectsFixture {
   void spray(const std::string& fields, bool shown = true) {
     load(R"({"name": "Jeep", "children": [{"name": "spray", "shown": )" + std::string(shown ? "true" : "false") +
          R"(, "components": [{"type": "ParticleSystem", )" + fields + "}]}]}");
@@ -14,7 +14,7 @@ struct ParticleSystems : test::EffectsFixture {
   tb::ParticleSystem& ps() { return get<tb::ParticleSystem>("Jeep/spray"); }
 };
 
-TEST_F(ParticleSystems, EmitOnlyWhileLive) {
+TEST_F(RenderParticles, EmitOnlyWhileLive) {
   spray(R"("rate": 10, "lifetime": 100)", false);
   frames(60);
   EXPECT_EQ(ps().count(), 0u);
@@ -37,7 +37,7 @@ struct SpeedCase {
   float oldest_age;   // seconds of playback
 };
 
-TEST_F(ParticleSystems, PlaybackSpeedScalesEmissionAndAgeing) {
+TEST_F(RenderParticles, PlaybackSpeedScalesEmissionAndAgeing) {
   const SpeedCase cases[] = {{1.0f, 60, 10, 0.9f}, {3.0f, 60, 30, 2.9f}, {0.5f, 60, 5, 0.4f}, {0.0f, 60, 0, 0.0f}};
   for (const SpeedCase& c : cases) {
     SCOPED_TRACE(c.speed);
@@ -51,7 +51,7 @@ TEST_F(ParticleSystems, PlaybackSpeedScalesEmissionAndAgeing) {
   }
 }
 
-TEST_F(ParticleSystems, ParticlesEndAtTheirLifetime) {
+TEST_F(RenderParticles, ParticlesEndAtTheirLifetime) {
   spray(R"("rate": 60, "lifetime": 0.5)");  // one particle a frame at 60 fps
   for (int f = 0; f < 120; ++f) {
     frames(1);
@@ -61,7 +61,7 @@ TEST_F(ParticleSystems, ParticlesEndAtTheirLifetime) {
   EXPECT_EQ(ps().count(), 30u) << "steady: half a second of particles";
 }
 
-TEST_F(ParticleSystems, AFullBufferEmitsAgainOnceTheOldestEnd) {
+TEST_F(RenderParticles, AFullBufferEmitsAgainOnceTheOldestEnd) {
   spray(R"("rate": 60, "lifetime": 0.25, "maxParticles": 4)");  // one a frame, each lasting 15 frames
   frames(4);
   EXPECT_EQ(ps().count(), 4u);
@@ -74,7 +74,7 @@ TEST_F(ParticleSystems, AFullBufferEmitsAgainOnceTheOldestEnd) {
   EXPECT_EQ(ps().particle(3).age, 0.0f);
 }
 
-TEST_F(ParticleSystems, StartSizeAppliesToParticlesEmittedFromThenOn) {
+TEST_F(RenderParticles, StartSizeAppliesToParticlesEmittedFromThenOn) {
   spray(R"("rate": 60, "lifetime": 100, "startSize": 1.3)");
   frames(3);
   ps().set_start_size(0.8f);
@@ -85,7 +85,7 @@ TEST_F(ParticleSystems, StartSizeAppliesToParticlesEmittedFromThenOn) {
   EXPECT_FLOAT_EQ(ps().particle(4).size, 0.8f);
 }
 
-TEST_F(ParticleSystems, OnlyChangesAreJournaled) {
+TEST_F(RenderParticles, OnlyChangesAreJournaled) {
   spray(R"("startSize": 1.3, "speed": 1)");
   for (int step = 0; step < 5; ++step) ps().set_start_size(0.8f);  // a zone sets it every physics step
   for (int frame = 0; frame < 5; ++frame) ps().set_playback_speed(3.0f);

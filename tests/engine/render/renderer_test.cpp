@@ -11,8 +11,8 @@ constexpr const char* two_jeeps = R"({"objects": [
   {"name": "bus", "components": [{"type": "Renderer", "mesh": "jeep", "color": "#B51212", "emissionColor": [0, 0, 0, 1]}]}
 ]})";
 
-struct Renderers : test::EffectsFixture {
-  Renderers() { load(two_jeeps); }
+struct RenderRenderer : test::EffectsFixture {
+  RenderRenderer() { load(two_jeeps); }
   tb::Renderer& body() { return get<tb::Renderer>("body"); }
   tb::Renderer& bus() { return get<tb::Renderer>("bus"); }
 };
@@ -20,7 +20,7 @@ struct Renderers : test::EffectsFixture {
 const tb::Vec4 red{181.0f / 255.0f, 18.0f / 255.0f, 18.0f / 255.0f, 1.0f};
 const tb::Vec4 mud{0.3f, 0.2f, 0.1f, 1.0f};
 
-TEST_F(Renderers, TheOwnMaterialChangesOnlyThisRenderer) {
+TEST_F(RenderRenderer, TheOwnMaterialChangesOnlyThisRenderer) {
   EXPECT_EQ(body().mesh(), "jeep");
   EXPECT_EQ(body().colors().albedo, red);
   EXPECT_FALSE(body().has_own_material());
@@ -44,7 +44,7 @@ struct PropertyCase {
   tb::MaterialColor which;
 };
 
-TEST_F(Renderers, ColourPropertiesByName) {
+TEST_F(RenderRenderer, ColourPropertiesByName) {
   const PropertyCase cases[] = {
       {"_Color", true, tb::MaterialColor::albedo},
       {"_EmissionColor", true, tb::MaterialColor::emission},
@@ -69,7 +69,7 @@ TEST_F(Renderers, ColourPropertiesByName) {
   }
 }
 
-TEST_F(Renderers, OnlyRealColourChangesAreJournaled) {
+TEST_F(RenderRenderer, OnlyRealColourChangesAreJournaled) {
   tb::Material& m = body().material();
   m.set_color("_Color", red);  // authored already
   m.set_color("_EmissionColor", mud);

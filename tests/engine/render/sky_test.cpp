@@ -14,8 +14,8 @@ class SkyUser : public tb::Script {
   tb::SkyMaterial dustSkyboxMaterial;
 };
 
-struct SkyMaterials : test::EffectsFixture {
-  SkyMaterials() {
+struct RenderSky : test::EffectsFixture {
+  RenderSky() {
     world.registry().add<SkyUser>();
     sky().define("dust");
     sky().define("rain");
@@ -24,7 +24,7 @@ struct SkyMaterials : test::EffectsFixture {
   tb::Sky& sky() { return *world.find_service<tb::Sky>(); }
 };
 
-TEST_F(SkyMaterials, OnlyChangesToKnownMaterialsAreJournaled) {
+TEST_F(RenderSky, OnlyChangesToKnownMaterialsAreJournaled) {
   EXPECT_EQ(sky().material(), "default");
   EXPECT_TRUE(sky().set_material("dust"));
   EXPECT_TRUE(sky().set_material("dust"));
@@ -37,7 +37,7 @@ TEST_F(SkyMaterials, OnlyChangesToKnownMaterialsAreJournaled) {
   EXPECT_EQ(events[1]["material"], "rain");
 }
 
-TEST_F(SkyMaterials, EachSceneStartsUnderTheDefaultSky) {
+TEST_F(RenderSky, EachSceneStartsUnderTheDefaultSky) {
   sky().set_material("rain");
   journal.lines.clear();
   load(R"({"name": "Game"})");
@@ -47,7 +47,7 @@ TEST_F(SkyMaterials, EachSceneStartsUnderTheDefaultSky) {
   EXPECT_EQ(journal.of("sky").size(), 1u) << "the same level again journals its sky again";
 }
 
-TEST_F(SkyMaterials, SkyFieldsNameKnownMaterials) {
+TEST_F(RenderSky, SkyFieldsNameKnownMaterials) {
   std::string error;
   auto good = build(R"({"name": "Game", "components": [{"type": "SkyUser", "dustSkyboxMaterial": "dust"}]})", error);
   ASSERT_TRUE(good) << error;
@@ -65,7 +65,7 @@ struct BadSkies {
   const char* error;
 };
 
-TEST(SkyMaterialsFile, LoadsNamesAndRejectsBadFiles) {
+TEST(RenderSkyFile, LoadsNamesAndRejectsBadFiles) {
   test::TempDir dir;
   tb::World world;
   tb::Sky sky(world);

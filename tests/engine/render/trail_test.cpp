@@ -6,7 +6,7 @@
 
 namespace {
 
-struct Trails : test::EffectsFixture {
+struct RenderTrail : test::EffectsFixture {
   void tyre(const std::string& fields) {
     load(R"({"name": "Jeep", "children": [{"name": "tyremark", "transform": {"position": [0, 0, 1]},
               "components": [{"type": "TrailRenderer")" +
@@ -31,7 +31,7 @@ struct Trails : test::EffectsFixture {
   }
 };
 
-TEST_F(Trails, RecordPointsOnlyWhileEmittingAndLeaveAGapBetweenDashes) {
+TEST_F(RenderTrail, RecordPointsOnlyWhileEmittingAndLeaveAGapBetweenDashes) {
   tyre(R"(, "time": 100)");
   drive(5, 1.0f);
   trail().set_emitting(false);
@@ -45,7 +45,7 @@ TEST_F(Trails, RecordPointsOnlyWhileEmittingAndLeaveAGapBetweenDashes) {
   EXPECT_EQ(segment_starts(), (std::vector<std::size_t>{0, 5}));
 }
 
-TEST_F(Trails, HidingClearsTheTrailAndRecordsNothing) {
+TEST_F(RenderTrail, HidingClearsTheTrailAndRecordsNothing) {
   tyre(R"(, "time": 100)");
   drive(5, 1.0f);
   at("Jeep").hide();
@@ -63,7 +63,7 @@ struct SpacingCase {
   std::size_t points;  // after 10 frames, with a minimum distance of 0.1 m
 };
 
-TEST_F(Trails, ANewPointNeedsTheMinimumDistance) {
+TEST_F(RenderTrail, ANewPointNeedsTheMinimumDistance) {
   const SpacingCase cases[] = {{0.0f, 1}, {0.04f, 4}, {0.06f, 5}, {0.11f, 10}, {0.3f, 10}};
   for (const SpacingCase& c : cases) {
     SCOPED_TRACE(c.step);
@@ -73,7 +73,7 @@ TEST_F(Trails, ANewPointNeedsTheMinimumDistance) {
   }
 }
 
-TEST_F(Trails, PointsFadeAndEndOnTheFrameTheirTimeHasPassed) {
+TEST_F(RenderTrail, PointsFadeAndEndOnTheFrameTheirTimeHasPassed) {
   tyre(R"(, "time": 0.5)");
   drive(1, 1.0f);
   trail().set_emitting(false);
@@ -87,7 +87,7 @@ TEST_F(Trails, PointsFadeAndEndOnTheFrameTheirTimeHasPassed) {
   EXPECT_EQ(trail().count(), 0u) << "30 frames of 1/60 s: gone";
 }
 
-TEST_F(Trails, AFullRingDropsTheOldestPoint) {
+TEST_F(RenderTrail, AFullRingDropsTheOldestPoint) {
   tyre(R"(, "time": 100, "maxPoints": 4)");
   drive(6, 1.0f);
   ASSERT_EQ(trail().count(), 4u);
@@ -95,7 +95,7 @@ TEST_F(Trails, AFullRingDropsTheOldestPoint) {
   EXPECT_EQ(trail().point(3).position.x, 6.0f);
 }
 
-TEST_F(Trails, OnlyChangesOfEmittingAreJournaled) {
+TEST_F(RenderTrail, OnlyChangesOfEmittingAreJournaled) {
   tyre("");
   trail().set_emitting(true);  // authored on
   trail().set_emitting(false);

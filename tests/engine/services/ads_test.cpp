@@ -10,9 +10,9 @@
 
 namespace {
 
-using Ads = test::WorldFixture;
+using ServicesAds = test::WorldFixture;
 
-TEST_F(Ads, EveryRequestIsJournaledButOnlyChangesMoveBanners) {
+TEST_F(ServicesAds, EveryRequestIsJournaledButOnlyChangesMoveBanners) {
   struct Step {
     const char* op;  // as journaled
     void (tb::AdService::*request)();
@@ -46,7 +46,7 @@ TEST_F(Ads, EveryRequestIsJournaledButOnlyChangesMoveBanners) {
   EXPECT_EQ(ads.requests(), static_cast<std::int64_t>(std::size(steps)));
 }
 
-TEST_F(Ads, BannersStayUpAcrossSceneLoads) {
+TEST_F(ServicesAds, BannersStayUpAcrossSceneLoads) {
   tb::install_services(world);
   scene([](tb::Scene& s) { s.add_object("Splash"); }, "Splash");
   tb::AdService& ads = tb::ads_of(world);

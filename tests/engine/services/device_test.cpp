@@ -8,9 +8,9 @@
 
 namespace {
 
-using Device = test::WorldFixture;
+using ServicesDevice = test::WorldFixture;
 
-TEST(DeviceAddresses, OnlyHttpAndHttpsAddressesMayBeOpened) {
+TEST(ServicesDeviceAddresses, OnlyHttpAndHttpsAddressesMayBeOpened) {
   struct Case {
     std::string url;
     bool accepted;
@@ -52,7 +52,7 @@ TEST(DeviceAddresses, OnlyHttpAndHttpsAddressesMayBeOpened) {
   }
 }
 
-TEST_F(Device, EveryAddressRequestIsJournaledAndRefusalsSaySo) {
+TEST_F(ServicesDevice, EveryAddressRequestIsJournaledAndRefusalsSaySo) {
   tb::Device& device = tb::device_of(world);
   ASSERT_TRUE(device.headless());  // nothing in a test opens a browser
   EXPECT_EQ(device.open_url("HTTPS://example.com/rate"), tb::OpenUrlResult::journaled);
@@ -69,7 +69,7 @@ TEST_F(Device, EveryAddressRequestIsJournaledAndRefusalsSaySo) {
   EXPECT_EQ(events[3]["refused"], true);
 }
 
-TEST_F(Device, QualityAndAntiAliasingJournalRealChanges) {
+TEST_F(ServicesDevice, QualityAndAntiAliasingJournalRealChanges) {
   // As the app makes it: without a journal, found later through device_of.
   world.add_service(std::make_unique<tb::Device>(3000));
   tb::Device& device = tb::device_of(world);
@@ -109,7 +109,7 @@ TEST_F(Device, QualityAndAntiAliasingJournalRealChanges) {
   }
 }
 
-TEST_F(Device, SleepTimeOutJournalsRealChanges) {
+TEST_F(ServicesDevice, SleepTimeOutJournalsRealChanges) {
   tb::Device& device = tb::device_of(world);
   EXPECT_EQ(device.sleep_timeout(), tb::SleepTimeout::system);
   device.set_sleep_timeout(tb::SleepTimeout::never);
@@ -120,7 +120,7 @@ TEST_F(Device, SleepTimeOutJournalsRealChanges) {
   EXPECT_EQ(values, (std::vector<std::string>{"never", "system"}));
 }
 
-TEST(DeviceMemory, TheOverrideWinsAndTheSystemIsReadOtherwise) {
+TEST(ServicesDeviceMemory, TheOverrideWinsAndTheSystemIsReadOtherwise) {
   EXPECT_EQ(tb::Device(3499).memory_mb(), 3499);
   EXPECT_EQ(tb::Device(0).memory_mb(), 0);  // a device that does not tell
 #if defined(TRAILBOUND_NATIVE)

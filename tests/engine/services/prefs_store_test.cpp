@@ -14,7 +14,7 @@ namespace {
 
 using Entries = std::vector<std::pair<std::string, std::int32_t>>;
 
-TEST(PrefsStore, UnwrittenKeysReadZeroEvenBesideStoredOnes) {
+TEST(ServicesPrefsStore, UnwrittenKeysReadZeroEvenBesideStoredOnes) {
   const auto store = tb::make_memory_prefs_store();
   EXPECT_EQ(store->read("volume"), 0);
   store->write("volume", 7);
@@ -26,7 +26,7 @@ TEST(PrefsStore, UnwrittenKeysReadZeroEvenBesideStoredOnes) {
   EXPECT_EQ(store->read("volume"), 7);
 }
 
-TEST(PrefsStore, WritesReplaceAndEntriesSortByBytes) {
+TEST(ServicesPrefsStore, WritesReplaceAndEntriesSortByBytes) {
   const auto store = tb::make_memory_prefs_store();
   constexpr std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
   constexpr std::int32_t highest = std::numeric_limits<std::int32_t>::max();
@@ -41,7 +41,7 @@ TEST(PrefsStore, WritesReplaceAndEntriesSortByBytes) {
 
 // A level's finish stores a key never written before; short keys cost no allocation,
 // longer ones are kept whole, and either kind keeps the byte order.
-TEST(PrefsStore, NewShortKeysAllocateNothingAndLongKeysAreKeptWhole) {
+TEST(ServicesPrefsStore, NewShortKeysAllocateNothingAndLongKeysAreKeptWhole) {
   const auto store = tb::make_memory_prefs_store();
   const std::string inline_most(32, 'k');  // the longest key kept inline
   const std::string longer = inline_most + "k";
@@ -72,7 +72,7 @@ TEST(PrefsStore, NewShortKeysAllocateNothingAndLongKeysAreKeptWhole) {
   EXPECT_EQ(store->read(inline_most), -3);
 }
 
-TEST(PrefsStore, ClearForgetsEverythingAndTheStoreGoesOn) {
+TEST(ServicesPrefsStore, ClearForgetsEverythingAndTheStoreGoesOn) {
   const auto store = tb::make_memory_prefs_store();
   store->write("level.1.stars", 3);
   store->write("music", 1);
@@ -83,7 +83,7 @@ TEST(PrefsStore, ClearForgetsEverythingAndTheStoreGoesOn) {
   EXPECT_EQ(store->entries(), (Entries{{"music", 5}}));
 }
 
-TEST(PrefsStore, MemoryPathKeepsNothingAndWarnsNothing) {
+TEST(ServicesPrefsStore, MemoryPathKeepsNothingAndWarnsNothing) {
   std::vector<std::string> warnings;
   const tb::PrefsWarning warn = [&](std::string_view line) { warnings.emplace_back(line); };
   tb::open_prefs_store(":memory:", warn)->write("music", 5);

@@ -12,7 +12,7 @@
 
 namespace {
 
-TEST(ServicesSetup, AWorldKeepsThePreferencesItWasGivenAndOtherwiseGetsItsOwn) {
+TEST(ServicesRegister, AWorldKeepsThePreferencesItWasGivenAndOtherwiseGetsItsOwn) {
   struct Case {
     const char* what;
     bool given_first;

@@ -11,8 +11,8 @@
 
 namespace {
 
-struct Widgets : test::EffectsFixture {
-  Widgets() {
+struct UiWidgets : test::EffectsFixture {
+  UiWidgets() {
     load(R"({"name": "Canvas", "children": [
       {"name": "changeTxt", "components": [{"type": "Text", "text": "Find the way"}]},
       {"name": "slider", "components": [{"type": "Slider", "value": 1.5}]},
@@ -20,7 +20,7 @@ struct Widgets : test::EffectsFixture {
   }
 };
 
-TEST_F(Widgets, TextJournalsOnlyChanges) {
+TEST_F(UiWidgets, TextJournalsOnlyChanges) {
   tb::Text& t = get<tb::Text>("Canvas/changeTxt");
   EXPECT_EQ(t.text(), "Find the way");
   for (const char* s : {"Find the way", "1", "1", "2", ""}) t.set_text(s);
@@ -37,7 +37,7 @@ struct SliderCase {
   bool journaled;
 };
 
-TEST_F(Widgets, SliderStaysWithinZeroToOneAndJournalsOnlyChanges) {
+TEST_F(UiWidgets, SliderStaysWithinZeroToOneAndJournalsOnlyChanges) {
   tb::Slider& s = get<tb::Slider>("Canvas/slider");
   EXPECT_EQ(s.value(), 1.0f) << "the authored 1.5 is limited at load";
   const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -58,7 +58,7 @@ TEST_F(Widgets, SliderStaysWithinZeroToOneAndJournalsOnlyChanges) {
   }
 }
 
-TEST_F(Widgets, ImageJournalsOnlyColourChanges) {
+TEST_F(UiWidgets, ImageJournalsOnlyColourChanges) {
   tb::Image& img = get<tb::Image>("Canvas/img");
   const tb::Vec4 tint{181.0f / 255.0f, 18.0f / 255.0f, 18.0f / 255.0f, 1.0f};
   img.set_color(tb::Vec4(1.0f));

@@ -9,8 +9,8 @@ using tb::Vec3;
 using test::flat_distance;
 
 // A jeep at the origin facing +Z with a driver, and a route with one bend.
-struct VehicleAiDrivers : test::VehicleWorld {
-  VehicleAiDrivers() {
+struct VehicleAiDriver : test::VehicleWorld {
+  VehicleAiDriver() {
     scene([&](tb::Scene& s) {
       vehicle = &jeep(s, "ambulence1", 0.3f);
       driver = &vehicle->object().add<tb::AiDriver>();
@@ -31,7 +31,7 @@ struct VehicleAiDrivers : test::VehicleWorld {
   tb::AiDriver* driver = nullptr;
 };
 
-TEST_F(VehicleAiDrivers, FollowsTheRouteMovingOnOnlyWithinReachAndStopsAtItsEnd) {
+TEST_F(VehicleAiDriver, FollowsTheRouteMovingOnOnlyWithinReachAndStopsAtItsEnd) {
   std::int32_t index = 0;
   for (int f = 0; f < 40 * test::steps_per_second && !driver->finished(); ++f) {
     const Vec3 before = position();  // where the driver looks from in this frame's step
@@ -57,7 +57,7 @@ TEST_F(VehicleAiDrivers, FollowsTheRouteMovingOnOnlyWithinReachAndStopsAtItsEnd)
   EXPECT_EQ(vehicle->throttle(), 0.0f);
 }
 
-TEST_F(VehicleAiDrivers, DisabledDriverHoldsItsVehicleAndResumesFromItsWaypoint) {
+TEST_F(VehicleAiDriver, DisabledDriverHoldsItsVehicleAndResumesFromItsWaypoint) {
   driver->set_enabled(false);  // the eighth level's start
   seconds(5.0);
   EXPECT_LT(flat_distance(position(), Vec3(0.0f)), 1e-3f);
@@ -82,14 +82,14 @@ TEST_F(VehicleAiDrivers, DisabledDriverHoldsItsVehicleAndResumesFromItsWaypoint)
   EXPECT_EQ(values<bool>("ai", "enabled", "ambulence1"), (std::vector<bool>{false, true, false, true}));
 }
 
-TEST_F(VehicleAiDrivers, SwitchingToTheSameStateJournalsNothing) {
+TEST_F(VehicleAiDriver, SwitchingToTheSameStateJournalsNothing) {
   driver->set_enabled(true);  // as authored
   driver->set_enabled(false);
   driver->set_enabled(false);
   EXPECT_EQ(values<bool>("ai", "enabled"), (std::vector<bool>{false}));
 }
 
-TEST_F(VehicleAiDrivers, EngineOffStopsADrivenVehicle) {
+TEST_F(VehicleAiDriver, EngineOffStopsADrivenVehicle) {
   // The tenth level's breakdown: drag 50, engine off, driver off.
   seconds(3.0);
   ASSERT_GT(vehicle->speed_kmh(), 20.0f);
@@ -103,7 +103,7 @@ TEST_F(VehicleAiDrivers, EngineOffStopsADrivenVehicle) {
   EXPECT_TRUE(driver->enabled());
 }
 
-TEST_F(VehicleAiDrivers, EmptyRouteEndsAtOnceAndHoldsTheVehicle) {
+TEST_F(VehicleAiDriver, EmptyRouteEndsAtOnceAndHoldsTheVehicle) {
   driver->set_route({});
   seconds(2.0);
   EXPECT_TRUE(driver->finished());

@@ -11,7 +11,7 @@ namespace {
 using physics_test::author;
 using tb::Vec3;
 
-struct DriveFeel : test::VehicleWorld {
+struct VehicleDriveFeel : test::VehicleWorld {
   // The angle from the heading to the direction of travel, degrees (positive when the
   // body turns right of where it goes).
   static float sideslip(const tb::VehicleController& v) {
@@ -26,7 +26,7 @@ struct DriveFeel : test::VehicleWorld {
   }
 };
 
-TEST_F(DriveFeel, TheHighRangeReachesAHundredInTenToFourteenSeconds) {
+TEST_F(VehicleDriveFeel, TheHighRangeReachesAHundredInTenToFourteenSeconds) {
   tb::VehicleController* v = nullptr;
   scene([&](tb::Scene& s) { v = &jeep(s, "jeep", 0.01f); });  // the scripts' high range
   v->set_top_speed_kmh(200.0f);
@@ -41,7 +41,7 @@ TEST_F(DriveFeel, TheHighRangeReachesAHundredInTenToFourteenSeconds) {
   EXPECT_LE(seconds, 14.0);
 }
 
-TEST_F(DriveFeel, TheLowRangeClimbsThirtyDegrees) {
+TEST_F(VehicleDriveFeel, TheLowRangeClimbsThirtyDegrees) {
   tb::VehicleController* v = nullptr;
   scene([&](tb::Scene& s) {
     const float degrees = 30.0f;
@@ -71,9 +71,9 @@ struct TurnCase {
   float least_g, most_g;
 };
 
-struct FullLock : DriveFeel, ::testing::WithParamInterface<TurnCase> {};
+struct VehicleDriveFeelFullLock : VehicleDriveFeel, ::testing::WithParamInterface<TurnCase> {};
 
-TEST_P(FullLock, HoldsItsGroundsSidewaysGrip) {
+TEST_P(VehicleDriveFeelFullLock, HoldsItsGroundsSidewaysGrip) {
   tb::VehicleController* v = nullptr;
   scene([&](tb::Scene& s) { v = &jeep(s, "jeep", 0.3f); });
   set_grip(*v, GetParam().slip, GetParam().slip);
@@ -97,11 +97,11 @@ TEST_P(FullLock, HoldsItsGroundsSidewaysGrip) {
   EXPECT_LT(std::fabs(sideslip(*v)), 20.0f) << "a slide, not a spin";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FullLock,
+INSTANTIATE_TEST_SUITE_P(Table, VehicleDriveFeelFullLock,
                          ::testing::Values(TurnCase{"firm", 0.3f, 0.6f, 0.85f}, TurnCase{"slip", 8.0f, 0.25f, 0.45f}),
                          [](const ::testing::TestParamInfo<TurnCase>& p) { return std::string(p.param.ground); });
 
-TEST_F(DriveFeel, OnSlipperyGroundTheTailStepsOutUnderPowerAndCanBeCaught) {
+TEST_F(VehicleDriveFeel, OnSlipperyGroundTheTailStepsOutUnderPowerAndCanBeCaught) {
   tb::VehicleController* v = nullptr;
   scene([&](tb::Scene& s) { v = &jeep(s, "jeep", 0.3f); });
   set_grip(*v, 8.0f, 8.0f);  // a "slip" zone's

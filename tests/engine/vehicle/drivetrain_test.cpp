@@ -15,7 +15,7 @@ struct GearCase {
   float pull;  // m/s² at full throttle with the default 6 m/s²
 };
 
-TEST(Drivetrain, TheGearAndItsPullFollowTheSpeedInEachRange) {
+TEST(VehicleDrivetrain, TheGearAndItsPullFollowTheSpeedInEachRange) {
   const GearCase cases[] = {
       {0.0f, 60.0f, 1, 7.02f},                              // first pulls hardest
       {20.9f, 60.0f, 1, 7.02f},                             // just below 35 percent of the top speed
@@ -39,7 +39,7 @@ TEST(Drivetrain, TheGearAndItsPullFollowTheSpeedInEachRange) {
   EXPECT_EQ(tb::gear_at(-1.0f, 60.0f), -1);
 }
 
-TEST(Drivetrain, NeverPastTheTopOrReverseSpeedAndNothingWithTheEngineOff) {
+TEST(VehicleDrivetrain, NeverPastTheTopOrReverseSpeedAndNothingWithTheEngineOff) {
   tb::DriveInput in;
   in.throttle = 1.0f;
   in.ahead = 60.0f * tb::mps_per_kmh - 0.01f;  // a hundredth of a m/s short of the top

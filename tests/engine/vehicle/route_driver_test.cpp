@@ -15,7 +15,7 @@ namespace {
 using physics_test::author;
 using tb::Vec3;
 
-struct RouteDriving : test::VehicleWorld {
+struct VehicleRouteDriver : test::VehicleWorld {
   tb::VehicleController* v = nullptr;
   tb::RouteDriver driver;
 
@@ -51,7 +51,7 @@ struct RouteDriving : test::VehicleWorld {
   }
 };
 
-TEST_F(RouteDriving, SlowsBeforeASharpBendAndNotOnTheStraight) {
+TEST_F(VehicleRouteDriver, SlowsBeforeASharpBendAndNotOnTheStraight) {
   build({Vec3(0, 0, 0), Vec3(0, 0, 120), Vec3(60, 0, 120)}, false);
   float fastest_straight = 0.0f;
   float at_bend = 0.0f;
@@ -65,7 +65,7 @@ TEST_F(RouteDriving, SlowsBeforeASharpBendAndNotOnTheStraight) {
   EXPECT_LT(at_bend, 35.0f) << "and took it slowly";
 }
 
-TEST_F(RouteDriving, StuckAgainstAWallItBacksOffAndTriesAgain) {
+TEST_F(VehicleRouteDriver, StuckAgainstAWallItBacksOffAndTriesAgain) {
   build({Vec3(0, 0, 0), Vec3(0, 0, 100)}, true);
   bool reversed = false;
   bool forward_again = false;
@@ -94,7 +94,7 @@ struct SlideCase {
   float most_throttle;
 };
 
-TEST_F(RouteDriving, OnASlideItLiftsOffAndSteersIntoItOnLowGripItNeverGivesFullPower) {
+TEST_F(VehicleRouteDriver, OnASlideItLiftsOffAndSteersIntoItOnLowGripItNeverGivesFullPower) {
   const SlideCase cases[] = {
       {20.0f, 0.3f, true, 0.0f},   // tail out to the left: steer right
       {-20.0f, 0.3f, true, 0.0f},  // and the other way

@@ -11,8 +11,8 @@ namespace {
 using tb::Vec3;
 
 // A route north, then a bend to the east: (0,0) -> (0,100) -> (100,100).
-struct RouteFollowing : test::WorldFixture {
-  RouteFollowing() {
+struct VehicleRouteFollower : test::WorldFixture {
+  VehicleRouteFollower() {
     scene([&](tb::Scene& s) {
       tb::SceneObject& route = s.add_object("Route");
       route.set_local_position({0, 0, 0});
@@ -32,7 +32,7 @@ struct RouteFollowing : test::WorldFixture {
   tb::RouteFollower follower;
 };
 
-TEST_F(RouteFollowing, SteersTowardsThePointAheadOfTheNearestOne) {
+TEST_F(VehicleRouteFollower, SteersTowardsThePointAheadOfTheNearestOne) {
   struct Case {
     const char* where;
     Vec3 position;
@@ -57,7 +57,7 @@ TEST_F(RouteFollowing, SteersTowardsThePointAheadOfTheNearestOne) {
   }
 }
 
-TEST_F(RouteFollowing, ApproachingTheBendItTurnsEarlyAndMeasuresProgressAlongTheRoute) {
+TEST_F(VehicleRouteFollower, ApproachingTheBendItTurnsEarlyAndMeasuresProgressAlongTheRoute) {
   // 5 m before the bend the aim is 5 m along the second leg: a right turn.
   EXPECT_GT(drive_from({0, 0, 95}, 0).steer, 0.5f);
   EXPECT_NEAR(follower.length(), 200.0f, 1e-3f);
@@ -65,7 +65,7 @@ TEST_F(RouteFollowing, ApproachingTheBendItTurnsEarlyAndMeasuresProgressAlongThe
   EXPECT_NEAR(follower.progress({60, 0, 104}), 160.0f, 1e-3f);
 }
 
-TEST_F(RouteFollowing, AnEmptyRouteGivesNoInput) {
+TEST_F(VehicleRouteFollower, AnEmptyRouteGivesNoInput) {
   follower.clear();
   EXPECT_TRUE(follower.empty());
   EXPECT_EQ(drive_from({0, 0, 20}, 0), tb::RouteInput{});

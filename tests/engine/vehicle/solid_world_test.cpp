@@ -19,8 +19,8 @@ struct HitCase {
   float kmh;
 };
 
-struct SolidWorld : test::VehicleWorld, ::testing::WithParamInterface<HitCase> {};
-struct SolidWorldTrain : test::VehicleWorld {};
+struct VehicleSolidWorld : test::VehicleWorld, ::testing::WithParamInterface<HitCase> {};
+struct VehicleSolidWorldTrain : test::VehicleWorld {};
 
 // True while p lies inside the box of `size` whose bottom middle stands at o's pose.
 bool inside(const tb::SceneObject& o, Vec3 size, Vec3 p) {
@@ -28,7 +28,7 @@ bool inside(const tb::SceneObject& o, Vec3 size, Vec3 p) {
   return std::fabs(local.x) < 0.5f * size.x && std::fabs(local.y) < 0.5f * size.y && std::fabs(local.z) < 0.5f * size.z;
 }
 
-TEST_P(SolidWorld, At200TheJeepIsNeverInsideWhatItHits) {
+TEST_P(VehicleSolidWorld, At200TheJeepIsNeverInsideWhatItHits) {
   tb::VehicleController* v = nullptr;
   tb::SceneObject* other = nullptr;
   Vec3 size(0.0f);
@@ -99,7 +99,7 @@ TEST_P(SolidWorld, At200TheJeepIsNeverInsideWhatItHits) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SolidWorld,
+INSTANTIATE_TEST_SUITE_P(Table, VehicleSolidWorld,
                          ::testing::Values(HitCase{"ambulance_at_150", HitCase::ambulance, 150.0f},
                                            HitCase{"ambulance", HitCase::ambulance, 200.0f},
                                            HitCase{"tree", HitCase::tree, 200.0f},
@@ -112,7 +112,7 @@ namespace {
 
 // A train car as the seventh level's: a kinematic body a script moves, which pushes the
 // jeep standing on its track aside and never passes through it.
-TEST_F(SolidWorldTrain, ATrainCarPushesTheJeepOffItsTrack) {
+TEST_F(VehicleSolidWorldTrain, ATrainCarPushesTheJeepOffItsTrack) {
   tb::VehicleController* v = nullptr;
   tb::SceneObject* car = nullptr;
   const Vec3 size(2.8f, 3.4f, 6.6f);

@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(Suspension, LoadFromCompression) {
+TEST(VehicleSuspension, LoadFromCompression) {
   const tb::SpringSetup spring;  // 100 N/m and 10 N·s/m per kg, 0.25 m of travel
   const float share = 375.0f;    // a quarter of a 1500 kg jeep
   const struct {
@@ -30,7 +30,7 @@ TEST(Suspension, LoadFromCompression) {
   EXPECT_NEAR(tb::spring_sag(10.0f, 0.3f), 0.3f, 1e-6f) << "a soft spring sits on its rest length";
 }
 
-TEST(Suspension, PushesAlongTheGroundUnlessAStepStandsInTheWay) {
+TEST(VehicleSuspension, PushesAlongTheGroundUnlessAStepStandsInTheWay) {
   using tb::Vec3;
   const Vec3 up(0.0f, 1.0f, 0.0f);
   const Vec3 ahead(0.0f, 0.0f, 1.0f);

@@ -16,7 +16,7 @@ struct SlipCase {
   float side;
 };
 
-TEST(Tyre, GripAgainstExtremumSlip) {
+TEST(VehicleTyre, GripAgainstExtremumSlip) {
   const SlipCase cases[] = {
       {"firm, and below normal slip", 0.1f, 0.1f, 1.0f, 1.0f},
       {"firm", 0.3f, 0.3f, 1.0f, 1.0f},
@@ -38,7 +38,7 @@ struct ForceCase {
   bool spinning;
 };
 
-TEST(Tyre, ForcesWithinTheFrictionCircle) {
+TEST(VehicleTyre, ForcesWithinTheFrictionCircle) {
   const float load = 1000.0f;  // the grip is then 800 N
   const ForceCase cases[] = {
       {"rolling on: the drive passes, the slide is taken out",
@@ -71,7 +71,7 @@ TEST(Tyre, ForcesWithinTheFrictionCircle) {
   }
 }
 
-TEST(Tyre, DeepMudHoldsBackAWheelThatCrawlsAndLetsOneThatKeepsItsSpeedRide) {
+TEST(VehicleTyre, DeepMudHoldsBackAWheelThatCrawlsAndLetsOneThatKeepsItsSpeedRide) {
   using tb::Surface;
   const struct {
     Surface surface;

@@ -11,8 +11,8 @@ namespace {
 using tb::Vec3;
 using test::flat_distance;
 
-struct VehicleFollowCamera : test::VehicleWorld {
-  VehicleFollowCamera() {
+struct VehicleCamera : test::VehicleWorld {
+  VehicleCamera() {
     scene([&](tb::Scene& s) {
       jeep_ = &jeep(s, "Player", 0.3f, Vec3(10.0f, 0.0f, -5.0f));
       rig = &s.add_object("DriveCam");
@@ -30,7 +30,7 @@ struct VehicleFollowCamera : test::VehicleWorld {
   tb::VehicleCamera* camera = nullptr;
 };
 
-TEST_F(VehicleFollowCamera, SitsBehindAndAboveItsTargetLookingAtIt) {
+TEST_F(VehicleCamera, SitsBehindAndAboveItsTargetLookingAtIt) {
   struct Case {
     float yaw_degrees;
     Vec3 behind;  // unit offset from the target on the ground plane
@@ -48,7 +48,7 @@ TEST_F(VehicleFollowCamera, SitsBehindAndAboveItsTargetLookingAtIt) {
   }
 }
 
-TEST_F(VehicleFollowCamera, NewDistanceAndHeightApplyOnTheNextFrameAndJournalChangesOnly) {
+TEST_F(VehicleCamera, NewDistanceAndHeightApplyOnTheNextFrameAndJournalChangesOnly) {
   frames(1, test::step);
   journal.lines.clear();
   camera->set_distance(14.0f);  // after the jeep is attached
@@ -63,7 +63,7 @@ TEST_F(VehicleFollowCamera, NewDistanceAndHeightApplyOnTheNextFrameAndJournalCha
   EXPECT_EQ(events[1]["height"], 3.0);
 }
 
-TEST_F(VehicleFollowCamera, KeepsItsDistanceWhileTheJeepDrivesAndTurnsAndTrailsItsHeading) {
+TEST_F(VehicleCamera, KeepsItsDistanceWhileTheJeepDrivesAndTurnsAndTrailsItsHeading) {
   jeep_->set_inputs(1.0f, 0.0f, 0.0f);
   seconds(3.0);
   jeep_->set_steering(1.0f);
@@ -78,7 +78,7 @@ TEST_F(VehicleFollowCamera, KeepsItsDistanceWhileTheJeepDrivesAndTurnsAndTrailsI
   EXPECT_GT(glm::cross(to_jeep, heading).y, 0.05f);
 }
 
-TEST_F(VehicleFollowCamera, APlacementOnAMarkerSnapsTheCamera) {
+TEST_F(VehicleCamera, APlacementOnAMarkerSnapsTheCamera) {
   frames(1, test::step);
   jeep_->object().set_world_position(Vec3(300.0f, 0.0f, 300.0f));
   jeep_->object().set_world_rotation(tb::quat_from_euler_degrees(Vec3(0.0f, 180.0f, 0.0f)));
@@ -86,7 +86,7 @@ TEST_F(VehicleFollowCamera, APlacementOnAMarkerSnapsTheCamera) {
   EXPECT_LT(glm::length(eye() - (target() + Vec3(0.0f, camera->height(), camera->distance()))), 1e-3f);
 }
 
-TEST_F(VehicleFollowCamera, GoneTargetLeavesTheCameraWhereItIs) {
+TEST_F(VehicleCamera, GoneTargetLeavesTheCameraWhereItIs) {
   frames(1, test::step);
   const Vec3 was = eye();
   camera->set_target({});

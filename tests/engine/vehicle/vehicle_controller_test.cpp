@@ -10,9 +10,9 @@ namespace {
 using tb::Vec3;
 using test::flat_distance;
 
-struct VehicleDriving : test::VehicleWorld {};
+struct VehicleController : test::VehicleWorld {};
 
-TEST_F(VehicleDriving, EngineOffDoesNotAccelerateButBrakeAndDragStillAct) {
+TEST_F(VehicleController, EngineOffDoesNotAccelerateButBrakeAndDragStillAct) {
   tb::VehicleController* v = nullptr;
   scene([&](tb::Scene& s) { v = &jeep(s, "jeep", 0.3f); });
   v->set_engine_running(false);
@@ -44,7 +44,7 @@ struct TopSpeedCase {
   Vec3 start_kmh{0.0f};  // a start already sliding: velocity in km/h, +X sideways
 };
 
-TEST_F(VehicleDriving, FullThrottleReachesTopSpeedAndNeverExceedsIt) {
+TEST_F(VehicleController, FullThrottleReachesTopSpeedAndNeverExceedsIt) {
   const std::vector<TopSpeedCase> cases = {{60.0f, 0.0f}, {50.0f, 0.0f},  {30.0f, 0.0f},
                                            {60.0f, 1.0f}, {50.0f, -0.5f}, {30.0f, 0.0f, 15.0f, {15.0f, 0.0f, 25.0f}}};
   std::vector<tb::VehicleController*> vs;
@@ -76,7 +76,7 @@ TEST_F(VehicleDriving, FullThrottleReachesTopSpeedAndNeverExceedsIt) {
   }
 }
 
-TEST_F(VehicleDriving, RaisingTopSpeedLetsItGoFasterAndLoweringItSlowsItDown) {
+TEST_F(VehicleController, RaisingTopSpeedLetsItGoFasterAndLoweringItSlowsItDown) {
   tb::VehicleController* v = nullptr;
   scene([&](tb::Scene& s) { v = &jeep(s, "jeep", 0.01f); });
   v->set_inputs(1.0f, 0.0f, 0.0f);
@@ -101,7 +101,7 @@ TEST_F(VehicleDriving, RaisingTopSpeedLetsItGoFasterAndLoweringItSlowsItDown) {
   }
 }
 
-TEST_F(VehicleDriving, DragHoldsOrLetsRoll) {
+TEST_F(VehicleController, DragHoldsOrLetsRoll) {
   // Drag 100 holds a jeep at full throttle; released at speed, drag 0.01 lets it
   // roll on and drag 4 stops it.
   tb::VehicleController* held = nullptr;
@@ -130,7 +130,7 @@ struct SlipCase {
   float sideways;
 };
 
-TEST_F(VehicleDriving, HigherForwardSlipGivesLessTraction) {
+TEST_F(VehicleController, HigherForwardSlipGivesLessTraction) {
   // Normal ground, slippery or deep mud, light mud with spinning wheels.
   const std::vector<SlipCase> cases = {{0.3f, 0.3f}, {8.0f, 8.0f}, {15.0f, 4.0f}};
   std::vector<tb::VehicleController*> vs;
@@ -172,7 +172,7 @@ float slide_degrees(const tb::VehicleController& v) {
   return glm::degrees(std::acos(std::clamp(c, -1.0f, 1.0f)));
 }
 
-TEST_F(VehicleDriving, SteeringTurnsTheWayAskedAndLowSideGripSlides) {
+TEST_F(VehicleController, SteeringTurnsTheWayAskedAndLowSideGripSlides) {
   struct Case {
     float steering;
     float sideways_slip;
@@ -201,7 +201,7 @@ TEST_F(VehicleDriving, SteeringTurnsTheWayAskedAndLowSideGripSlides) {
   EXPECT_LT(vs[2]->object().world_position().x - start[2].x, 0.65f * (vs[0]->object().world_position().x - start[0].x));
 }
 
-TEST_F(VehicleDriving, StandingJeepDoesNotTurnOnTheSpot) {
+TEST_F(VehicleController, StandingJeepDoesNotTurnOnTheSpot) {
   tb::VehicleController* v = nullptr;
   scene([&](tb::Scene& s) { v = &jeep(s, "jeep", 0.3f); });
   v->set_inputs(0.0f, 1.0f, 0.0f);
@@ -210,7 +210,7 @@ TEST_F(VehicleDriving, StandingJeepDoesNotTurnOnTheSpot) {
   EXPECT_NEAR(heading.z, 1.0f, 1e-5f);
 }
 
-TEST_F(VehicleDriving, KinematicBodyFreezesTheJeepUntilReleased) {
+TEST_F(VehicleController, KinematicBodyFreezesTheJeepUntilReleased) {
   tb::VehicleController* v = nullptr;
   scene([&](tb::Scene& s) { v = &jeep(s, "jeep", 0.3f); });
   v->set_inputs(1.0f, 0.0f, 0.0f);
@@ -229,7 +229,7 @@ TEST_F(VehicleDriving, KinematicBodyFreezesTheJeepUntilReleased) {
   EXPECT_LT(v->speed_kmh(), 2.0f);
 }
 
-TEST_F(VehicleDriving, WheelsRollWithTheGroundAndSpinAheadOfItWhenShortOfTraction) {
+TEST_F(VehicleController, WheelsRollWithTheGroundAndSpinAheadOfItWhenShortOfTraction) {
   tb::VehicleController* grip = nullptr;
   tb::VehicleController* spin = nullptr;
   scene([&](tb::Scene& s) {
@@ -265,7 +265,7 @@ TEST_F(VehicleDriving, WheelsRollWithTheGroundAndSpinAheadOfItWhenShortOfTractio
   EXPECT_GT(tracks[1].turned, 1.3f * glm::degrees(tracks[1].distance / radius));
 }
 
-TEST_F(VehicleDriving, EngineTopSpeedAndGripJournalRealChangesOnly) {
+TEST_F(VehicleController, EngineTopSpeedAndGripJournalRealChangesOnly) {
   tb::VehicleController* v = nullptr;
   scene([&](tb::Scene& s) { v = &jeep(s, "jeep", 0.3f); });
   journal.lines.clear();
@@ -283,7 +283,7 @@ TEST_F(VehicleDriving, EngineTopSpeedAndGripJournalRealChangesOnly) {
   EXPECT_EQ(values<double>("grip", "sideways", "wheelFL"), (std::vector<double>{0.3, 8.0}));
 }
 
-TEST_F(VehicleDriving, FindFirstVehicleSkipsHiddenObjectsInAuthoringOrder) {
+TEST_F(VehicleController, FindFirstVehicleSkipsHiddenObjectsInAuthoringOrder) {
   tb::SceneObject* group = nullptr;
   tb::VehicleController* in_group = nullptr;
   tb::VehicleController* player = nullptr;

@@ -46,9 +46,9 @@ struct ObstacleCase {
   bool held_bus;  // a kinematic vehicle's body, else a tree (a static collider)
 };
 
-struct VehicleStops : VehiclePhysics, ::testing::WithParamInterface<ObstacleCase> {};
+struct VehiclePhysicsStops : VehiclePhysics, ::testing::WithParamInterface<ObstacleCase> {};
 
-TEST_P(VehicleStops, AgainstWhatItMeetsJournalingTheHitOnce) {
+TEST_P(VehiclePhysicsStops, AgainstWhatItMeetsJournalingTheHitOnce) {
   tb::VehicleController* v = nullptr;
   tb::SceneObject* obstacle = nullptr;
   scene([&](tb::Scene& s) {
@@ -78,7 +78,7 @@ TEST_P(VehicleStops, AgainstWhatItMeetsJournalingTheHitOnce) {
   EXPECT_GT(hits[0]["impulse"].get<double>(), static_cast<double>(tb::felt_impulse));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, VehicleStops,
+INSTANTIATE_TEST_SUITE_P(Table, VehiclePhysicsStops,
                          ::testing::Values(ObstacleCase{"tree", false}, ObstacleCase{"held_bus", true}),
                          physics_test::CaseName());
 
@@ -155,11 +155,11 @@ struct ParkedCase {
   bool holds;
 };
 
-struct VehicleParked : VehiclePhysics, ::testing::WithParamInterface<ParkedCase> {};
+struct VehiclePhysicsParked : VehiclePhysics, ::testing::WithParamInterface<ParkedCase> {};
 
 // On a 6 degree slope with the engine off: braked, it stays put facing up the hill or
 // across it (no creep down, no sideways drift); unbraked, it rolls back down.
-TEST_P(VehicleParked, OnASlopeHoldsWhenBrakedAndRollsWhenNot) {
+TEST_P(VehiclePhysicsParked, OnASlopeHoldsWhenBrakedAndRollsWhenNot) {
   const ParkedCase& c = GetParam();
   tb::VehicleController* v = nullptr;
   scene([&](tb::Scene& s) {
@@ -180,7 +180,7 @@ TEST_P(VehicleParked, OnASlopeHoldsWhenBrakedAndRollsWhenNot) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, VehicleParked,
+INSTANTIATE_TEST_SUITE_P(Table, VehiclePhysicsParked,
                          ::testing::Values(ParkedCase{"braked_up_the_hill", 0.0f, 1.0f, true},
                                            ParkedCase{"braked_across_the_hill", 90.0f, 1.0f, true},
                                            ParkedCase{"free_up_the_hill", 0.0f, 0.0f, false}),

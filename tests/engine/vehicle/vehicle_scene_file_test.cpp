@@ -10,7 +10,7 @@
 
 namespace {
 
-struct VehicleSceneFiles : test::VehicleWorld {
+struct VehicleSceneFile : test::VehicleWorld {
   std::unique_ptr<tb::Scene> load(const std::string& text, std::string& error) {
     return tb::load_scene_file(world, dir.write("scene.json", text), "Test", 2, error);
   }
@@ -51,7 +51,7 @@ constexpr const char* level_scene = R"({"objects": [
   {"name": "DriveCam", "components": [{"type": "VehicleCamera", "target": "Player", "distance": 14, "height": 3}]}
 ]})";
 
-TEST_F(VehicleSceneFiles, AuthoredFieldsBindAndDrive) {
+TEST_F(VehicleSceneFile, AuthoredFieldsBindAndDrive) {
   std::string error;
   auto s = load(level_scene, error);
   ASSERT_TRUE(s) << error;
@@ -96,7 +96,7 @@ TEST_F(VehicleSceneFiles, AuthoredFieldsBindAndDrive) {
   EXPECT_LT(test::flat_distance(ai2->object().world_position(), tb::Vec3(120.0f, 0.0f, 0.0f)), 1e-3f);
 }
 
-TEST_F(VehicleSceneFiles, BadValuesAreSceneErrorsNamingTheField) {
+TEST_F(VehicleSceneFile, BadValuesAreSceneErrorsNamingTheField) {
   struct Case {
     const char* component;
     const char* expected;
@@ -124,7 +124,7 @@ TEST_F(VehicleSceneFiles, BadValuesAreSceneErrorsNamingTheField) {
 
 // Values the physics cannot take stop the load with one line naming the file, the
 // object, the component and the field.
-TEST_F(VehicleSceneFiles, PhysicsValuesThatCannotWorkAreSceneErrors) {
+TEST_F(VehicleSceneFile, PhysicsValuesThatCannotWorkAreSceneErrors) {
   struct Case {
     const char* components;
     const char* children;

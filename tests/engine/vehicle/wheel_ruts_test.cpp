@@ -84,9 +84,9 @@ struct RutWorld : test::TestWorld {
   }
 };
 
-struct Ruts : RutWorld, ::testing::Test {};
+struct VehicleWheelRuts : RutWorld, ::testing::Test {};
 
-TEST_F(Ruts, SpinningDigsDeeperThanRollingLightMudLessAndFirmGroundNever) {
+TEST_F(VehicleWheelRuts, SpinningDigsDeeperThanRollingLightMudLessAndFirmGroundNever) {
   load();
   const std::vector<float> made(ground().heights().begin(), ground().heights().end());
   // Held by its drag, wheels spinning in deep mud; the same in light mud; on stone; on
@@ -143,7 +143,7 @@ float across_at_mud_end(RutWorld& w, const std::string& name, float x) {
   return across;
 }
 
-TEST(RutsHold, ASecondPassFollowsTheRutAFirstPassOnSmoothMudDoesNot) {
+TEST(VehicleWheelRutsHold, ASecondPassFollowsTheRutAFirstPassOnSmoothMudDoesNot) {
   const float offset = 0.3f;
   // A jeep drifts a little through deep mud however straight it is steered: each pass is
   // compared with one from x 0 on smooth mud of its own.
@@ -171,7 +171,7 @@ std::uint64_t dug_hash(RutWorld& w) {
   return w.ground().heights_hash();
 }
 
-TEST(RutsAgain, TheSameDriveDigsTheSameRutsAndARestartBringsFreshGround) {
+TEST(VehicleWheelRutsAgain, TheSameDriveDigsTheSameRutsAndARestartBringsFreshGround) {
   RutWorld a;
   RutWorld b;
   const std::uint64_t first = dug_hash(a);
@@ -186,7 +186,7 @@ TEST(RutsAgain, TheSameDriveDigsTheSameRutsAndARestartBringsFreshGround) {
   EXPECT_EQ(a.ground().ruts().changed(), 0u);
 }
 
-TEST_F(Ruts, DiggingAllocatesNothingAndAFullPoolStopsNewSamples) {
+TEST_F(VehicleWheelRuts, DiggingAllocatesNothingAndAFullPoolStopsNewSamples) {
   load(R"(, "rutPool": 16)");
   tb::VehicleController& v = jeep_at("jeep", 0.0f, -24.0f);
   test::VehicleWorld::set_grip(v, 8.0f, 4.0f);
@@ -201,7 +201,7 @@ TEST_F(Ruts, DiggingAllocatesNothingAndAFullPoolStopsNewSamples) {
   EXPECT_EQ(ground().ruts().changed(), 16u) << "the pool filled and held";
 }
 
-TEST_F(Ruts, TheTraceShowsEachChangedGroupAtMostOnceASecond) {
+TEST_F(VehicleWheelRuts, TheTraceShowsEachChangedGroupAtMostOnceASecond) {
   load();
   tb::VehicleController& v = jeep_at("jeep", 0.0f, -24.0f, 100.0f);
   test::VehicleWorld::set_grip(v, 15.0f, 4.0f);

@@ -51,7 +51,7 @@ void run(FrontEnd& fe, const Step& s) {
   fe.frames(s.frames);
 }
 
-TEST(AdCallPoints, EveryRequestComesInItsHandlersOrder) {
+TEST(FrontendAdCallPoints, EveryRequestComesInItsHandlersOrder) {
   const std::vector<CallPoint> cases = {
       // The main menu.
       {"Setting", "MainMenu", 0, {}, {"MainMenu.Setting"}, {"show:settingPenal", "hide:menuPenal", "ad:rect_show"}},
@@ -141,7 +141,7 @@ TEST(AdCallPoints, EveryRequestComesInItsHandlersOrder) {
   }
 }
 
-TEST(AdCallPoints, TheMenuStartAsksForBothTopBannersWhichStayAcrossLoads) {
+TEST(FrontendAdCallPoints, TheMenuStartAsksForBothTopBannersWhichStayAcrossLoads) {
   FrontEnd fe;
   fe.mark();
   fe.start("Splash");

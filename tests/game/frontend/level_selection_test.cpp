@@ -7,13 +7,14 @@
 #include "engine/content/scene_file.h"
 #include "engine/motion/animation.h"
 #include "engine/services/preferences.h"
+#include "game/levels.h"
 #include "tests/game/frontend/frontend_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using frontend_test::FrontEnd;
-using frontend_test::FrontEndTest;
+struct FrontendLevelSelection : frontend_test::FrontEndTest {};
 using game::LevelSlection;
 
 struct LockCase {
@@ -22,7 +23,7 @@ struct LockCase {
   std::vector<int> hidden;                          // lock entries hidden
 };
 
-TEST(LevelSelectionLocks, EachLockFollowsItsLevelsFlagWhenTheMenuLoads) {
+TEST(FrontendLevelSelectionLocks, EachLockFollowsItsLevelsFlagWhenTheMenuLoads) {
   const LockCase cases[] = {
       {"fresh installation", {}, {}},
       {"first four finished", {{0, 1}, {1, 1}, {2, 1}, {3, 1}}, {0, 1, 2, 3}},
@@ -44,10 +45,10 @@ TEST(LevelSelectionLocks, EachLockFollowsItsLevelsFlagWhenTheMenuLoads) {
   }
 }
 
-TEST_F(FrontEndTest, TheLocksCoverTheLevelAfterTheirIndex) {
+TEST_F(FrontendLevelSelection, TheLocksCoverTheLevelAfterTheirIndex) {
   start("MainMenu");
   const LevelSlection& s = selection();
-  ASSERT_EQ(s.levels.size(), 10u);
+  ASSERT_EQ(s.levels.size(), std::size_t{game::level_count});
   for (std::size_t i = 0; i < s.locks.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(s.locks[i]->parent(), s.levels[i + 1]->parent());
@@ -56,7 +57,7 @@ TEST_F(FrontEndTest, TheLocksCoverTheLevelAfterTheirIndex) {
   }
 }
 
-TEST_F(FrontEndTest, TheChosenButtonGrowsOverHalfASecondWhileTheOthersSnapBack) {
+TEST_F(FrontendLevelSelection, TheChosenButtonGrowsOverHalfASecondWhileTheOthersSnapBack) {
   start("MainMenu");
   LevelSlection& s = selection();
   tb::SceneObject& third = *s.levels[2];
@@ -83,7 +84,7 @@ TEST_F(FrontEndTest, TheChosenButtonGrowsOverHalfASecondWhileTheOthersSnapBack) 
   }
 }
 
-TEST_F(FrontEndTest, TheSelectButtonsAnswerOnlyBetweenALevelTapAndBack) {
+TEST_F(FrontendLevelSelection, TheSelectButtonsAnswerOnlyBetweenALevelTapAndBack) {
   start("MainMenu");
   LevelSlection& s = selection();
   at("Canvas/mode1Level").show();
@@ -110,7 +111,7 @@ TEST_F(FrontEndTest, TheSelectButtonsAnswerOnlyBetweenALevelTapAndBack) {
   EXPECT_FALSE(s.LoadingPenel->shown());
 }
 
-TEST_F(FrontEndTest, SelectShowsTheLoadingPanelInTheFrameOfItsAdRequests) {
+TEST_F(FrontendLevelSelection, SelectShowsTheLoadingPanelInTheFrameOfItsAdRequests) {
   start("MainMenu");
   tap([&] { world.call_handler("LevelSlection.Level", 0); });
   mark();
@@ -122,7 +123,7 @@ TEST_F(FrontEndTest, SelectShowsTheLoadingPanelInTheFrameOfItsAdRequests) {
             (std::vector<std::string>{"call:LevelSlection", "show:LoadingPenel", "ad:interstitial", "ad:rect_show"}));
 }
 
-TEST(LevelSelectionScene, ALevelButtonBoundOutsideTheTenLevelsIsRefusedAtLoad) {
+TEST(FrontendLevelSelectionScene, ALevelButtonBoundOutsideTheTenLevelsIsRefusedAtLoad) {
   for (const int arg : {10, -1, 2147483647}) {
     SCOPED_TRACE(arg);
     test::TestWorld w(true);

@@ -12,7 +12,7 @@ namespace {
 
 using game::Loading;
 
-TEST(LoadingBar, IsTheProgressOverNineTenthsWithinZeroToOne) {
+TEST(FrontendLoadingBar, IsTheProgressOverNineTenthsWithinZeroToOne) {
   const std::pair<float, float> cases[] = {{0.45f, 0.5f}, {0.9f, 1.0f},  {1.0f, 1.0f},
                                            {0.0f, 0.0f},  {-0.2f, 0.0f}, {0.3f, 1.0f / 3.0f}};
   for (const auto& [progress, bar] : cases) EXPECT_FLOAT_EQ(Loading::bar_value(progress), bar) << progress;
@@ -41,12 +41,12 @@ class SlowScene final : public tb::SceneSource {
   }
 };
 
-struct LoadingScreen : test::WorldFixture {
-  LoadingScreen() : WorldFixture(true) {
+struct FrontendLoading : test::WorldFixture {
+  FrontendLoading() : WorldFixture(true) {
     world.registry().add<Loading>();
     world.set_scene_source(&source);
   }
-  ~LoadingScreen() override { world.set_scene_source(nullptr); }
+  ~FrontendLoading() override { world.set_scene_source(nullptr); }
   // A hidden loading panel with a bar at 0.6, loading build index level_no.
   void panel(float delay, std::int32_t level_no = 0) {
     scene([&](tb::Scene& s) {
@@ -82,7 +82,7 @@ struct BarCase {
   std::vector<std::pair<std::int64_t, float>> updates;
 };
 
-TEST_F(LoadingScreen, NothingForThreeSecondsThenTheBarEveryDelayUntilTheSceneIsActive) {
+TEST_F(FrontendLoading, NothingForThreeSecondsThenTheBarEveryDelayUntilTheSceneIsActive) {
   const BarCase cases[] = {
       // The first check sees the load just started (0); each frame builds a quarter.
       {0.0f, {{180, 0.0f}, {181, 0.25f}, {182, 0.5f}, {183, 0.75f}, {184, 1.0f}}},
@@ -105,7 +105,7 @@ TEST_F(LoadingScreen, NothingForThreeSecondsThenTheBarEveryDelayUntilTheSceneIsA
   }
 }
 
-TEST_F(LoadingScreen, ABuildIndexOfNoSceneLoadsNothingAndLeavesTheBar) {
+TEST_F(FrontendLoading, ABuildIndexOfNoSceneLoadsNothingAndLeavesTheBar) {
   panel(0.0f, 7);
   show_panel();
   frames(300);
@@ -114,7 +114,7 @@ TEST_F(LoadingScreen, ABuildIndexOfNoSceneLoadsNothingAndLeavesTheBar) {
   EXPECT_TRUE(world.fatal_error().empty());
 }
 
-TEST(SplashScene, HandsOverToTheMainMenuAndKeepsTheAdvertisingHost) {
+TEST(FrontendLoadingSplash, HandsOverToTheMainMenuAndKeepsTheAdvertisingHost) {
   frontend_test::FrontEnd fe;
   fe.start("Splash");
   fe.frames(178);  // 3 s after the first frame

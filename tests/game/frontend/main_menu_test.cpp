@@ -17,7 +17,7 @@ namespace {
 using frontend_test::FrontEnd;
 using frontend_test::FrontEndTest;
 
-struct MainMenuTest : FrontEndTest {
+struct FrontendMainMenu : FrontEndTest {
   void call(std::string_view handler) {
     tap([&] { EXPECT_TRUE(world.call_handler(handler, std::nullopt)) << handler; });
   }
@@ -25,7 +25,7 @@ struct MainMenuTest : FrontEndTest {
   float knob(std::string_view path) { return get<tb::UiRect>(path).anchored_position().x; }
 };
 
-TEST_F(MainMenuTest, AFreshInstallationShowsMusicOffAndTheSteeringWheel) {
+TEST_F(FrontendMainMenu, AFreshInstallationShowsMusicOffAndTheSteeringWheel) {
   start("MainMenu");
   EXPECT_FALSE(shown("bgMusic"));
   EXPECT_TRUE(shown("Canvas/settingPenal/musicRedBg"));
@@ -52,7 +52,7 @@ struct MirrorCase {
   std::vector<const char*> hidden;
 };
 
-TEST_F(MainMenuTest, ASettingChangeShowsInTheNextFramesMirror) {
+TEST_F(FrontendMainMenu, ASettingChangeShowsInTheNextFramesMirror) {
   const std::vector<const char*> music_on = {"bgMusic", "Canvas/settingPenal/musicgreenBg",
                                              "Canvas/settingPenal/greenMov"};
   const std::vector<const char*> music_off = {"Canvas/settingPenal/musicRedBg", "Canvas/settingPenal/redmov"};
@@ -79,7 +79,7 @@ TEST_F(MainMenuTest, ASettingChangeShowsInTheNextFramesMirror) {
   }
 }
 
-TEST_F(MainMenuTest, TheMusicKnobSlidesToTheOnSideAndStays) {
+TEST_F(FrontendMainMenu, TheMusicKnobSlidesToTheOnSideAndStays) {
   start("MainMenu");
   call("MainMenu.MusicBtnOn");
   const float after_one = knob("Canvas/settingPenal/img2");
@@ -99,7 +99,7 @@ struct QualityCase {
   std::int32_t menu_samples;
 };
 
-TEST(MainMenuQuality, DevicesBelow4096MbGetQuality1With2SamplesForTheWholeRun) {
+TEST(FrontendMainMenuQuality, DevicesBelow4096MbGetQuality1With2SamplesForTheWholeRun) {
   const std::int32_t normal = tb::Device::default_quality;
   for (const QualityCase c :
        {QualityCase{4095, 1, 2}, QualityCase{4096, normal, 0}, QualityCase{3800, 1, 2}, QualityCase{8192, normal, 0}}) {
@@ -121,7 +121,7 @@ TEST(MainMenuQuality, DevicesBelow4096MbGetQuality1With2SamplesForTheWholeRun) {
   }
 }
 
-TEST_F(MainMenuTest, SelectWithNoModeChosenOnlyAsksForAnInterstitial) {
+TEST_F(FrontendMainMenu, SelectWithNoModeChosenOnlyAsksForAnInterstitial) {
   start("MainMenu");
   call("MainMenu.Play");
   mark();
@@ -139,7 +139,7 @@ struct ModeCase {
   const char* level_panel;
 };
 
-TEST_F(MainMenuTest, BackResetsTheModePanelButKeepsTheChosenMode) {
+TEST_F(FrontendMainMenu, BackResetsTheModePanelButKeepsTheChosenMode) {
   for (const ModeCase c : {ModeCase{"MainMenu.Mode1", "mode_1", "mode_2", "Canvas/mode1Level"},
                            ModeCase{"MainMenu.Mode2", "mode_2", "mode_1", "Canvas/mode2Level"}}) {
     SCOPED_TRACE(c.handler);
@@ -179,7 +179,7 @@ struct BreakCase {
   const char* closed_at_once;  // nullptr: nothing closes at once
 };
 
-TEST(MainMenuAdBreaks, TheMenuPanelReturnsTwoSecondsAfterTheAdPanelWithTheInterstitial) {
+TEST(FrontendMainMenuAdBreaks, TheMenuPanelReturnsTwoSecondsAfterTheAdPanelWithTheInterstitial) {
   const BreakCase cases[] = {
       {{"MainMenu.Play"}, "MainMenu.Back", "modepenal"},
       {{"MainMenu.Setting"}, "MainMenu.SettingBack", "settingPenal"},
@@ -209,7 +209,7 @@ TEST(MainMenuAdBreaks, TheMenuPanelReturnsTwoSecondsAfterTheAdPanelWithTheInters
   }
 }
 
-TEST_F(MainMenuTest, SoundOffSilencesTheGameAcrossALevelAndTheKnobComesBackAuthored) {
+TEST_F(FrontendMainMenu, SoundOffSilencesTheGameAcrossALevelAndTheKnobComesBackAuthored) {
   start("MainMenu");
   tb::AudioSystem& audio = *world.find_service<tb::AudioSystem>();
   call("MainMenu.SoundBtnOff");
@@ -230,7 +230,7 @@ TEST_F(MainMenuTest, SoundOffSilencesTheGameAcrossALevelAndTheKnobComesBackAutho
   EXPECT_FALSE(audio.paused());
 }
 
-TEST_F(MainMenuTest, TheLinksOpenTheAddressesOfTheScene) {
+TEST_F(FrontendMainMenu, TheLinksOpenTheAddressesOfTheScene) {
   start("MainMenu");
   game::MainMenu& m = menu();
   const std::pair<const char*, std::string> cases[] = {
@@ -245,7 +245,7 @@ TEST_F(MainMenuTest, TheLinksOpenTheAddressesOfTheScene) {
   EXPECT_NE(m.rateUs, m.moreGames);
 }
 
-TEST_F(MainMenuTest, ExitAsksFirstNoReturnsAndYesQuits) {
+TEST_F(FrontendMainMenu, ExitAsksFirstNoReturnsAndYesQuits) {
   start("MainMenu");
   call("MainMenu.Exit");
   EXPECT_TRUE(shown("Canvas/exitPenal"));
@@ -263,7 +263,7 @@ TEST_F(MainMenuTest, ExitAsksFirstNoReturnsAndYesQuits) {
 
 namespace {
 
-TEST_F(MainMenuTest, TheMenusFramesAllocateNothing) {
+TEST_F(FrontendMainMenu, TheMenusFramesAllocateNothing) {
   world.prefs().write_int("Music", 1);
   start("MainMenu");
   world.journal().attach(nullptr);  // the game runs without a journal

@@ -3,25 +3,26 @@
 #include "engine/services/preferences.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/levels.h"
 #include "tests/game/frontend/frontend_fixture.h"
 
 namespace {
 
-using frontend_test::FrontEndTest;
+struct FrontendRecordsMenu : frontend_test::FrontEndTest {};
 
-TEST_F(FrontEndTest, TheLevelPanelsShowTheStoredBestTimes) {
+TEST_F(FrontendRecordsMenu, TheLevelPanelsShowTheStoredBestTimes) {
   world.prefs().write_int("BestTime2", 61867);
   world.prefs().write_int("BestTime9", 125049);
   world.prefs().write_int("BestTime4", -3);  // nothing a run stores: no best time
   start("MainMenu");
-  for (int i = 0; i < 10; ++i) {
+  for (int i = game::first_level; i < game::level_count; ++i) {
     SCOPED_TRACE(i);
     const std::string path = "Canvas/mode" + std::to_string(i < 5 ? 1 : 2) + "Level/bestTime" + std::to_string(i + 1);
     EXPECT_EQ(get<tb::Text>(path).text(), i == 2 ? "Best 61.9 s" : i == 9 ? "Best 125.0 s" : "");
   }
 }
 
-TEST_F(FrontEndTest, TheGhostSwitchStoresItsChoiceAndSaysItTheNextFrame) {
+TEST_F(FrontendRecordsMenu, TheGhostSwitchStoresItsChoiceAndSaysItTheNextFrame) {
   start("MainMenu");
   menu().Setting();
   frames(1);

@@ -18,8 +18,8 @@ using game::GamePlay;
 using game::LevelSlection;
 using nlohmann::json;
 
-struct Closing : test::RealScenes {
-  ~Closing() override { LevelSlection::LevelNo = 0; }
+struct LevelGameplayClosing : test::RealScenes {
+  ~LevelGameplayClosing() override { LevelSlection::LevelNo = 0; }
 
   // Loads the gameplay scene for a level, stages what its closing scenes need (unless
   // the scene's own are wanted), runs the level start, then completes the level
@@ -159,9 +159,9 @@ struct LevelCase {
 
 void PrintTo(const LevelCase& c, std::ostream* os) { *os << "level index " << c.level; }
 
-struct EveryClosing : Closing, ::testing::WithParamInterface<LevelCase> {};
+struct LevelGameplayClosingEvery : LevelGameplayClosing, ::testing::WithParamInterface<LevelCase> {};
 
-TEST_P(EveryClosing, RunsItsSceneAndEndsOnTheWinPanelAtItsTime) {
+TEST_P(LevelGameplayClosingEvery, RunsItsSceneAndEndsOnTheWinPanelAtItsTime) {
   const LevelCase c = GetParam();
   GamePlay& g = finish(c.level);
   tb::VehicleController* car = g.Player->find<tb::VehicleController>();
@@ -213,7 +213,7 @@ TEST_P(EveryClosing, RunsItsSceneAndEndsOnTheWinPanelAtItsTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Levels, EveryClosing,
+    Levels, LevelGameplayClosingEvery,
     ::testing::Values(LevelCase{0, 540, 120, "cam1", "LevelUpEffect1", nullptr, "Targetpos2", false, 4.0f},
                       LevelCase{1, 480, 180, "cam2", "LevelUpEffect2", nullptr, nullptr, false, 4.0f},
                       LevelCase{2, 480, 180, "cam2", "LevelUpEffect2", "windSounds", nullptr, false, 4.0f},
@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelCase{8, 906, 780, "cutscene9_2", nullptr, nullptr, "targetPos9", true, 4.0f},
                       LevelCase{9, 780, 540, "cam2", "LevelUpEffect2", nullptr, "targetPos10", false, 4.0f}));
 
-TEST_F(Closing, AnIndexOutsideTheLevelsStopsTheJeepAndRunsNoScene) {
+TEST_F(LevelGameplayClosing, AnIndexOutsideTheLevelsStopsTheJeepAndRunsNoScene) {
   for (const std::int32_t index : {10, -1}) {
     SCOPED_TRACE(index);
     GamePlay* g = nullptr;
@@ -257,7 +257,7 @@ TEST_F(Closing, AnIndexOutsideTheLevelsStopsTheJeepAndRunsNoScene) {
   }
 }
 
-TEST_F(Closing, TheFirstLevelsPassengersGetOutAndAreGoneSixSecondsAfterTheWinPanel) {
+TEST_F(LevelGameplayClosing, TheFirstLevelsPassengersGetOutAndAreGoneSixSecondsAfterTheWinPanel) {
   GamePlay& g = finish(0);
   to_frame(120);
   EXPECT_FALSE(g.sitMen->shown());
@@ -277,7 +277,7 @@ struct DoorCase {
   Frames closes;
 };
 
-TEST_F(Closing, DoorSoundsFollowTheDoorsOfEachScene) {
+TEST_F(LevelGameplayClosing, DoorSoundsFollowTheDoorsOfEachScene) {
   for (const DoorCase& c :
        {DoorCase{5, {300, 330}, {540, 840}}, DoorCase{6, {240, 270}, {480, 780}}, DoorCase{7, {240}, {450}},
         DoorCase{8, {}, {}}, DoorCase{9, {180}, {390}}, DoorCase{2, {}, {}}}) {
@@ -296,7 +296,7 @@ struct WalkerCase {
   std::int64_t woken_at;
 };
 
-TEST_F(Closing, TheLastWalkersReachTheDoorPointBeforeTheyWake) {
+TEST_F(LevelGameplayClosing, TheLastWalkersReachTheDoorPointBeforeTheyWake) {
   for (const WalkerCase& c : {WalkerCase{5, "last_5", 510, 630}, WalkerCase{6, "last7_3", 450, 570}}) {
     SCOPED_TRACE(c.walker);
     finish(c.level);
@@ -315,7 +315,7 @@ TEST_F(Closing, TheLastWalkersReachTheDoorPointBeforeTheyWake) {
   }
 }
 
-TEST_F(Closing, TheSeventhLevelsFirstPassengerHurriesOffFromNineSeconds) {
+TEST_F(LevelGameplayClosing, TheSeventhLevelsFirstPassengerHurriesOffFromNineSeconds) {
   GamePlay& g = finish(6);
   to_frame(1140);
   EXPECT_EQ(frames_of("path:last7_1=on"), Frames{450});
@@ -327,7 +327,7 @@ TEST_F(Closing, TheSeventhLevelsFirstPassengerHurriesOffFromNineSeconds) {
   EXPECT_EQ(frames_of("animator:rightDoor=on"), Frames{270});
 }
 
-TEST_F(Closing, TheEighthLevelsAmbulancesStopWithTheJeepAfterTheDoctorsLeave) {
+TEST_F(LevelGameplayClosing, TheEighthLevelsAmbulancesStopWithTheJeepAfterTheDoctorsLeave) {
   GamePlay& g = finish(7);
   to_frame(840);
   EXPECT_EQ(frames_of("engine:ambulence1=off"), Frames{600});
@@ -348,7 +348,7 @@ TEST_F(Closing, TheEighthLevelsAmbulancesStopWithTheJeepAfterTheDoctorsLeave) {
   }
 }
 
-TEST_F(Closing, TheNinthLevelHandsOverToItsAuthoredSceneForTenSeconds) {
+TEST_F(LevelGameplayClosing, TheNinthLevelHandsOverToItsAuthoredSceneForTenSeconds) {
   GamePlay& g = finish(8);
   to_frame(120);
   EXPECT_FALSE(g.alcohals2->shown());
@@ -360,9 +360,9 @@ TEST_F(Closing, TheNinthLevelHandsOverToItsAuthoredSceneForTenSeconds) {
 
 // The scene's own closing cameras: wherever the level ends, and wherever its closing
 // puts the jeep, the shot it cuts to has the jeep near and in the middle of the picture.
-struct ClosingShot : Closing, ::testing::WithParamInterface<std::int32_t> {};
+struct LevelGameplayClosingShot : LevelGameplayClosing, ::testing::WithParamInterface<std::int32_t> {};
 
-TEST_P(ClosingShot, TheCameraCutToSeesTheJeep) {
+TEST_P(LevelGameplayClosingShot, TheCameraCutToSeesTheJeep) {
   GamePlay& g = finish(GetParam(), false);
   for (const std::int64_t frame : {121, 300}) {
     to_frame(frame);
@@ -375,7 +375,7 @@ TEST_P(ClosingShot, TheCameraCutToSeesTheJeep) {
 }
 
 // The ninth level's closing is a scene of its own, with its own camera.
-INSTANTIATE_TEST_SUITE_P(Levels, ClosingShot, ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 9),
+INSTANTIATE_TEST_SUITE_P(Levels, LevelGameplayClosingShot, ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 9),
                          [](const ::testing::TestParamInfo<std::int32_t>& p) {
                            return "level_index_" + std::to_string(p.param);
                          });

@@ -10,8 +10,8 @@ namespace {
 
 using game::GamePlay;
 
-struct DriveHandlers : test::RealScenes {
-  DriveHandlers() {
+struct LevelGameplayDrive : test::RealScenes {
+  LevelGameplayDrive() {
     game::LevelSlection::LevelNo = 3;
     start("SampleScene");
     frames(1);
@@ -19,7 +19,7 @@ struct DriveHandlers : test::RealScenes {
     body = gp->Player->find<tb::PhysicsBody>();
     car = gp->Player->find<tb::VehicleController>();
   }
-  ~DriveHandlers() override { game::LevelSlection::LevelNo = 0; }
+  ~LevelGameplayDrive() override { game::LevelSlection::LevelNo = 0; }
   // Frames until o's own shown flag differs from its state now; -1 if it never does.
   int frames_until_change(tb::SceneObject& o, int limit) {
     const bool was = o.shown();
@@ -34,7 +34,7 @@ struct DriveHandlers : test::RealScenes {
   tb::VehicleController* car = nullptr;
 };
 
-TEST_F(DriveHandlers, TheEngineButtonPlaysItsClipEveryTimeAndStartsTheEngine) {
+TEST_F(LevelGameplayDrive, TheEngineButtonPlaysItsClipEveryTimeAndStartsTheEngine) {
   gp->EngineSatrtButton();
   gp->EngineSatrtButton();
   EXPECT_TRUE(car->engine_running());
@@ -44,7 +44,7 @@ TEST_F(DriveHandlers, TheEngineButtonPlaysItsClipEveryTimeAndStartsTheEngine) {
   EXPECT_EQ(journal.of("engine").size(), 2u);  // off at the start, on once
 }
 
-TEST_F(DriveHandlers, HighAndLowRangesSetDragAndTopSpeedAndOnlyHighClosesThePanel) {
+TEST_F(LevelGameplayDrive, HighAndLowRangesSetDragAndTopSpeedAndOnlyHighClosesThePanel) {
   gp->mudpanel->show();
   gp->Button4x4Low();
   EXPECT_FLOAT_EQ(body->drag(), 0.1f);
@@ -56,7 +56,7 @@ TEST_F(DriveHandlers, HighAndLowRangesSetDragAndTopSpeedAndOnlyHighClosesThePane
   EXPECT_FALSE(gp->mudpanel->shown());
 }
 
-TEST_F(DriveHandlers, TheLayoutSwitchTogglesTheStoredLayout) {
+TEST_F(LevelGameplayDrive, TheLayoutSwitchTogglesTheStoredLayout) {
   for (const auto& [before, after] : {std::pair{0, 1}, std::pair{1, 0}, std::pair{5, 0}}) {
     world.prefs().write_int("Controls", before);
     gp->DriveCTRL();
@@ -64,7 +64,7 @@ TEST_F(DriveHandlers, TheLayoutSwitchTogglesTheStoredLayout) {
   }
 }
 
-TEST_F(DriveHandlers, TheLessonStartShowsThePanelThenTheHintForFourSeconds) {
+TEST_F(LevelGameplayDrive, TheLessonStartShowsThePanelThenTheHintForFourSeconds) {
   gp->CallButton4x4();
   EXPECT_EQ(frames_until_change(*gp->mudpanel, 100), 6);           // 0.1 s
   EXPECT_EQ(frames_until_change(*gp->Instructions4x4, 100), 12);   // 0.2 s later
@@ -72,7 +72,7 @@ TEST_F(DriveHandlers, TheLessonStartShowsThePanelThenTheHintForFourSeconds) {
   EXPECT_TRUE(gp->mudpanel->shown());
 }
 
-TEST_F(DriveHandlers, TheLessonEndHoldsTheJeepAndShowsPanelPointerAndHint) {
+TEST_F(LevelGameplayDrive, TheLessonEndHoldsTheJeepAndShowsPanelPointerAndHint) {
   gp->CallButton4x4Back();
   EXPECT_FLOAT_EQ(body->drag(), 3.0f);
   EXPECT_EQ(frames_until_change(*gp->handlow, 100), 6);

@@ -8,11 +8,11 @@
 
 namespace {
 
-struct LevelFrames : test::RealScenes {
-  ~LevelFrames() override { game::LevelSlection::LevelNo = 0; }
+struct LevelGameplayFrames : test::RealScenes {
+  ~LevelGameplayFrames() override { game::LevelSlection::LevelNo = 0; }
 };
 
-TEST_F(LevelFrames, ARunningLevelAllocatesNothingAFrame) {
+TEST_F(LevelGameplayFrames, ARunningLevelAllocatesNothingAFrame) {
   for (const int level : {3, 7}) {
     SCOPED_TRACE(level);
     game::LevelSlection::LevelNo = level;

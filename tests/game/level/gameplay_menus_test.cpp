@@ -16,8 +16,8 @@ using game::GamePlay;
 using game::LevelSlection;
 using nlohmann::json;
 
-struct Menus : test::RealScenes {
-  ~Menus() override { LevelSlection::LevelNo = 0; }
+struct LevelGameplayMenus : test::RealScenes {
+  ~LevelGameplayMenus() override { LevelSlection::LevelNo = 0; }
   GamePlay& play(std::int32_t level) {
     LevelSlection::LevelNo = level;
     start("SampleScene");
@@ -49,7 +49,7 @@ struct PauseCase {
   bool wind_back;
 };
 
-TEST_F(Menus, PauseFreezesAndSilencesResumeRestoresTheLevelsAmbienceAndTheEngine) {
+TEST_F(LevelGameplayMenus, PauseFreezesAndSilencesResumeRestoresTheLevelsAmbienceAndTheEngine) {
   for (const PauseCase c : {PauseCase{3, true, true, false}, PauseCase{2, false, false, true},
                             PauseCase{1, true, false, false}, PauseCase{6, false, false, false}}) {
     SCOPED_TRACE(c.level);
@@ -81,7 +81,7 @@ TEST_F(Menus, PauseFreezesAndSilencesResumeRestoresTheLevelsAmbienceAndTheEngine
   }
 }
 
-TEST_F(Menus, ThePausePanelComesTwoSecondsAfterTheAdPanelBetweenInterstitialAndBanner) {
+TEST_F(LevelGameplayMenus, ThePausePanelComesTwoSecondsAfterTheAdPanelBetweenInterstitialAndBanner) {
   GamePlay& gp = play(4);
   gp.Pause();
   EXPECT_TRUE(gp.Adspanel->shown());
@@ -98,7 +98,7 @@ TEST_F(Menus, ThePausePanelComesTwoSecondsAfterTheAdPanelBetweenInterstitialAndB
   EXPECT_DOUBLE_EQ(world.time().time_scale, 1.0);
 }
 
-TEST_F(Menus, HomeShowsTheAdPanelForTwoSecondsThenAsksForAnAdAndLoadsTheMainMenu) {
+TEST_F(LevelGameplayMenus, HomeShowsTheAdPanelForTwoSecondsThenAsksForAnAdAndLoadsTheMainMenu) {
   GamePlay& gp = play(2);
   gp.Home();
   EXPECT_EQ(order_of({"ad:rect_hide", "show:Adspanel"}), (std::vector<std::string>{"ad:rect_hide", "show:Adspanel"}));
@@ -123,7 +123,7 @@ struct ReloadCase {
   std::vector<std::string> ads;
 };
 
-TEST_F(Menus, RestartReplaysTheLevelAndNextPlaysTheFollowingOne) {
+TEST_F(LevelGameplayMenus, RestartReplaysTheLevelAndNextPlaysTheFollowingOne) {
   const std::vector<ReloadCase> cases{
       {"Restart", &GamePlay::Restart, 6, 6, {"ad:rect_hide"}},
       {"Restart", &GamePlay::Restart, 0, 0, {"ad:rect_hide"}},
@@ -157,7 +157,7 @@ TEST_F(Menus, RestartReplaysTheLevelAndNextPlaysTheFollowingOne) {
   }
 }
 
-TEST_F(Menus, RestartSetsTheSoundsBackOnTheSceneBeingReplaced) {
+TEST_F(LevelGameplayMenus, RestartSetsTheSoundsBackOnTheSceneBeingReplaced) {
   for (const PauseCase c :
        {PauseCase{3, false, true, false}, PauseCase{2, false, false, true}, PauseCase{5, false, false, false}}) {
     SCOPED_TRACE(c.level);

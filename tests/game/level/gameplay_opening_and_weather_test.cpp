@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "game/frontend/LevelSlection.h"
 #include "game/level/GamePlay.h"
+#include "game/levels.h"
 #include "tests/support/real_scenes.h"
 
 namespace {
@@ -15,8 +16,8 @@ namespace {
 using game::GamePlay;
 using nlohmann::json;
 
-struct OpeningAndWeather : test::RealScenes {
-  ~OpeningAndWeather() override { game::LevelSlection::LevelNo = 0; }
+struct LevelGameplayOpeningAndWeather : test::RealScenes {
+  ~LevelGameplayOpeningAndWeather() override { game::LevelSlection::LevelNo = 0; }
   void begin(int level) {
     journal.lines.clear();
     game::LevelSlection::LevelNo = level;
@@ -46,7 +47,7 @@ struct OpeningAndWeather : test::RealScenes {
 // The opening's end at 25 s hands the camera back and nothing more: its scene script
 // walks the girl off and hides her at 30.1 s, and the controller's hiding at 40 s finds
 // her hidden already.
-TEST_F(OpeningAndWeather, TheFirstLevelsOpeningLetsItsSceneScriptFinish) {
+TEST_F(LevelGameplayOpeningAndWeather, TheFirstLevelsOpeningLetsItsSceneScriptFinish) {
   begin(0);
   to(2460);
   EXPECT_EQ(course({"girl", "openingCam1", "SkipButton1", "afterOpening1", "Cutscen1st", "Player"}),
@@ -58,8 +59,8 @@ TEST_F(OpeningAndWeather, TheFirstLevelsOpeningLetsItsSceneScriptFinish) {
 
 // Each weather sound plays on its own level from the start, and on no other; pausing
 // silences it, resuming brings it back.
-TEST_F(OpeningAndWeather, WindAndRainPlayFromTheirLevelsStartOnly) {
-  for (int level = 0; level < 10; ++level) {
+TEST_F(LevelGameplayOpeningAndWeather, WindAndRainPlayFromTheirLevelsStartOnly) {
+  for (int level = game::first_level; level < game::level_count; ++level) {
     SCOPED_TRACE(level);
     begin(level);
     EXPECT_EQ(gp().windSounds->live(), level == 2);

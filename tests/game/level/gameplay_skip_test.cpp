@@ -35,7 +35,7 @@ json actor(const std::string& name, std::initializer_list<const char*> params, b
 std::string skip_scene(bool with_opening) {
   json objects = json::array();
   json gp = {{"type", "GamePlay"}, {"enabled", false}};
-  for (int i = 0; i < 10; ++i) {
+  for (std::size_t i = 0; i < std::size(roots); ++i) {
     objects.push_back(object(roots[i], true));
     gp[roots[i]] = roots[i];
     const std::string list = "Skip" + std::to_string(i + 1);
@@ -88,8 +88,8 @@ std::string skip_scene(bool with_opening) {
   return json{{"objects", objects}}.dump();
 }
 
-struct Skipping : props_test::PropsFixture {
-  ~Skipping() override { LevelSlection::LevelNo = 0; }
+struct LevelGameplaySkip : props_test::PropsFixture {
+  ~LevelGameplaySkip() override { LevelSlection::LevelNo = 0; }
 
   GamePlay& stage(std::int32_t level, bool with_opening = false) {
     LevelSlection::LevelNo = level;
@@ -147,9 +147,9 @@ std::vector<SkipCase> skip_button_cases() {
   return cases;
 }
 
-struct SkipButtonCases : Skipping, ::testing::WithParamInterface<SkipCase> {};
+struct LevelGameplaySkipButtonCases : LevelGameplaySkip, ::testing::WithParamInterface<SkipCase> {};
 
-TEST_P(SkipButtonCases, ShowsTheLevelsListAndHidesItsRootInItsOrder) {
+TEST_P(LevelGameplaySkipButtonCases, ShowsTheLevelsListAndHidesItsRootInItsOrder) {
   const SkipCase& c = GetParam();
   stage(c.level);
   press("GamePlay.SkipButton");
@@ -160,7 +160,8 @@ TEST_P(SkipButtonCases, ShowsTheLevelsListAndHidesItsRootInItsOrder) {
                                                              : std::vector<std::string>{}));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryIndex, SkipButtonCases, ::testing::ValuesIn(skip_button_cases()), props_test::CaseName());
+INSTANTIATE_TEST_SUITE_P(EveryIndex, LevelGameplaySkipButtonCases, ::testing::ValuesIn(skip_button_cases()),
+                         props_test::CaseName());
 
 std::vector<SkipCase> skip_cases() {
   return {
@@ -177,9 +178,9 @@ std::vector<SkipCase> skip_cases() {
   };
 }
 
-struct SkipCases : Skipping, ::testing::WithParamInterface<SkipCase> {};
+struct LevelGameplaySkipCases : LevelGameplaySkip, ::testing::WithParamInterface<SkipCase> {};
 
-TEST_P(SkipCases, SkipsOnlyTheSixthAndTenthLevelsMidLevelCutscene) {
+TEST_P(LevelGameplaySkipCases, SkipsOnlyTheSixthAndTenthLevelsMidLevelCutscene) {
   const SkipCase& c = GetParam();
   GamePlay& gp = stage(c.level);
   press("GamePlay.skip");
@@ -189,9 +190,9 @@ TEST_P(SkipCases, SkipsOnlyTheSixthAndTenthLevelsMidLevelCutscene) {
   EXPECT_EQ(gp.checkpoint10->shown(), c.level == 9);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKind, SkipCases, ::testing::ValuesIn(skip_cases()), props_test::CaseName());
+INSTANTIATE_TEST_SUITE_P(EveryKind, LevelGameplaySkipCases, ::testing::ValuesIn(skip_cases()), props_test::CaseName());
 
-TEST_F(Skipping, TenthLevelDoorIsBackAtZeroWithinATenthOfASecond) {
+TEST_F(LevelGameplaySkip, TenthLevelDoorIsBackAtZeroWithinATenthOfASecond) {
   GamePlay& gp = stage(9);
   press("GamePlay.skip");  // the tween's first frame
   frames(4);
@@ -205,7 +206,7 @@ TEST_F(Skipping, TenthLevelDoorIsBackAtZeroWithinATenthOfASecond) {
   EXPECT_EQ(gp.leftdoor->get_int("door"), 2);
 }
 
-TEST_F(Skipping, FirstLevelSkipHidesTheOpeningsGirl13SecondsLater) {
+TEST_F(LevelGameplaySkip, FirstLevelSkipHidesTheOpeningsGirl13SecondsLater) {
   GamePlay& gp = stage(0, true);
   frames(119);  // skip 2 s into the level, long before the opening would hide her
   const std::uint64_t at = press("GamePlay.SkipButton");
@@ -220,7 +221,7 @@ TEST_F(Skipping, FirstLevelSkipHidesTheOpeningsGirl13SecondsLater) {
   EXPECT_EQ(hides[0]["frame"].get<std::uint64_t>(), at + 780);
 }
 
-TEST_F(Skipping, EachFirstLevelSkipStartsItsOwnHiding) {
+TEST_F(LevelGameplaySkip, EachFirstLevelSkipStartsItsOwnHiding) {
   GamePlay& gp = stage(0, true);
   press("GamePlay.SkipButton");
   frames(300);
@@ -235,7 +236,7 @@ TEST_F(Skipping, EachFirstLevelSkipStartsItsOwnHiding) {
   EXPECT_FALSE(gp.girl.object()->shown());
 }
 
-TEST_F(Skipping, WithoutTheOpeningsScriptTheLateHidingDoesNothing) {
+TEST_F(LevelGameplaySkip, WithoutTheOpeningsScriptTheLateHidingDoesNothing) {
   GamePlay& gp = stage(0, false);
   EXPECT_FALSE(game::Level1Cutscene::instance);
   press("GamePlay.SkipButton");

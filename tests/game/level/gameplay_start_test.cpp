@@ -9,6 +9,7 @@
 #include "engine/vehicle/ai_driver.h"
 #include "game/frontend/LevelSlection.h"
 #include "game/level/GamePlay.h"
+#include "game/levels.h"
 #include "tests/support/real_scenes.h"
 
 namespace {
@@ -16,8 +17,8 @@ namespace {
 using game::GamePlay;
 using game::LevelSlection;
 
-struct Gameplay : test::RealScenes {
-  ~Gameplay() override { LevelSlection::LevelNo = 0; }
+struct LevelGameplayStart : test::RealScenes {
+  ~LevelGameplayStart() override { LevelSlection::LevelNo = 0; }
   GamePlay& play(std::int32_t level) {
     LevelSlection::LevelNo = level;
     start("SampleScene");
@@ -27,13 +28,13 @@ struct Gameplay : test::RealScenes {
   float anchored_y(std::string_view path) { return at(path).find<tb::UiRect>()->anchored_position().y; }
 };
 
-struct LevelStart : Gameplay, ::testing::WithParamInterface<int> {};
+struct LevelGameplayStartEveryLevel : LevelGameplayStart, ::testing::WithParamInterface<int> {};
 
-TEST_P(LevelStart, ShowsPlacesAndSetsWhatItsLevelNeeds) {
+TEST_P(LevelGameplayStartEveryLevel, ShowsPlacesAndSetsWhatItsLevelNeeds) {
   const int level = GetParam();
   GamePlay& gp = play(level);
   const std::string n = std::to_string(level + 1);
-  for (int other = 0; other < 10; ++other) {
+  for (int other = game::first_level; other < game::level_count; ++other) {
     EXPECT_EQ(gp.Levels[static_cast<std::size_t>(other)]->live(), other == level) << "group " << other + 1;
   }
   EXPECT_TRUE(at("Levels/Level" + n + "/StartPoint" + n).live());
@@ -64,10 +65,11 @@ TEST_P(LevelStart, ShowsPlacesAndSetsWhatItsLevelNeeds) {
   EXPECT_EQ(ads.back()["op"], "rect_hide");
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelStart, ::testing::Range(0, 10),
+INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelGameplayStartEveryLevel,
+                         ::testing::Range(game::first_level, game::level_count),
                          [](const ::testing::TestParamInfo<int>& p) { return "level" + std::to_string(p.param); });
 
-TEST_F(Gameplay, AnIndexNoLevelHoldsStartsNoLevelAndReadsNothingPastTheLists) {
+TEST_F(LevelGameplayStart, AnIndexNoLevelHoldsStartsNoLevelAndReadsNothingPastTheLists) {
   for (const std::int32_t level : {10, -1, 1000, INT32_MIN}) {
     SCOPED_TRACE(level);
     GamePlay& gp = play(level);
@@ -78,7 +80,7 @@ TEST_F(Gameplay, AnIndexNoLevelHoldsStartsNoLevelAndReadsNothingPastTheLists) {
   }
 }
 
-TEST_F(Gameplay, TestingOverridesTheLevelIndexOnEveryLoad) {
+TEST_F(LevelGameplayStart, TestingOverridesTheLevelIndexOnEveryLoad) {
   LevelSlection::LevelNo = 0;
   auto build = scenes->begin(world, scenes->index_of("SampleScene"));
   while (!build->step(100000)) {
@@ -94,7 +96,7 @@ TEST_F(Gameplay, TestingOverridesTheLevelIndexOnEveryLoad) {
   EXPECT_FALSE(gp->Levels[0]->live());
 }
 
-TEST_F(Gameplay, MusicAndControlsAreReadEveryFrameAndMusicNeverComesBack) {
+TEST_F(LevelGameplayStart, MusicAndControlsAreReadEveryFrameAndMusicNeverComesBack) {
   world.prefs().write_int("Music", 1);
   GamePlay& gp = play(2);
   tb::SceneObject& music = at("Levels/Level3/Music3");
@@ -118,7 +120,7 @@ TEST_F(Gameplay, MusicAndControlsAreReadEveryFrameAndMusicNeverComesBack) {
   EXPECT_EQ(journal.of("layout").size(), 2u);  // only the real changes
 }
 
-TEST_F(Gameplay, AFreshInstallationHidesTheMusic) {
+TEST_F(LevelGameplayStart, AFreshInstallationHidesTheMusic) {
   GamePlay& gp = play(5);
   EXPECT_FALSE(at("Levels/Level6/Music6").shown());
   EXPECT_FALSE(at("bgMusic").shown());
@@ -130,7 +132,7 @@ struct QualityCase {
   bool lowered;
 };
 
-TEST(GameplayQuality, SmallDevicesGetTheCheaperQuality) {
+TEST(LevelGameplayStartQuality, SmallDevicesGetTheCheaperQuality) {
   for (const QualityCase c : {QualityCase{3499, true}, QualityCase{3500, false}, QualityCase{0, false},
                               QualityCase{1, true}, QualityCase{8000, false}}) {
     SCOPED_TRACE(c.memory_mb);
@@ -158,7 +160,7 @@ TEST(GameplayQuality, SmallDevicesGetTheCheaperQuality) {
   }
 }
 
-TEST_F(Gameplay, TheFirstAmbulanceFreezesAtWaypoint44OnlyOnTheEighthLevel) {
+TEST_F(LevelGameplayStart, TheFirstAmbulanceFreezesAtWaypoint44OnlyOnTheEighthLevel) {
   for (const int level : {7, 0}) {
     SCOPED_TRACE(level);
     GamePlay& gp = play(level);

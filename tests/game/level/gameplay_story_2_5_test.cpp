@@ -16,8 +16,8 @@ namespace {
 using game::GamePlay;
 using nlohmann::json;
 
-struct Story : test::RealScenes {
-  ~Story() override { game::LevelSlection::LevelNo = 0; }
+struct LevelGameplayStory25 : test::RealScenes {
+  ~LevelGameplayStory25() override { game::LevelSlection::LevelNo = 0; }
 
   GamePlay& begin(int level) {
     game::LevelSlection::LevelNo = level;
@@ -50,7 +50,7 @@ struct Story : test::RealScenes {
   }
 };
 
-TEST_F(Story, TheWoodcutterOnlyStartsHisWalkAt19_3Seconds) {
+TEST_F(LevelGameplayStory25, TheWoodcutterOnlyStartsHisWalkAt19_3Seconds) {
   GamePlay& gp = begin(2);
   const std::uint64_t start = frame();
   to(start + 1500);
@@ -63,7 +63,7 @@ TEST_F(Story, TheWoodcutterOnlyStartsHisWalkAt19_3Seconds) {
   EXPECT_EQ(gp.woodman->get_int("walk"), 1);
 }
 
-TEST_F(Story, TheThirdLevelsTreesFallBesideTheTrack) {
+TEST_F(LevelGameplayStory25, TheThirdLevelsTreesFallBesideTheTrack) {
   GamePlay& gp = begin(2);
   const std::uint64_t start = frame();
   to(start + 60 * 25);
@@ -79,7 +79,7 @@ TEST_F(Story, TheThirdLevelsTreesFallBesideTheTrack) {
   EXPECT_EQ(gp.woodman->get_int("tree"), 1);
 }
 
-struct Towing : Story {
+struct LevelGameplayStory25Towing : LevelGameplayStory25 {
   // The fourth level after its opening, the jeep 15 m short of the attach zone and
   // driving straight at it; returns the frame in which it entered the zone.
   std::uint64_t drive_into_zone() {
@@ -97,7 +97,7 @@ struct Towing : Story {
   }
 };
 
-TEST_F(Towing, DrivingIntoTheZonePlaysTheWholeSequenceToTheFrame) {
+TEST_F(LevelGameplayStory25Towing, DrivingIntoTheZonePlaysTheWholeSequenceToTheFrame) {
   const std::uint64_t e = drive_into_zone();
   GamePlay& gp = *GamePlay::instance;
   const tb::SceneObject& jeep = *gp.Player;
@@ -140,7 +140,7 @@ TEST_F(Towing, DrivingIntoTheZonePlaysTheWholeSequenceToTheFrame) {
   EXPECT_FALSE(gp.checkpoint->shown());
 }
 
-TEST_F(Towing, ThePlayerHasNoControlsFromZeroToSevenSeconds) {
+TEST_F(LevelGameplayStory25Towing, ThePlayerHasNoControlsFromZeroToSevenSeconds) {
   const std::uint64_t e = drive_into_zone();
   GamePlay& gp = *GamePlay::instance;
   const tb::VehicleController& jeep = *gp.Player->find<tb::VehicleController>();
@@ -156,7 +156,7 @@ TEST_F(Towing, ThePlayerHasNoControlsFromZeroToSevenSeconds) {
   EXPECT_EQ(jeep.throttle(), 1.0f);
 }
 
-TEST_F(Towing, ASecondCallRunsASecondSequenceOnItsOwnClock) {
+TEST_F(LevelGameplayStory25Towing, ASecondCallRunsASecondSequenceOnItsOwnClock) {
   const std::uint64_t e = drive_into_zone();
   GamePlay& gp = *GamePlay::instance;
   tb::SceneObject& jeep = *gp.Player;
@@ -177,7 +177,7 @@ TEST_F(Towing, ASecondCallRunsASecondSequenceOnItsOwnClock) {
   EXPECT_TRUE(gp.DriveControls->live());
 }
 
-TEST_F(Story, TheStoryStepsAllocateNothing) {
+TEST_F(LevelGameplayStory25, TheStoryStepsAllocateNothing) {
   // Every step of the second, third and fifth levels' scenes falls within the 25 s.
   for (const int level : {1, 2, 4}) {
     SCOPED_TRACE(level);
@@ -194,7 +194,7 @@ TEST_F(Story, TheStoryStepsAllocateNothing) {
   }
 }
 
-TEST_F(Towing, TheTowingAllocatesNothingOnceStarted) {
+TEST_F(LevelGameplayStory25Towing, TheTowingAllocatesNothingOnceStarted) {
   drive_into_zone();
   world.journal().attach(nullptr);
   long allocated = 0;

@@ -18,8 +18,8 @@ namespace {
 using game::GamePlay;
 using nlohmann::json;
 
-struct BusTrainsAndPlane : test::RealScenes {
-  ~BusTrainsAndPlane() override { game::LevelSlection::LevelNo = 0; }
+struct LevelGameplayStory68 : test::RealScenes {
+  ~LevelGameplayStory68() override { game::LevelSlection::LevelNo = 0; }
 
   // Loads the gameplay scene at level index `level` and runs the frame of its start.
   void begin(int level) {
@@ -75,7 +75,7 @@ void expect_at(const tb::SceneObject& o, const tb::SceneObject& marker) {
   EXPECT_NEAR(std::abs(glm::dot(o.world_rotation(), marker.world_rotation())), 1.0f, 1e-5f);
 }
 
-TEST_F(BusTrainsAndPlane, TheBusSinksIntoTheMudAndIsHeldAlsoWhenTheTransferStartsEarly) {
+TEST_F(LevelGameplayStory68, TheBusSinksIntoTheMudAndIsHeldAlsoWhenTheTransferStartsEarly) {
   begin(5);
   to(start_frame + 299);
   tap([&] { gp().Level6_2(); });  // 5 s: the transfer runs alongside, on the jeep's side
@@ -90,7 +90,7 @@ TEST_F(BusTrainsAndPlane, TheBusSinksIntoTheMudAndIsHeldAlsoWhenTheTransferStart
   }
 }
 
-TEST_F(BusTrainsAndPlane, TheTransferPlaysAtItsTimes) {
+TEST_F(LevelGameplayStory68, TheTransferPlaysAtItsTimes) {
   begin(5);
   to(start_frame + 1199);
   tap([&] { EXPECT_TRUE(world.call_handler("GamePlay.Level6_2", std::nullopt)); });  // 20 s
@@ -179,7 +179,7 @@ TEST_F(BusTrainsAndPlane, TheTransferPlaysAtItsTimes) {
 
 // A skip at any moment of the transfer: drag 0.01 at once, and the rest still runs on
 // its clock, ending with drag 0.1 and the checkpoint at 30.37 s.
-TEST_F(BusTrainsAndPlane, ASkippedTransferStillEndsOnItsClock) {
+TEST_F(LevelGameplayStory68, ASkippedTransferStillEndsOnItsClock) {
   for (const std::uint64_t at : {10u, 600u, 1200u}) {
     SCOPED_TRACE(at);
     begin(5);
@@ -210,7 +210,7 @@ TEST_F(BusTrainsAndPlane, ASkippedTransferStillEndsOnItsClock) {
 
 // Driven into the "pick" zone as a player would: the transfer starts in the frame of
 // the entry and holds the jeep at full throttle until it lets it go.
-TEST_F(BusTrainsAndPlane, DrivingIntoThePickZoneRunsTheWholeTransfer) {
+TEST_F(LevelGameplayStory68, DrivingIntoThePickZoneRunsTheWholeTransfer) {
   begin(5);
   gp().EngineSatrtButton();
   tb::SceneObject& jeep = *gp().Player;
@@ -249,7 +249,7 @@ TEST_F(BusTrainsAndPlane, DrivingIntoThePickZoneRunsTheWholeTransfer) {
   EXPECT_EQ(jeep_body().interpolation(), tb::Interpolation::interpolate);
 }
 
-TEST_F(BusTrainsAndPlane, TheTrainCarsMoveAt56And58Point6SecondsAlsoAfterARestart) {
+TEST_F(LevelGameplayStory68, TheTrainCarsMoveAt56And58Point6SecondsAlsoAfterARestart) {
   begin(6);
   tb::SceneObject* first = gp().trainleft_1.get();
   const tb::Vec3 authored = first->local_position();
@@ -265,7 +265,7 @@ TEST_F(BusTrainsAndPlane, TheTrainCarsMoveAt56And58Point6SecondsAlsoAfterARestar
   EXPECT_NEAR(glm::distance(gp().trainleft_2->local_position(), tb::Vec3(-442.103f, 10.815f, -160.245f)), 0.0f, 1e-4f);
 }
 
-TEST_F(BusTrainsAndPlane, ThePlaneComesApartInItsOwnOrderEvenAfterASkip) {
+TEST_F(LevelGameplayStory68, ThePlaneComesApartInItsOwnOrderEvenAfterASkip) {
   begin(7);
   tap([&] { gp().SkipButton(); });
   const auto& parts = gp().PlanChild;

@@ -18,8 +18,8 @@ namespace {
 using game::GamePlay;
 using game::LevelSlection;
 
-struct StoryGround : test::RealScenes {
-  ~StoryGround() override { LevelSlection::LevelNo = 0; }
+struct LevelGameplayStoryGround : test::RealScenes {
+  ~LevelGameplayStoryGround() override { LevelSlection::LevelNo = 0; }
   GamePlay& level(std::int32_t index, bool skip_opening) {
     LevelSlection::LevelNo = index;
     start("SampleScene");
@@ -71,7 +71,7 @@ const Placement placements[] = {
     {9, "Levels/Level10/targetPos10"},
 };
 
-TEST_F(StoryGround, EveryPlaceTheJeepIsPutOnIsDryGround) {
+TEST_F(LevelGameplayStoryGround, EveryPlaceTheJeepIsPutOnIsDryGround) {
   for (const Placement& p : placements) {
     SCOPED_TRACE(p.marker);
     level(p.level, false);
@@ -84,7 +84,7 @@ TEST_F(StoryGround, EveryPlaceTheJeepIsPutOnIsDryGround) {
 
 // The sixth level's transfer ends with the jeep where it was put: its last move to the
 // world point the transfer names changes nothing, so who sat down in it stays seated.
-TEST_F(StoryGround, TheSixthLevelsTransferLeavesTheJeepWhereItsPassengersSatDown) {
+TEST_F(LevelGameplayStoryGround, TheSixthLevelsTransferLeavesTheJeepWhereItsPassengersSatDown) {
   GamePlay& g = level(5, true);
   g.Level6_2();
   run(1.0);
@@ -124,7 +124,7 @@ const Seated seated[] = {
     {9, "", 0.0, "Player/mechanicHolder/mechanic"},
 };
 
-TEST_F(StoryGround, SeatedPeopleSitInTheSeatsOfTheJeep) {
+TEST_F(LevelGameplayStoryGround, SeatedPeopleSitInTheSeatsOfTheJeep) {
   for (const Seated& s : seated) {
     SCOPED_TRACE(s.rider);
     GamePlay& g = level(s.level, true);
@@ -138,7 +138,7 @@ TEST_F(StoryGround, SeatedPeopleSitInTheSeatsOfTheJeep) {
 
 // While the sixth level's transfer seats its people and then shows the back bench's riders,
 // no two of them sit in one seat.
-TEST_F(StoryGround, TheSixthLevelsRidersEachHaveASeatOfTheirOwn) {
+TEST_F(LevelGameplayStoryGround, TheSixthLevelsRidersEachHaveASeatOfTheirOwn) {
   const char* riders[] = {"Levels/Level6/busPassengers6/woodDroper6/woodDroper", "Levels/Level6/busPassengers6/girl2",
                           "Player/backSit_6_jeep/last_3", "Player/backSit_6_jeep/last_4"};
   GamePlay& g = level(5, true);
@@ -194,7 +194,7 @@ const Standing standing[] = {
     {6, "", 59.2, "Levels/Level7/rails7/trains7_2/trainleft_2", 0.5f},
 };
 
-TEST_F(StoryGround, StandingPeopleStandOnTheGround) {
+TEST_F(LevelGameplayStoryGround, StandingPeopleStandOnTheGround) {
   for (const Standing& s : standing) {
     SCOPED_TRACE(std::string(s.person) + " after " + std::to_string(s.seconds) + " s");
     GamePlay& g = level(s.level, std::string_view(s.trigger) != "");
@@ -213,7 +213,7 @@ TEST_F(StoryGround, StandingPeopleStandOnTheGround) {
 
 // The second level's carrier walks his whole path to the jeep's tail before the box goes
 // onto the jeep.
-TEST_F(StoryGround, TheSecondLevelsCarrierWalksHisPathToTheJeepBeforeTheBoxChangesHands) {
+TEST_F(LevelGameplayStoryGround, TheSecondLevelsCarrierWalksHisPathToTheJeepBeforeTheBoxChangesHands) {
   level(1, false);
   const tb::Vec3 from = at("Levels/Level2/men3").world_position();
   const tb::Vec3 end = at("Levels/Level2/men3_path/p2").world_position();
@@ -270,7 +270,7 @@ const Shot shots[] = {
     {9, "Mechanic", 12.0, 33.5, "cam10_2", "Player"},
 };
 
-TEST_F(StoryGround, EveryStoryCameraHasItsSubjectInThePicture) {
+TEST_F(LevelGameplayStoryGround, EveryStoryCameraHasItsSubjectInThePicture) {
   for (const Shot& s : shots) {
     SCOPED_TRACE(std::string("level index ") + std::to_string(s.level) + ", " + s.camera + " on " + s.subject);
     const std::string_view trigger = s.trigger;

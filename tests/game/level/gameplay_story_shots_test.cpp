@@ -12,8 +12,8 @@ namespace {
 using game::GamePlay;
 using game::LevelSlection;
 
-struct StoryShots : test::RealScenes {
-  ~StoryShots() override { LevelSlection::LevelNo = 0; }
+struct LevelGameplayStoryShots : test::RealScenes {
+  ~LevelGameplayStoryShots() override { LevelSlection::LevelNo = 0; }
   // The gameplay scene on a level, its opening skipped.
   GamePlay& level(std::int32_t index) {
     LevelSlection::LevelNo = index;
@@ -28,7 +28,7 @@ struct StoryShots : test::RealScenes {
 
 // The jeep keeps the speed it came in at when it is put on the chain: the cut-away has
 // both jeeps in the picture all through, standing or driving off.
-TEST_F(StoryShots, TheTowingCutAwayShowsBothJeepsOnTheChainAtAnySpeed) {
+TEST_F(LevelGameplayStoryShots, TheTowingCutAwayShowsBothJeepsOnTheChainAtAnySpeed) {
   for (const float kmh : {0.0f, 30.0f, 60.0f}) {
     SCOPED_TRACE(kmh);
     GamePlay& g = level(3);

@@ -61,7 +61,7 @@ GhostTrack recorded(double seconds, double frame) {
   return track;
 }
 
-TEST(GhostTrack, PosesFallOnTheIntervalWhateverTheFramesAndPlayBackBetween) {
+TEST(RecordsGhostTrack, PosesFallOnTheIntervalWhateverTheFramesAndPlayBackBetween) {
   // 60 frames a second, and a slow device whose frames leap past several poses at once.
   for (const double frame : {1.0 / 60.0, 0.45}) {
     SCOPED_TRACE(frame);
@@ -78,7 +78,7 @@ TEST(GhostTrack, PosesFallOnTheIntervalWhateverTheFramesAndPlayBackBetween) {
   }
 }
 
-TEST(GhostTrack, TheStoredFormGivesBackItsPosesOrSaysWhatIsWrong) {
+TEST(RecordsGhostTrack, TheStoredFormGivesBackItsPosesOrSaysWhatIsWrong) {
   const GhostTrack track = recorded(60.0, 1.0 / 60.0);
   std::string bytes;
   track.encode(3, 0xfeedULL, 61867, bytes);

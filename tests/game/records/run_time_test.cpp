@@ -3,7 +3,7 @@
 
 #include "game/records/run_time.h"
 
-TEST(RunTime, TheWinPanelShowsTheDifferenceToTheBest) {
+TEST(RecordsRunTime, TheWinPanelShowsTheDifferenceToTheBest) {
   const struct {
     std::int32_t run, best;
     const char* line;

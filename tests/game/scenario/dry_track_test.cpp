@@ -28,9 +28,9 @@ bool inside_box(const tb::SceneObject& zone, const Vec3& p) {
   return std::fabs(d.x) <= 0.5f * box.size().x && std::fabs(d.z) <= 0.5f * box.size().z;
 }
 
-struct DryTrack : test::RealScenes {};
+struct ScenarioDryTrack : test::RealScenes {};
 
-TEST_F(DryTrack, EveryLevelsTrackStaysAboveItsWaterOutsideTheFordsAndClimbsNoWall) {
+TEST_F(ScenarioDryTrack, EveryLevelsTrackStaysAboveItsWaterOutsideTheFordsAndClimbsNoWall) {
   start("SampleScene");
   for (int n = 1; n <= 10; ++n) {
     SCOPED_TRACE("level " + std::to_string(n));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/physics/terrain.h"
+#include "game/levels.h"
 #include "tests/support/real_scenes.h"
 
 namespace {
@@ -12,12 +13,12 @@ using tb::Terrain;
 
 // Every level's ground, made one level at a time as the game shows them: one hash of all
 // their heights, the same in the native and the browser build.
-struct LevelGround : test::RealScenes {};
+struct ScenarioLevelGround : test::RealScenes {};
 
-TEST_F(LevelGround, HeightsHashToOneValueInEveryBuild) {
+TEST_F(ScenarioLevelGround, HeightsHashToOneValueInEveryBuild) {
   start("SampleScene");
   std::uint64_t all = 0xcbf29ce484222325ull;
-  for (int n = 1; n <= 10; ++n) {
+  for (int n = 1; n <= game::level_count; ++n) {
     tb::SceneObject& group = at("Levels/Level" + std::to_string(n));
     const Terrain* t = group.find<Terrain>();
     ASSERT_NE(t, nullptr) << n;
@@ -25,7 +26,7 @@ TEST_F(LevelGround, HeightsHashToOneValueInEveryBuild) {
     group.show();
     ASSERT_TRUE(t->built()) << n;
     EXPECT_EQ(tb::live_terrain(world), t);
-    if (!shown_at_start && n < 10) {
+    if (!shown_at_start && n < game::level_count) {
       const tb::SceneObject& next = at("Levels/Level" + std::to_string(n + 1));
       EXPECT_FALSE(next.find<Terrain>()->built()) << "level " << n + 1 << " is not made before it is shown";
     }
@@ -42,7 +43,7 @@ TEST_F(LevelGround, HeightsHashToOneValueInEveryBuild) {
 // Heights in the level files are above the ground: a marker the story puts the jeep on,
 // a camera, a waypoint stand on it once the level shows; a frame of story coordinates
 // stays where the file puts it. The obstacles stand clear of the track and its zones.
-TEST_F(LevelGround, TheLevelsObjectsStandOnTheirGround) {
+TEST_F(ScenarioLevelGround, TheLevelsObjectsStandOnTheirGround) {
   start("SampleScene");
   tb::SceneObject& group = at("Levels/Level8");
   const tb::Vec3 frame = at("Levels/Level8/pick_doctor").world_position();

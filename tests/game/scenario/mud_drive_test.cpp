@@ -15,11 +15,11 @@ namespace {
 
 using game::GamePlay;
 
-struct MudDrive : test::RealScenes, ::testing::WithParamInterface<bool> {
-  ~MudDrive() override { game::LevelSlection::LevelNo = 0; }
+struct ScenarioMudDrive : test::RealScenes, ::testing::WithParamInterface<bool> {
+  ~ScenarioMudDrive() override { game::LevelSlection::LevelNo = 0; }
 };
 
-TEST_P(MudDrive, TheJeepSinksInAndOnlyTheLowRangePullsItOut) {
+TEST_P(ScenarioMudDrive, TheJeepSinksInAndOnlyTheLowRangePullsItOut) {
   const bool low = GetParam();
   game::LevelSlection::LevelNo = 5;
   start("SampleScene");
@@ -57,6 +57,6 @@ TEST_P(MudDrive, TheJeepSinksInAndOnlyTheLowRangePullsItOut) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Range, MudDrive, ::testing::Values(false, true));
+INSTANTIATE_TEST_SUITE_P(Range, ScenarioMudDrive, ::testing::Values(false, true));
 
 }  // namespace

@@ -22,8 +22,8 @@ using tb::Vec3;
 
 constexpr double frame = 1.0 / 60.0;
 
-struct MudFeel : test::RealScenes {
-  MudFeel() {
+struct ScenarioMudFeel : test::RealScenes {
+  ScenarioMudFeel() {
     game::LevelSlection::LevelNo = 3;
     start("SampleScene");
     frames(1);
@@ -33,7 +33,7 @@ struct MudFeel : test::RealScenes {
     gp->EngineSatrtButton();
     vehicle = jeep->find<tb::VehicleController>();
   }
-  ~MudFeel() override { game::LevelSlection::LevelNo = 0; }
+  ~ScenarioMudFeel() override { game::LevelSlection::LevelNo = 0; }
 
   // Puts the jeep `before` metres short of the zone's near end on its axis, facing along
   // it, moving at `kmh`.
@@ -70,7 +70,7 @@ struct MudCase {
 };
 
 // Full throttle into each mud at 50 km/h: its speed over the zone's middle stretch.
-TEST_F(MudFeel, EnteringAt50TheJeepSlowsToAStruggleNotAStop) {
+TEST_F(ScenarioMudFeel, EnteringAt50TheJeepSlowsToAStruggleNotAStop) {
   const MudCase cases[] = {{"Levels/Level4/mud1", 22.5f, 12.0f, 25.0f, true},
                            {"Levels/Level4/mud11", 15.0f, 12.0f, 25.0f, false}};
   float held[2] = {0.0f, 0.0f};
@@ -125,7 +125,7 @@ TEST_F(MudFeel, EnteringAt50TheJeepSlowsToAStruggleNotAStop) {
   EXPECT_GT(held[1], held[0]) << "light mud is the faster";
 }
 
-TEST_F(MudFeel, InTheLessonsMudACrawlingJeepCrawlsUntilTheLowRangePullsItOut) {
+TEST_F(ScenarioMudFeel, InTheLessonsMudACrawlingJeepCrawlsUntilTheLowRangePullsItOut) {
   const tb::SceneObject& mud = at("Levels/Level4/mud1");
   // Come to a stop in the lesson's mud, as a player who slows for its hint.
   approach(mud, 22.5f, -15.0f, 0.0f);

@@ -18,8 +18,8 @@ namespace {
 
 using game::GamePlay;
 
-struct Placed : test::RealScenes {
-  ~Placed() override { game::LevelSlection::LevelNo = 0; }
+struct ScenarioPlaceAndPose : test::RealScenes {
+  ~ScenarioPlaceAndPose() override { game::LevelSlection::LevelNo = 0; }
   void begin(int level) {
     game::LevelSlection::LevelNo = level;
     start("SampleScene");
@@ -44,7 +44,7 @@ struct Placed : test::RealScenes {
   }
 };
 
-TEST_F(Placed, EveryMarkerCopiedOntoTheJeepIsJournaled) {
+TEST_F(ScenarioPlaceAndPose, EveryMarkerCopiedOntoTheJeepIsJournaled) {
   // Each level's start marker, as the level starts.
   for (int level : {0, 3, 9}) {
     SCOPED_TRACE(level);
@@ -79,7 +79,7 @@ struct CountingSink final : tb::JournalSink {
   int poses = 0;
 };
 
-TEST_F(Placed, PosesComeAtTheRateAskedWithoutAllocating) {
+TEST_F(ScenarioPlaceAndPose, PosesComeAtTheRateAskedWithoutAllocating) {
   begin(1);
   GamePlay::instance->EngineSatrtButton();
   tb::PoseTrace poses(7.0);

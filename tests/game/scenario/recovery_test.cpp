@@ -15,6 +15,7 @@
 #include "engine/vehicle/vehicle_recovery.h"
 #include "game/frontend/LevelSlection.h"
 #include "game/level/GamePlay.h"
+#include "game/levels.h"
 #include "tests/support/real_scenes.h"
 
 namespace {
@@ -49,12 +50,12 @@ struct Ford {
   std::string zone;
 };
 
-struct FordRun : Level, ::testing::WithParamInterface<float> {
+struct ScenarioRecoveryFordRun : Level, ::testing::WithParamInterface<float> {
   // Every ford of the game: the "water" and "WatEffectLow" zones of the ten levels.
   std::vector<Ford> every_ford() {
     std::vector<Ford> fords;
     start("SampleScene");
-    for (int n = 0; n < 10; ++n) {
+    for (int n = game::first_level; n < game::level_count; ++n) {
       const tb::SceneObject& group = at("Levels/Level" + std::to_string(n + 1));
       for (const tb::SceneObject* o : group.children()) {
         if (o->tag() == "water" || o->tag() == "WatEffectLow") fords.push_back({n, o->name()});
@@ -64,7 +65,7 @@ struct FordRun : Level, ::testing::WithParamInterface<float> {
   }
 };
 
-TEST_P(FordRun, StraightThroughEveryFordAtFullThrottleTheJeepStaysOnItsWheels) {
+TEST_P(ScenarioRecoveryFordRun, StraightThroughEveryFordAtFullThrottleTheJeepStaysOnItsWheels) {
   const float kmh = GetParam();
   const std::vector<Ford> fords = every_ford();
   ASSERT_EQ(fords.size(), 13u);
@@ -98,14 +99,14 @@ TEST_P(FordRun, StraightThroughEveryFordAtFullThrottleTheJeepStaysOnItsWheels) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Speeds, FordRun, ::testing::Values(40.0f, 60.0f, 80.0f, 100.0f),
+INSTANTIATE_TEST_SUITE_P(Speeds, ScenarioRecoveryFordRun, ::testing::Values(40.0f, 60.0f, 80.0f, 100.0f),
                          [](const ::testing::TestParamInfo<float>& i) {
                            return std::to_string(static_cast<int>(i.param)) + "kmh";
                          });
 
-struct Recovery : Level {};
+struct ScenarioRecovery : Level {};
 
-TEST_F(Recovery, AJeepOnItsRoofLiesStillAndIsPutBackOnTheTrackAfterItsRecoveryTime) {
+TEST_F(ScenarioRecovery, AJeepOnItsRoofLiesStillAndIsPutBackOnTheTrackAfterItsRecoveryTime) {
   begin(1);
   const tb::VehicleRecovery& recovery = *jeep->find<tb::VehicleRecovery>();
   EXPECT_FLOAT_EQ(recovery.recovery_time(), 3.0f);
@@ -147,7 +148,7 @@ TEST_F(Recovery, AJeepOnItsRoofLiesStillAndIsPutBackOnTheTrackAfterItsRecoveryTi
   EXPECT_EQ(journal.of("recover").size(), 1u);
 }
 
-TEST_F(Recovery, AJeepOutOfTheWorldIsPutBackOnTheTrackOnce) {
+TEST_F(ScenarioRecovery, AJeepOutOfTheWorldIsPutBackOnTheTrackOnce) {
   begin(6);
   const Vec3 corner = ground->origin();
   tap([&] { jeep->set_world_position(corner + Vec3(-20.0f, 5.0f, -20.0f)); });

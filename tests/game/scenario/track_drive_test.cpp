@@ -14,17 +14,18 @@
 #include "engine/vehicle/vehicle_controller.h"
 #include "game/frontend/LevelSlection.h"
 #include "game/level/GamePlay.h"
+#include "game/levels.h"
 #include "tests/support/real_scenes.h"
 
 namespace {
 
 using game::GamePlay;
 
-struct TrackDrive : test::RealScenes, ::testing::WithParamInterface<int> {
-  ~TrackDrive() override { game::LevelSlection::LevelNo = 0; }
+struct ScenarioTrackDrive : test::RealScenes, ::testing::WithParamInterface<int> {
+  ~ScenarioTrackDrive() override { game::LevelSlection::LevelNo = 0; }
 };
 
-TEST_P(TrackDrive, TheRouteLeadsThroughEveryZoneToTheFinish) {
+TEST_P(ScenarioTrackDrive, TheRouteLeadsThroughEveryZoneToTheFinish) {
   const int level = GetParam();
   game::LevelSlection::LevelNo = level;
   start("SampleScene");
@@ -95,6 +96,6 @@ TEST_P(TrackDrive, TheRouteLeadsThroughEveryZoneToTheFinish) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, TrackDrive, ::testing::Range(0, 10));
+INSTANTIATE_TEST_SUITE_P(EveryLevel, ScenarioTrackDrive, ::testing::Range(game::first_level, game::level_count));
 
 }  // namespace

@@ -16,14 +16,14 @@ namespace {
 using game::GamePlay;
 using game::LevelSlection;
 
-struct Doctors : test::RealScenes {
-  Doctors() {
+struct StoryDoctors : test::RealScenes {
+  StoryDoctors() {
     LevelSlection::LevelNo = 7;
     start("SampleScene");
     frames(1);
     gp = GamePlay::instance.get();
   }
-  ~Doctors() override { LevelSlection::LevelNo = 0; }
+  ~StoryDoctors() override { LevelSlection::LevelNo = 0; }
 
   std::uint64_t frame() const { return world.time().frame; }
   std::uint64_t pick_up() {
@@ -39,7 +39,7 @@ struct Doctors : test::RealScenes {
 
 bool near(const tb::Vec3& a, const tb::Vec3& b, float metres = 0.05f) { return glm::distance(a, b) < metres; }
 
-TEST_F(Doctors, PickUpRunsItsStepsToTheFrame) {
+TEST_F(StoryDoctors, PickUpRunsItsStepsToTheFrame) {
   const std::uint64_t from = pick_up();
   run_to(from, 1500);
   // Interpolation is already on when the handler is called directly, so no change shows.
@@ -57,7 +57,7 @@ TEST_F(Doctors, PickUpRunsItsStepsToTheFrame) {
   EXPECT_DOUBLE_EQ(turn["duration"].get<double>(), 3.0);
 }
 
-TEST_F(Doctors, JeepWaitsOnTheMarkerAndHalfwayDoctorsStandWhereTheyHalted) {
+TEST_F(StoryDoctors, JeepWaitsOnTheMarkerAndHalfwayDoctorsStandWhereTheyHalted) {
   const std::uint64_t from = pick_up();
   run_to(from, 60);
   const tb::SceneObject& marker = *gp->docterPickPoss;
@@ -74,7 +74,7 @@ TEST_F(Doctors, JeepWaitsOnTheMarkerAndHalfwayDoctorsStandWhereTheyHalted) {
   EXPECT_LT(glm::distance(gp->doctor2.object()->world_position(), marker.world_position()), 2.0f);
 }
 
-TEST_F(Doctors, AmbulancesStandUntilThePickUpAndSetOffAtTheirTimes) {
+TEST_F(StoryDoctors, AmbulancesStandUntilThePickUpAndSetOffAtTheirTimes) {
   frames(60);  // they settle on their wheels where they stand
   const tb::Vec3 first = gp->ambulence1->world_position();
   const tb::Vec3 second = gp->ambulence2->world_position();
@@ -92,7 +92,7 @@ TEST_F(Doctors, AmbulancesStandUntilThePickUpAndSetOffAtTheirTimes) {
   EXPECT_GT(glm::distance(gp->ambulence2->world_position(), second), 1.0f);
 }
 
-TEST_F(Doctors, FirstAmbulanceFreezesOnReachingWaypoint44AndStays) {
+TEST_F(StoryDoctors, FirstAmbulanceFreezesOnReachingWaypoint44AndStays) {
   auto* driver = gp->ambulence1->find<tb::AiDriver>();
   ASSERT_EQ(driver->waypoint_count(), 45u) << "waypoint 44 is its end point";
   const std::uint64_t from = pick_up();
@@ -107,7 +107,7 @@ TEST_F(Doctors, FirstAmbulanceFreezesOnReachingWaypoint44AndStays) {
   EXPECT_EQ(journal.of("kinematic", "ambulence1").size(), 1u);
 }
 
-TEST_F(Doctors, StopZoneIgnoresTheJeepAndStopsTheFirstAmbulanceOnly) {
+TEST_F(StoryDoctors, StopZoneIgnoresTheJeepAndStopsTheFirstAmbulanceOnly) {
   tb::SceneObject& zone = stop_zone();
   // The jeep driving through: nothing changes and the zone stays armed.
   gp->Player->set_world_position(zone.world_position() - tb::Vec3(0, 0, 5));

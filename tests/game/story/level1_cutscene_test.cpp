@@ -74,9 +74,9 @@ std::string level1_scene(int openings = 1) {
   return json{{"objects", objects}}.dump();
 }
 
-struct Opening : props_test::PropsFixture {
-  Opening() { LevelSlection::LevelNo = 0; }
-  ~Opening() override { LevelSlection::LevelNo = 0; }
+struct StoryLevel1Cutscene : props_test::PropsFixture {
+  StoryLevel1Cutscene() { LevelSlection::LevelNo = 0; }
+  ~StoryLevel1Cutscene() override { LevelSlection::LevelNo = 0; }
 
   // Loads the level and runs its first frame, in which the controller starts and
   // shows the level group (so the opening starts at once too).
@@ -112,7 +112,7 @@ void expect_at(const tb::SceneObject& o, const tb::SceneObject& marker) {
   EXPECT_NEAR(std::abs(glm::dot(o.world_rotation(), marker.world_rotation())), 1.0f, 1e-5f);
 }
 
-TEST_F(Opening, UnskippedOpeningRunsToTheFrame) {
+TEST_F(StoryLevel1Cutscene, UnskippedOpeningRunsToTheFrame) {
   begin();
   to(2100);  // 35 s: show the girl again, so the controller's hiding at 40 s shows
   at("Level1/girl").show();
@@ -135,7 +135,7 @@ TEST_F(Opening, UnskippedOpeningRunsToTheFrame) {
   EXPECT_NEAR(glm::distance(at("Level1/jeep1").local_position(), tb::Vec3(-2.19f, 1.502f, 17.22662f)), 0.0f, 1e-5f);
 }
 
-TEST_F(Opening, JeepIsPlacedWhileHiddenAndShowsUpOnTheMarker) {
+TEST_F(StoryLevel1Cutscene, JeepIsPlacedWhileHiddenAndShowsUpOnTheMarker) {
   begin();
   tb::SceneObject& start_point = at("Level1/StartPoint1");
   tb::SceneObject& target = at("Level1/Targetpos1");
@@ -151,7 +151,7 @@ TEST_F(Opening, JeepIsPlacedWhileHiddenAndShowsUpOnTheMarker) {
   expect_at(player(), target);
 }
 
-TEST_F(Opening, Level1StartsAnIndependentSecondRun) {
+TEST_F(StoryLevel1Cutscene, Level1StartsAnIndependentSecondRun) {
   begin();
   to(300);
   tap([&] { EXPECT_TRUE(world.call_handler("Level1Cutscene.Level1", std::nullopt)); });
@@ -170,7 +170,7 @@ TEST_F(Opening, Level1StartsAnIndependentSecondRun) {
   EXPECT_EQ(man1, (std::vector<std::uint64_t>{1080, second + 1080}));
 }
 
-TEST_F(Opening, ASecondScriptRunsItsOwnSequenceButNeverBecomesInstance) {
+TEST_F(StoryLevel1Cutscene, ASecondScriptRunsItsOwnSequenceButNeverBecomesInstance) {
   begin(2);
   ASSERT_TRUE(Level1Cutscene::instance);
   EXPECT_EQ(&Level1Cutscene::instance->object(), &at("Level1/Opening"));
@@ -182,7 +182,7 @@ TEST_F(Opening, ASecondScriptRunsItsOwnSequenceButNeverBecomesInstance) {
   EXPECT_EQ(&Level1Cutscene::instance->object(), &at("Level1/Opening"));
 }
 
-TEST_F(Opening, AReloadRegistersTheNewScenesScript) {
+TEST_F(StoryLevel1Cutscene, AReloadRegistersTheNewScenesScript) {
   begin();
   const Level1Cutscene* old = Level1Cutscene::instance.get();
   ASSERT_NE(old, nullptr);

@@ -84,7 +84,7 @@ std::string trees_scene(std::int32_t constraints) {
   return scene_of({character("woodman", "tree"), tree("tree1", 2.0f, constraints), tree("tree2", 3.5f, constraints)});
 }
 
-struct Scene : props_test::PropsFixture {
+struct StoryLevelScenes25 : props_test::PropsFixture {
   // Loads the scene and runs its first frame, in which its scripts start.
   void begin(const std::string& scene) {
     load(scene);
@@ -152,18 +152,19 @@ std::vector<CourseCase> course_cases() {
   };
 }
 
-struct Courses : Scene, ::testing::WithParamInterface<CourseCase> {};
+struct StoryLevelScenes25Courses : StoryLevelScenes25, ::testing::WithParamInterface<CourseCase> {};
 
-TEST_P(Courses, EachActionAtItsFrame) {
+TEST_P(StoryLevelScenes25Courses, EachActionAtItsFrame) {
   const CourseCase& c = GetParam();
   begin(c.scene);
   to(1800);
   EXPECT_EQ(course(), c.course);
 }
 
-INSTANTIATE_TEST_SUITE_P(SecondToFifthLevel, Courses, ::testing::ValuesIn(course_cases()), props_test::CaseName());
+INSTANTIATE_TEST_SUITE_P(SecondToFifthLevel, StoryLevelScenes25Courses, ::testing::ValuesIn(course_cases()),
+                         props_test::CaseName());
 
-TEST_F(Scene, HidingTheOpeningEndsTheBoxLoadingWhereItStands) {
+TEST_F(StoryLevelScenes25, HidingTheOpeningEndsTheBoxLoadingWhereItStands) {
   begin(level2_scene());
   to(600);  // 10 s: the carrier is on his way
   at("Cutscen2st").hide();
@@ -173,7 +174,7 @@ TEST_F(Scene, HidingTheOpeningEndsTheBoxLoadingWhereItStands) {
   EXPECT_FALSE(at("jeepBox").shown());
 }
 
-TEST_F(Scene, CutTreeLiftsOnlyTheHeightFreeze) {
+TEST_F(StoryLevelScenes25, CutTreeLiftsOnlyTheHeightFreeze) {
   using namespace tb::constraint;
   const std::int32_t masks[] = {position_y, position_x | position_y | position_z | rotation_all,
                                 position_y | rotation_x | rotation_y, position_x | rotation_z, 0};
@@ -189,7 +190,7 @@ TEST_F(Scene, CutTreeLiftsOnlyTheHeightFreeze) {
   }
 }
 
-TEST_F(Scene, ALetGoTreeTopplesAwayFromItsLean) {
+TEST_F(StoryLevelScenes25, ALetGoTreeTopplesAwayFromItsLean) {
   begin(trees_scene(4 | 16 | 32));
   tb::SceneObject& t = at("tree1");
   to(179);
@@ -202,7 +203,7 @@ TEST_F(Scene, ALetGoTreeTopplesAwayFromItsLean) {
   EXPECT_NEAR(up.z, 0.0f, 1e-3f);
 }
 
-TEST_F(Scene, TheDriverResumesFromWhereHeHaltedAtOneMetreASecond) {
+TEST_F(StoryLevelScenes25, TheDriverResumesFromWhereHeHaltedAtOneMetreASecond) {
   begin(level5_scene());
   tb::SceneObject& driver = at("driver");
   tb::PathFollower& path = get<tb::PathFollower>("driver");

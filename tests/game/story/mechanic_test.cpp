@@ -15,9 +15,9 @@ namespace {
 using game::GamePlay;
 using game::LevelSlection;
 
-struct Mechanic : test::RealScenes {
-  Mechanic() { begin(); }
-  ~Mechanic() override { LevelSlection::LevelNo = 0; }
+struct StoryMechanic : test::RealScenes {
+  StoryMechanic() { begin(); }
+  ~StoryMechanic() override { LevelSlection::LevelNo = 0; }
   void begin() {
     LevelSlection::LevelNo = 9;
     start("SampleScene");
@@ -38,7 +38,7 @@ struct Mechanic : test::RealScenes {
   std::uint64_t level_start = 0;
 };
 
-TEST_F(Mechanic, BrokenDownJeepLurchesThreeTimesAndStopsAt15_8s) {
+TEST_F(StoryMechanic, BrokenDownJeepLurchesThreeTimesAndStopsAt15_8s) {
   // Skipping the opening ends nothing: the breakdown runs on its own clock.
   for (const bool skipped : {false, true}) {
     SCOPED_TRACE(skipped);
@@ -64,7 +64,7 @@ TEST_F(Mechanic, BrokenDownJeepLurchesThreeTimesAndStopsAt15_8s) {
   }
 }
 
-TEST_F(Mechanic, JeepDrivesAheadThenStandsBrokenDown) {
+TEST_F(StoryMechanic, JeepDrivesAheadThenStandsBrokenDown) {
   const tb::Vec3 parked = gp->jeep10->world_position();
   run_to(level_start, 660);
   EXPECT_GT(glm::distance(gp->jeep10->world_position(), parked), 30.0f) << "it drives ahead from the start";
@@ -74,7 +74,7 @@ TEST_F(Mechanic, JeepDrivesAheadThenStandsBrokenDown) {
   EXPECT_LT(glm::distance(gp->jeep10->world_position(), stopped), 0.05f);
 }
 
-TEST_F(Mechanic, PickUpHoldsTheJeepOnTheMarkerWhileTheSceneRunsToItsEnd) {
+TEST_F(StoryMechanic, PickUpHoldsTheJeepOnTheMarkerWhileTheSceneRunsToItsEnd) {
   frames(120);
   const std::uint64_t from = pick_up();
   const tb::SceneObject& marker = *gp->pickMechanic;
@@ -107,7 +107,7 @@ struct EndState {
   bool operator==(const EndState&) const = default;
 };
 
-TEST_F(Mechanic, SceneEndAndSkipLeaveTheSameObjectsShownAndHidden) {
+TEST_F(StoryMechanic, SceneEndAndSkipLeaveTheSameObjectsShownAndHidden) {
   auto end_state = [&](bool skip_at_one_second) {
     const std::uint64_t from = pick_up();
     if (skip_at_one_second) {

@@ -32,7 +32,7 @@ std::string track(const std::string& jeep_tag) {
 
 constexpr double step = 0.02;
 
-struct PropsGate : props_test::PropsFixture {
+struct VehicleCheckpoint : props_test::PropsFixture {
   // Slides on like a vehicle on its wheels.
   void drive(const char* body, float speed) {
     get<tb::PhysicsBody>(body).set_friction_scale(0.0f);
@@ -53,9 +53,9 @@ struct TagCase {
   friend void PrintTo(const TagCase& c, std::ostream* os) { *os << c.name; }
 };
 
-struct PropsGateTags : PropsGate, ::testing::WithParamInterface<TagCase> {};
+struct VehicleCheckpointTags : VehicleCheckpoint, ::testing::WithParamInterface<TagCase> {};
 
-TEST_P(PropsGateTags, OnlyAColliderTaggedPlayerPassesTheGate) {
+TEST_P(VehicleCheckpointTags, OnlyAColliderTaggedPlayerPassesTheGate) {
   const TagCase& c = GetParam();
   load(track(c.tag));
   drive("jeep", 10.0f);
@@ -73,14 +73,14 @@ TEST_P(PropsGateTags, OnlyAColliderTaggedPlayerPassesTheGate) {
   EXPECT_EQ(chimes(), c.passes ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PropsGateTags,
+INSTANTIATE_TEST_SUITE_P(Table, VehicleCheckpointTags,
                          ::testing::Values(TagCase{"Player", "Player", true}, TagCase{"LowerCase", "player", false},
                                            TagCase{"Untagged", "Untagged", false},
                                            TagCase{"Ambulance", "ambulence", false},
                                            TagCase{"GroundTag", "checkpoint", false}),
                          props_test::CaseName());
 
-TEST_F(PropsGate, GateFiresOnceThenLetsEveryoneThrough) {
+TEST_F(VehicleCheckpoint, GateFiresOnceThenLetsEveryoneThrough) {
   load(track("Player"));
   drive("jeep", 10.0f);
   drive("jeep2", 10.0f);  // a second player body 3 m behind
@@ -96,7 +96,7 @@ TEST_F(PropsGate, GateFiresOnceThenLetsEveryoneThrough) {
   EXPECT_EQ(journal.of("zone", "gate").size(), 1u);
 }
 
-TEST_F(PropsGate, ReloadRearmsTheGate) {
+TEST_F(VehicleCheckpoint, ReloadRearmsTheGate) {
   load(track("Player"));
   drive("jeep", 10.0f);
   frames(30, step);

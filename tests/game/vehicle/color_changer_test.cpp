@@ -26,8 +26,8 @@ const Vec4 end_albedo{0.25f, 0.125f, 0.0625f, 1};
 const Vec4 start_emission{0, 0, 0, 1};
 const Vec4 end_emission{0.5f, 0.375f, 0.25f, 0.75f};
 
-struct PropsFader : props_test::PropsFixture {
-  PropsFader() {
+struct VehicleColorChanger : props_test::PropsFixture {
+  VehicleColorChanger() {
     load(faders);
     frames(1);  // the fader starts
   }
@@ -60,7 +60,7 @@ struct EndCase {
   int frames;  // the frame, counted from the trigger's, on which the end colours show
 };
 
-TEST_F(PropsFader, ChangeEndsOnTheFrameItsSummedTimeReachesTheDurationThenRests) {
+TEST_F(VehicleColorChanger, ChangeEndsOnTheFrameItsSummedTimeReachesTheDurationThenRests) {
   const EndCase cases[] = {
       {"3 s at 60 fps", 3.0f, 60.0, 1.0, 180},   {"3 s at 30 fps", 3.0f, 30.0, 1.0, 90},
       {"0.5 s at 60 fps", 0.5f, 60.0, 1.0, 30},  {"1 s at 50 fps", 1.0f, 50.0, 1.0, 50},
@@ -124,9 +124,9 @@ const auto trigger = [](ColorChanger& f) { f.TriggerColorChange(); };
 // Frames at 60 fps of a 3 s fader: 180 frames make one blend.
 constexpr double step = 1.0 / 180.0;
 
-struct PropsFaderStates : PropsFader, ::testing::WithParamInterface<Scenario> {};
+struct VehicleColorChangerStates : VehicleColorChanger, ::testing::WithParamInterface<Scenario> {};
 
-TEST_P(PropsFaderStates, FlagsAndProgressFollowTheStateTable) {
+TEST_P(VehicleColorChangerStates, FlagsAndProgressFollowTheStateTable) {
   for (const Move& m : GetParam().moves) {
     SCOPED_TRACE(m.what);
     m.act(fader());
@@ -139,7 +139,7 @@ TEST_P(PropsFaderStates, FlagsAndProgressFollowTheStateTable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, PropsFaderStates,
+    Table, VehicleColorChangerStates,
     ::testing::Values(
         Scenario{"ColouringAfterAWashOffJumpsToTheEnd",
                  {{"mud colouring, a frame short", set_changing, 179, true, false, 179 * step, 179 / 180.0f},

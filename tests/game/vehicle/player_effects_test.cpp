@@ -25,9 +25,9 @@ struct GroundCase {
   friend void PrintTo(const GroundCase& c, std::ostream* os) { *os << c.name; }
 };
 
-struct PlayerGroundThreshold : PlayerFixture, ::testing::WithParamInterface<GroundCase> {};
+struct VehiclePlayerEffectsGroundThreshold : PlayerFixture, ::testing::WithParamInterface<GroundCase> {};
 
-TEST_P(PlayerGroundThreshold, ParentAndLoopFollowTheSpeed) {
+TEST_P(VehiclePlayerEffectsGroundThreshold, ParentAndLoopFollowTheSpeed) {
   const GroundCase& c = GetParam();
   load_track({});
   (c.water ? player().isWaterTrue : player().ismudTrue) = true;
@@ -38,7 +38,7 @@ TEST_P(PlayerGroundThreshold, ParentAndLoopFollowTheSpeed) {
   EXPECT_FALSE(shown(c.water ? "Jeep/mudeffect" : "Jeep/watereffect")) << "the other ground is left alone";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PlayerGroundThreshold,
+INSTANTIATE_TEST_SUITE_P(Table, VehiclePlayerEffectsGroundThreshold,
                          ::testing::Values(GroundCase{"WaterAt5", true, 5.0f, false},
                                            GroundCase{"WaterJustAbove5", true, above(5.0f), true},
                                            GroundCase{"MudAt3", false, 3.0f, false},
@@ -54,9 +54,9 @@ struct StoneCase {
   friend void PrintTo(const StoneCase& c, std::ostream* os) { *os << c.name; }
 };
 
-struct PlayerStone : PlayerFixture, ::testing::WithParamInterface<StoneCase> {};
+struct VehiclePlayerEffectsStone : PlayerFixture, ::testing::WithParamInterface<StoneCase> {};
 
-TEST_P(PlayerStone, ShowsAbove10UnlessFullyBraked) {
+TEST_P(VehiclePlayerEffectsStone, ShowsAbove10UnlessFullyBraked) {
   const StoneCase& c = GetParam();
   load_track({});
   player().isStone = true;
@@ -67,7 +67,7 @@ TEST_P(PlayerStone, ShowsAbove10UnlessFullyBraked) {
   EXPECT_TRUE(journal.of("hide", "stoneEffect").empty()) << "no flashing on and off";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PlayerStone,
+INSTANTIATE_TEST_SUITE_P(Table, VehiclePlayerEffectsStone,
                          ::testing::Values(StoneCase{"At10", 10.0f, 0.0f, false},
                                            StoneCase{"JustAbove10", above(10.0f), 0.0f, true},
                                            StoneCase{"FullBrake", 20.0f, 1.0f, false},
@@ -81,7 +81,7 @@ struct PoseCase {
   friend void PrintTo(const PoseCase& c, std::ostream* os) { *os << c.name; }
 };
 
-struct PlayerPose : PlayerFixture, ::testing::WithParamInterface<PoseCase> {
+struct VehiclePlayerEffectsPose : PlayerFixture, ::testing::WithParamInterface<PoseCase> {
   void expect_pose(const char* path, tb::Vec3 position, tb::Vec3 euler) {
     const tb::SceneObject& o = at(path);
     for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(o.local_position()[i], position[i]) << path << " axis " << i;
@@ -90,7 +90,7 @@ struct PlayerPose : PlayerFixture, ::testing::WithParamInterface<PoseCase> {
 };
 
 // Placed whether shown (moving) or hidden (standing).
-TEST_P(PlayerPose, FullBrakeFlipsTheEffectAndReleaseFlipsItBackNextFrame) {
+TEST_P(VehiclePlayerEffectsPose, FullBrakeFlipsTheEffectAndReleaseFlipsItBackNextFrame) {
   const PoseCase& c = GetParam();
   const char* parent = c.water ? "Jeep/watereffect" : "Jeep/mudeffect";
   load_track({});
@@ -104,7 +104,7 @@ TEST_P(PlayerPose, FullBrakeFlipsTheEffectAndReleaseFlipsItBackNextFrame) {
   expect_pose(parent, {-1.82f, -0.07f, 2.49f}, {0.0f, -97.297f, 0.0f});
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PlayerPose,
+INSTANTIATE_TEST_SUITE_P(Table, VehiclePlayerEffectsPose,
                          ::testing::Values(PoseCase{"WaterMoving", true, 30.0f}, PoseCase{"WaterStanding", true, 0.0f},
                                            PoseCase{"MudMoving", false, 30.0f}, PoseCase{"MudStanding", false, 0.0f}),
                          props_test::CaseName{});
@@ -117,9 +117,9 @@ struct PlaybackCase {
   friend void PrintTo(const PlaybackCase& c, std::ostream* os) { *os << c.name; }
 };
 
-struct PlayerPlayback : PlayerFixture, ::testing::WithParamInterface<PlaybackCase> {};
+struct VehiclePlayerEffectsPlayback : PlayerFixture, ::testing::WithParamInterface<PlaybackCase> {};
 
-TEST_P(PlayerPlayback, FastFrom15AndStaysFastWhenSlow) {
+TEST_P(VehiclePlayerEffectsPlayback, FastFrom15AndStaysFastWhenSlow) {
   const PlaybackCase& c = GetParam();
   load_track({});
   (c.water ? player().isWaterTrue : player().ismudTrue) = true;
@@ -135,18 +135,18 @@ TEST_P(PlayerPlayback, FastFrom15AndStaysFastWhenSlow) {
   EXPECT_EQ(get<tb::ParticleSystem>(other).playback_speed(), 1.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PlayerPlayback,
+INSTANTIATE_TEST_SUITE_P(Table, VehiclePlayerEffectsPlayback,
                          ::testing::Values(PlaybackCase{"WaterAt15", true, 15.0f, 3.0f},
                                            PlaybackCase{"WaterJustBelow15", true, below(15.0f), 1.0f},
                                            PlaybackCase{"MudAt15", false, 15.0f, 3.0f},
                                            PlaybackCase{"MudJustBelow15", false, below(15.0f), 1.0f}),
                          props_test::CaseName{});
 
-using PlayerEffects = PlayerFixture;
+using VehiclePlayerEffects = PlayerFixture;
 
 // At 60 fps: trails on at the exit, then the dash pattern, frame by frame; 4 s
 // after the exit the HUD shows 4x4-high and 4x4-low at rest.
-TEST_F(PlayerEffects, LeavingMudDashesTheSkidsAndResetsTheHud) {
+TEST_F(VehiclePlayerEffects, LeavingMudDashesTheSkidsAndResetsTheHud) {
   load_track({{"Mud", "mud"}});
   place(20.0f);
   frames(10);
@@ -181,10 +181,10 @@ struct ColourCase {
   friend void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.name; }
 };
 
-struct PlayerMudColour : PlayerFixture, ::testing::WithParamInterface<ColourCase> {};
+struct VehiclePlayerEffectsMudColour : PlayerFixture, ::testing::WithParamInterface<ColourCase> {};
 
 // Driven into the mud along the lane; the colouring begins 1.5 s after the entry.
-TEST_P(PlayerMudColour, StartsAtFiveKmhOneAndAHalfSecondsAfterTheEntry) {
+TEST_P(VehiclePlayerEffectsMudColour, StartsAtFiveKmhOneAndAHalfSecondsAfterTheEntry) {
   const ColourCase& c = GetParam();
   load_track({{"Mud", c.tag, 6.0f}});
   set_speed(c.kmh, true);
@@ -197,7 +197,7 @@ TEST_P(PlayerMudColour, StartsAtFiveKmhOneAndAHalfSecondsAfterTheEntry) {
   EXPECT_EQ(changer("Jeep/tyre1").isChanging, c.colours);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PlayerMudColour,
+INSTANTIATE_TEST_SUITE_P(Table, VehiclePlayerEffectsMudColour,
                          ::testing::Values(ColourCase{"DeepAt5", "mud", 5.0f, true},
                                            ColourCase{"DeepJustBelow5", "mud", below(5.0f), false},
                                            ColourCase{"LightAt5", "mud1", 5.0f, true},
@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PlayerMudColour,
 
 // Out of the mud before the colouring began: the exit stops any colouring at once,
 // and the entry's late start still colours the jeep afterwards.
-TEST_F(PlayerEffects, ColouringStartedBeforeALeaveStillRunsAfterIt) {
+TEST_F(VehiclePlayerEffects, ColouringStartedBeforeALeaveStillRunsAfterIt) {
   load_track({{"Mud", "mud"}});
   set_speed(20.0f);  // across the lane, away from nothing
   place(20.0f);
@@ -229,9 +229,9 @@ struct HudCase {
   friend void PrintTo(const HudCase& c, std::ostream* os) { *os << c.name; }
 };
 
-struct PlayerHud : PlayerFixture, ::testing::WithParamInterface<HudCase> {};
+struct VehiclePlayerEffectsHud : PlayerFixture, ::testing::WithParamInterface<HudCase> {};
 
-TEST_P(PlayerHud, FourByFourGroupHiddenOnlyOnTheFirstLevelUntilDeepMud) {
+TEST_P(VehiclePlayerEffectsHud, FourByFourGroupHiddenOnlyOnTheFirstLevelUntilDeepMud) {
   game::LevelSlection::LevelNo = GetParam().level;
   load_track({{"Mud", "mud"}});
   EXPECT_EQ(shown("Canvas/butt4x4"), GetParam().shown_at_start);
@@ -240,7 +240,7 @@ TEST_P(PlayerHud, FourByFourGroupHiddenOnlyOnTheFirstLevelUntilDeepMud) {
   EXPECT_TRUE(shown("Canvas/butt4x4"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PlayerHud,
+INSTANTIATE_TEST_SUITE_P(Table, VehiclePlayerEffectsHud,
                          ::testing::Values(HudCase{"FirstLevel", 0, false}, HudCase{"SecondLevel", 1, true}),
                          props_test::CaseName{});
 

@@ -43,9 +43,9 @@ void expect_untouched(PlayerFixture& f) {
 
 // --- Entered ------------------------------------------------------------------
 
-struct PlayerZoneEnter : PlayerFixture, ::testing::WithParamInterface<ZoneCase> {};
+struct VehiclePlayerZonesEnter : PlayerFixture, ::testing::WithParamInterface<ZoneCase> {};
 
-TEST_P(PlayerZoneEnter, ReactsOnTheStepOfEntering) {
+TEST_P(VehiclePlayerZonesEnter, ReactsOnTheStepOfEntering) {
   load_track({{"Zone", GetParam().tag}});
   body().set_interpolation(tb::Interpolation::interpolate);
   journal.lines.clear();
@@ -56,7 +56,7 @@ TEST_P(PlayerZoneEnter, ReactsOnTheStepOfEntering) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, PlayerZoneEnter,
+    Table, VehiclePlayerZonesEnter,
     ::testing::Values(ZoneCase{"Mud1", "mud1",
                                [](PlayerFixture& f) {
                                  EXPECT_TRUE(f.player().ismudTrue);
@@ -132,10 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Stayed -------------------------------------------------------------------
 
-struct PlayerZoneStay : PlayerFixture, ::testing::WithParamInterface<ZoneCase> {};
+struct VehiclePlayerZonesStay : PlayerFixture, ::testing::WithParamInterface<ZoneCase> {};
 
 // With 4x4-high's 200 km/h set before the zone and again while inside it.
-TEST_P(PlayerZoneStay, ActsOnEveryStepAfterTheFirst) {
+TEST_P(VehiclePlayerZonesStay, ActsOnEveryStepAfterTheFirst) {
   load_track({{"Zone", GetParam().tag}});
   controller().set_top_speed_kmh(200.0f);
   place(20.0f);
@@ -148,7 +148,7 @@ TEST_P(PlayerZoneStay, ActsOnEveryStepAfterTheFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, PlayerZoneStay,
+    Table, VehiclePlayerZonesStay,
     ::testing::Values(ZoneCase{"WaterLimitsTo50WhateverThe4x4", "water",
                                [](PlayerFixture& f) {
                                  EXPECT_TRUE(f.player().isWaterTrue);
@@ -174,9 +174,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Left ---------------------------------------------------------------------
 
-struct PlayerZoneExit : PlayerFixture, ::testing::WithParamInterface<ZoneCase> {};
+struct VehiclePlayerZonesExit : PlayerFixture, ::testing::WithParamInterface<ZoneCase> {};
 
-TEST_P(PlayerZoneExit, ReactsOnTheStepOfLeaving) {
+TEST_P(VehiclePlayerZonesExit, ReactsOnTheStepOfLeaving) {
   load_track({{"Zone", GetParam().tag}});
   place(20.0f);
   step(3);
@@ -199,7 +199,7 @@ void expect_left_mud(PlayerFixture& f) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, PlayerZoneExit,
+    Table, VehiclePlayerZonesExit,
     ::testing::Values(ZoneCase{"Water", "water",
                                [](PlayerFixture& f) {
                                  EXPECT_FALSE(f.player().isWaterTrue);
@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Specific cases -------------------------------------------------------------
 
-using PlayerZones = PlayerFixture;
+using VehiclePlayerZones = PlayerFixture;
 
 struct FinishCase {
   const char* name;
@@ -249,9 +249,9 @@ struct FinishCase {
   friend void PrintTo(const FinishCase& c, std::ostream* os) { *os << c.name; }
 };
 
-struct PlayerFinish : PlayerFixture, ::testing::WithParamInterface<FinishCase> {};
+struct VehiclePlayerZonesFinish : PlayerFixture, ::testing::WithParamInterface<FinishCase> {};
 
-TEST_P(PlayerFinish, StoresTheLevelBeforeLevelCompleteAndFiresOnce) {
+TEST_P(VehiclePlayerZonesFinish, StoresTheLevelBeforeLevelCompleteAndFiresOnce) {
   game::LevelSlection::LevelNo = GetParam().level;
   load_track({{"Finish", "Finish"}});
   journal.lines.clear();
@@ -277,13 +277,13 @@ TEST_P(PlayerFinish, StoresTheLevelBeforeLevelCompleteAndFiresOnce) {
   EXPECT_EQ(level_calls(), Names{"GamePlay.LevelComplete"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PlayerFinish,
+INSTANTIATE_TEST_SUITE_P(Table, VehiclePlayerZonesFinish,
                          ::testing::Values(FinishCase{"FirstLevel", 0, "Level0"},
                                            FinishCase{"FourthLevel", 3, "Level3"},
                                            FinishCase{"TenthLevel", 9, "Level9"}),
                          props_test::CaseName{});
 
-TEST_F(PlayerZones, EachCheckpointCountsOnceThoughDrivenThroughTwice) {
+TEST_F(VehiclePlayerZones, EachCheckpointCountsOnceThoughDrivenThroughTwice) {
   load_track({{"Gate1", "checkpoint", 20.0f, R"(, {"type": "Checkpoint"})"},
               {"Gate2", "checkpoint", 40.0f, R"(, {"type": "Checkpoint"})"}});
   for (float z : {20.0f, 30.0f, 20.0f, 30.0f, 40.0f}) {
@@ -294,7 +294,7 @@ TEST_F(PlayerZones, EachCheckpointCountsOnceThoughDrivenThroughTwice) {
   EXPECT_EQ(get<tb::Text>("Canvas/countText").text(), "2");
 }
 
-TEST_F(PlayerZones, LeavingOneOfTwoOverlappingMudZonesLeavesTheMud) {
+TEST_F(VehiclePlayerZones, LeavingOneOfTwoOverlappingMudZonesLeavesTheMud) {
   load_track({{"Deep", "mud", 20.0f}, {"Light", "mud1", 24.0f}});
   place(22.0f);  // in both
   step(3);
@@ -309,7 +309,7 @@ TEST_F(PlayerZones, LeavingOneOfTwoOverlappingMudZonesLeavesTheMud) {
   EXPECT_FALSE(player().ismudTrue) << "staying in the other zone does not set it again";
 }
 
-TEST_F(PlayerZones, LeavingTheFountainCutsACheckpointChimeToo) {
+TEST_F(VehiclePlayerZones, LeavingTheFountainCutsACheckpointChimeToo) {
   load_track({{"Gate", "checkpoint", 20.0f, R"(, {"type": "Checkpoint"})"}, {"Fountain", "fountain", 40.0f}});
   place(20.0f);
   step();
@@ -325,7 +325,7 @@ TEST_F(PlayerZones, LeavingTheFountainCutsACheckpointChimeToo) {
   for (const tb::Voice& v : get<tb::AudioSource>("Sounds").voices()) EXPECT_FALSE(v.active()) << v.clip.name();
 }
 
-TEST_F(PlayerZones, WaterStartsTheWashOffAfterOneAndAHalfSeconds) {
+TEST_F(VehiclePlayerZones, WaterStartsTheWashOffAfterOneAndAHalfSeconds) {
   load_track({{"Zone", "water"}});
   place(20.0f);
   step();

@@ -31,8 +31,8 @@ const Quat hub = tb::quat_from_euler_degrees({0, 0, 90});
                                        << " degrees";
 }
 
-struct PropsSpinner : props_test::PropsFixture {
-  PropsSpinner() { load(wheel); }
+struct VehicleRotateTransform : props_test::PropsFixture {
+  VehicleRotateTransform() { load(wheel); }
   const Quat& tyre() { return at("jeep1/tyre").local_rotation(); }
   const Quat& fan() { return at("jeep1/fan").local_rotation(); }
 };
@@ -45,7 +45,7 @@ struct TurnCase {
   float tyre_degrees;  // about its own y, at the default rate of 20 per second
 };
 
-TEST_F(PropsSpinner, TurnsAboutItsOwnAxesByRateTimesGameTime) {
+TEST_F(VehicleRotateTransform, TurnsAboutItsOwnAxesByRateTimesGameTime) {
   const TurnCase cases[] = {
       {"one second", 60.0, 1.0, 60, 20.0f},         {"three seconds at 50 fps", 50.0, 1.0, 150, 60.0f},
       {"half speed", 60.0, 0.5, 60, 10.0f},         {"stopped game time", 60.0, 0.0, 120, 0.0f},
@@ -66,7 +66,7 @@ TEST_F(PropsSpinner, TurnsAboutItsOwnAxesByRateTimesGameTime) {
   }
 }
 
-TEST_F(PropsSpinner, SwitchedOffHoldsItsAngleAndTurnsOnWhenSwitchedOn) {
+TEST_F(VehicleRotateTransform, SwitchedOffHoldsItsAngleAndTurnsOnWhenSwitchedOn) {
   auto& spinner = get<game::RotateTransform>("jeep1/tyre");
   frames(30);  // 10 degrees
   spinner.set_enabled(false);

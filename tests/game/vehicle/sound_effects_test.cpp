@@ -26,7 +26,7 @@ constexpr const char* player = R"({"objects": [
     "fountain": "splash", "doorOpen": "open", "doorClose": "close"}]}
 ]})";
 
-struct PropsSounds : props_test::PropsFixture {
+struct VehicleSoundEffects : props_test::PropsFixture {
   tb::AudioSource& source() { return get<tb::AudioSource>("Sounds"); }
   SoundEffects& sounds() { return get<SoundEffects>("SoundEffects"); }
   static Names playing(const tb::AudioSource& s) {
@@ -54,9 +54,9 @@ struct PairCase {
   friend void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
 };
 
-struct PropsOneShotPairs : PropsSounds, ::testing::WithParamInterface<PairCase> {};
+struct VehicleSoundEffectsOneShotPairs : VehicleSoundEffects, ::testing::WithParamInterface<PairCase> {};
 
-TEST_P(PropsOneShotPairs, TwoInOneFrameBothSoundAndOneStopCutsBoth) {
+TEST_P(VehicleSoundEffectsOneShotPairs, TwoInOneFrameBothSoundAndOneStopCutsBoth) {
   const PairCase& c = GetParam();
   load(player);
   frames(1);
@@ -75,7 +75,7 @@ TEST_P(PropsOneShotPairs, TwoInOneFrameBothSoundAndOneStopCutsBoth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, PropsOneShotPairs,
+    Table, VehicleSoundEffectsOneShotPairs,
     ::testing::Values(PairCase{"ChimeDuringLevelComplete", "LevelComplete", "CheckPoint", {"complete", "chime"}},
                       PairCase{"SameDoorTwice", "DoorOpen", "DoorOpen", {"open", "open"}},
                       PairCase{"EngineAndFountain", "EngineStart", "Fountain", {"engine", "splash"}},
@@ -91,9 +91,9 @@ struct LoopCase {
   friend void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.name; }
 };
 
-struct PropsGroundLoops : PropsSounds, ::testing::WithParamInterface<LoopCase> {};
+struct VehicleSoundEffectsGroundLoops : VehicleSoundEffects, ::testing::WithParamInterface<LoopCase> {};
 
-TEST_P(PropsGroundLoops, LoopSoundsWhileShownAndCallingEveryFrameChangesNothing) {
+TEST_P(VehicleSoundEffectsGroundLoops, LoopSoundsWhileShownAndCallingEveryFrameChangesNothing) {
   const LoopCase& c = GetParam();
   load(player);
   const std::string path = std::string("Ground/") + c.object;
@@ -108,12 +108,12 @@ TEST_P(PropsGroundLoops, LoopSoundsWhileShownAndCallingEveryFrameChangesNothing)
   EXPECT_EQ(journal.of("hide", c.object).size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PropsGroundLoops,
+INSTANTIATE_TEST_SUITE_P(Table, VehicleSoundEffectsGroundLoops,
                          ::testing::Values(LoopCase{"Water", "watersound", "watersoundOff", "watersource", "water"},
                                            LoopCase{"Mud", "MudSound", "MudSoundOff", "mudsource", "mud"}),
                          props_test::CaseName());
 
-TEST_F(PropsSounds, InstanceIsTheNewScenesPlayerOnceItHasStarted) {
+TEST_F(VehicleSoundEffects, InstanceIsTheNewScenesPlayerOnceItHasStarted) {
   load(player);
   EXPECT_FALSE(SoundEffects::instance) << "a player of an earlier world still registered";
   frames(1);
@@ -128,7 +128,7 @@ TEST_F(PropsSounds, InstanceIsTheNewScenesPlayerOnceItHasStarted) {
   EXPECT_EQ(playing(source()), Names{"chime"});
 }
 
-TEST_F(PropsSounds, AnimalCallRepeatsBackToBackWithoutPilingUp) {
+TEST_F(VehicleSoundEffects, AnimalCallRepeatsBackToBackWithoutPilingUp) {
   load(player);
   auto& audio = *world.find_service<tb::AudioSystem>();
   // The 0.5 s call at 60 fps: started in frame f, it is heard in frames f to f+29

@@ -19,9 +19,9 @@ constexpr const char* props = R"({"objects": [
     {"type": "Collider", "trigger": true}, {"type": "WinPoint"}]}
 ]})";
 
-using PropsTrack = props_test::PropsFixture;
+using VehicleTrackProps = props_test::PropsFixture;
 
-TEST_F(PropsTrack, TintIsOpaqueRedB51212FromTheFirstFrame) {
+TEST_F(VehicleTrackProps, TintIsOpaqueRedB51212FromTheFirstFrame) {
   load(props);
   EXPECT_EQ(get<tb::Image>("Canvas/title").color(), tb::Vec4(0, 0, 1, 0.5f)) << "tinted before it started";
   frames(1);
@@ -34,7 +34,7 @@ TEST_F(PropsTrack, TintIsOpaqueRedB51212FromTheFirstFrame) {
   EXPECT_EQ(journal.of("image", "title")[0]["frame"], 1);
 }
 
-TEST_F(PropsTrack, SlipperySurfaceTakesItsMaterialWhenItStarts) {
+TEST_F(VehicleTrackProps, SlipperySurfaceTakesItsMaterialWhenItStarts) {
   load(props);
   EXPECT_EQ(get<tb::Collider>("ice").material(), "mud");
   frames(1);

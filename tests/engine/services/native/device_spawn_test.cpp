@@ -10,9 +10,9 @@
 
 namespace {
 
-struct DeviceHandler : test::WorldFixture {
+struct ServicesDeviceSpawn : test::WorldFixture {
   // A handler that appends its argument count and arguments to a file.
-  DeviceHandler() {
+  ServicesDeviceSpawn() {
     const std::string script =
         dir.write("handler.sh", "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" >> '" + (dir / "out") + "'\n");
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
@@ -28,7 +28,7 @@ struct DeviceHandler : test::WorldFixture {
   tb::DeviceSettings settings;
 };
 
-TEST_F(DeviceHandler, TheAddressArrivesAsOneArgumentWithNoShell) {
+TEST_F(ServicesDeviceSpawn, TheAddressArrivesAsOneArgumentWithNoShell) {
   settings.headless = false;
   tb::Device& device = world.add_service(std::make_unique<tb::Device>(settings));
   device.attach_journal(&world.journal());
@@ -41,7 +41,7 @@ TEST_F(DeviceHandler, TheAddressArrivesAsOneArgumentWithNoShell) {
   EXPECT_EQ(journal.of("open_url")[0]["url"], url);
 }
 
-TEST_F(DeviceHandler, HeadlessAndRefusedAddressesStartNothing) {
+TEST_F(ServicesDeviceSpawn, HeadlessAndRefusedAddressesStartNothing) {
   tb::Device& device = world.add_service(std::make_unique<tb::Device>(settings));
   EXPECT_EQ(device.open_url("https://example.com/headless"), tb::OpenUrlResult::journaled);
   device.set_headless(false);
@@ -52,7 +52,7 @@ TEST_F(DeviceHandler, HeadlessAndRefusedAddressesStartNothing) {
   EXPECT_EQ(output(), "1|https://example.com/shown|");
 }
 
-TEST_F(DeviceHandler, AMissingHandlerIsJournaledAsFailed) {
+TEST_F(ServicesDeviceSpawn, AMissingHandlerIsJournaledAsFailed) {
   settings.headless = false;
   settings.url_handler = dir / "no-such-handler";
   tb::Device& device = world.add_service(std::make_unique<tb::Device>(settings));

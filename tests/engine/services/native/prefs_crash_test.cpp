@@ -81,7 +81,7 @@ unsigned crash_seed() {
   return env != nullptr ? static_cast<unsigned>(std::strtoul(env, nullptr, 10)) : 20261223u;
 }
 
-TEST(PrefsCrash, AWriterKilledAtAnyMomentKeepsEveryWriteThatReturned) {
+TEST(ServicesPrefsCrash, AWriterKilledAtAnyMomentKeepsEveryWriteThatReturned) {
   test::TempDir dir;
   const std::string path = dir / "prefs.sqlite";
   const unsigned seed = crash_seed();
@@ -168,7 +168,7 @@ TEST(PrefsCrash, AWriterKilledAtAnyMomentKeepsEveryWriteThatReturned) {
   ::_exit(1);
 }
 
-TEST(PrefsCrash, AGameKilledAsItStoresABestTimeLeavesTheTimeWithItsOwnGhostOrNeither) {
+TEST(ServicesPrefsCrash, AGameKilledAsItStoresABestTimeLeavesTheTimeWithItsOwnGhostOrNeither) {
   test::TempDir dir;
   const std::string path = dir / "prefs.sqlite";
   std::mt19937 rng(crash_seed());

@@ -33,7 +33,7 @@ std::unique_ptr<tb::PrefsStore> open(const std::string& path, Warnings& w) {
   return store;
 }
 
-TEST(SqlitePrefsRace, TwoGamesOnOneStoreKeepTheBetterTimeWithItsOwnGhost) {
+TEST(ServicesSqlitePrefsRace, TwoGamesOnOneStoreKeepTheBetterTimeWithItsOwnGhost) {
   // Both games read the store before either finished; they finish in either order.
   for (const bool faster_first : {true, false}) {
     SCOPED_TRACE(faster_first ? "the faster game finishes first" : "the slower game finishes first");
@@ -66,7 +66,7 @@ TEST(SqlitePrefsRace, TwoGamesOnOneStoreKeepTheBetterTimeWithItsOwnGhost) {
   }
 }
 
-TEST(SqlitePrefsRace, TwoGamesOpeningOneFreshStoreAtOnceBothKeepTheirProgress) {
+TEST(ServicesSqlitePrefsRace, TwoGamesOpeningOneFreshStoreAtOnceBothKeepTheirProgress) {
   for (int round = 0; round < 20; ++round) {
     SCOPED_TRACE(round);
     test::TempDir dir;
@@ -122,7 +122,7 @@ class WriteLock {
   std::thread release_;
 };
 
-TEST(SqlitePrefsRace, AWriteWaitsOutALockAndOneItOutlastsIsReported) {
+TEST(ServicesSqlitePrefsRace, AWriteWaitsOutALockAndOneItOutlastsIsReported) {
   const struct {
     const char* name;
     std::chrono::milliseconds hold;
@@ -158,7 +158,7 @@ TEST(SqlitePrefsRace, AWriteWaitsOutALockAndOneItOutlastsIsReported) {
   }
 }
 
-TEST(SqlitePrefsRace, ARecordFarLargerThanTheGamesOwnIsLeftInTheFileUnread) {
+TEST(ServicesSqlitePrefsRace, ARecordFarLargerThanTheGamesOwnIsLeftInTheFileUnread) {
   test::TempDir dir;
   const std::string path = dir / "prefs.sqlite";
   {

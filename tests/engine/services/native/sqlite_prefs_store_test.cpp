@@ -94,7 +94,7 @@ std::set<std::string> names_in(const std::string& folder) {
   return names;
 }
 
-TEST(SqlitePrefsStore, ValuesAndClearSurviveReopening) {
+TEST(ServicesSqlitePrefsStore, ValuesAndClearSurviveReopening) {
   TempFolder dir;
   const std::string path = dir / "not/yet/made/prefs.sqlite";
   constexpr std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
@@ -134,7 +134,7 @@ TEST(SqlitePrefsStore, ValuesAndClearSurviveReopening) {
 
 // The finish of a level stores its key for the first time, mid-frame: on disk when the
 // write returns, and without a heap allocation.
-TEST(SqlitePrefsStore, ANewShortKeyIsSavedDurablyWithoutAllocating) {
+TEST(ServicesSqlitePrefsStore, ANewShortKeyIsSavedDurablyWithoutAllocating) {
   TempFolder dir;
   const std::string path = dir / "prefs.sqlite";
   tb::open_prefs_store(path, {})->write("Sound", 1);
@@ -154,7 +154,7 @@ TEST(SqlitePrefsStore, ANewShortKeyIsSavedDurablyWithoutAllocating) {
   EXPECT_EQ(tb::open_prefs_store(path, {})->entries(), (Entries{{"Level4", 1}, {"Sound", 1}}));
 }
 
-TEST(SqlitePrefsStore, UnreadableFilesAreMovedAsideAndReplaced) {
+TEST(ServicesSqlitePrefsStore, UnreadableFilesAreMovedAsideAndReplaced) {
   const auto real_store = [](const std::string& path) {
     const auto store = tb::open_prefs_store(path, {});
     for (std::int32_t i = 0; i < 600; ++i) store->write("level." + std::to_string(i) + ".best_time_in_frames", i);
@@ -283,7 +283,7 @@ TEST(SqlitePrefsStore, UnreadableFilesAreMovedAsideAndReplaced) {
   }
 }
 
-TEST(SqlitePrefsStore, TheFilesOwnSchemaHasNoSayInWhatAWriteDoes) {
+TEST(ServicesSqlitePrefsStore, TheFilesOwnSchemaHasNoSayInWhatAWriteDoes) {
   TempFolder dir;
   const std::string path = dir / "prefs.sqlite";
   run_sql(path,
@@ -302,7 +302,7 @@ TEST(SqlitePrefsStore, TheFilesOwnSchemaHasNoSayInWhatAWriteDoes) {
   EXPECT_EQ(tb::open_prefs_store(path, {})->entries(), (Entries{{"Level3", 2}, {"Level4", 1}}));
 }
 
-TEST(SqlitePrefsStore, EachDamagedFileKeepsItsOwnCopy) {
+TEST(ServicesSqlitePrefsStore, EachDamagedFileKeepsItsOwnCopy) {
   TempFolder dir;
   const std::string path = dir / "prefs.sqlite";
   // Back to back, so both copies are likely stamped with the same second.
@@ -318,7 +318,7 @@ TEST(SqlitePrefsStore, EachDamagedFileKeepsItsOwnCopy) {
   EXPECT_EQ(copies, damaged);
 }
 
-TEST(SqlitePrefsStore, UnusableLocationFallsBackToMemory) {
+TEST(ServicesSqlitePrefsStore, UnusableLocationFallsBackToMemory) {
   TempFolder dir;
   spit(dir / "plain", "a file, not a folder");
   fs::create_directory(dir / "folder");
@@ -383,7 +383,7 @@ class LockHolder {
   std::thread release_;
 };
 
-TEST(SqlitePrefsStore, LockedStoreIsWaitedForNotMovedAside) {
+TEST(ServicesSqlitePrefsStore, LockedStoreIsWaitedForNotMovedAside) {
   TempFolder dir;
   const std::string path = dir / "prefs.sqlite";
   // A rollback-journal store, where an exclusive lock keeps even readers out.
@@ -439,7 +439,7 @@ std::vector<std::int32_t> receive_all(int fd) {
   return values;
 }
 
-TEST(SqlitePrefsStore, FailedWriteIsKeptWarnedOnceAndSavedLater) {
+TEST(ServicesSqlitePrefsStore, FailedWriteIsKeptWarnedOnceAndSavedLater) {
   TempFolder dir;
   const std::string path = dir / "prefs.sqlite";
   // The disk is made to refuse writes by a file-size limit, in a child so that the
@@ -491,7 +491,7 @@ std::map<std::string, std::string> snapshot(const std::string& folder) {
   return files;
 }
 
-TEST(SqlitePrefsStore, AnotherProgramsDatabaseIsRefusedAndLeftAsItWas) {
+TEST(ServicesSqlitePrefsStore, AnotherProgramsDatabaseIsRefusedAndLeftAsItWas) {
   const struct {
     const char* name;
     const char* sql;
@@ -528,7 +528,7 @@ TEST(SqlitePrefsStore, AnotherProgramsDatabaseIsRefusedAndLeftAsItWas) {
   }
 }
 
-TEST(SqlitePrefsStore, ALookReadsWhatIsThereAndWritesNothing) {
+TEST(ServicesSqlitePrefsStore, ALookReadsWhatIsThereAndWritesNothing) {
   TempFolder dir;
   Warnings w;
   std::string refusal;
@@ -580,7 +580,7 @@ TEST(SqlitePrefsStore, ALookReadsWhatIsThereAndWritesNothing) {
 // A store the process may read but not write: a read-only file, a read-only folder, a
 // disk that is full at the open. Played from a child, as a user the permissions stop
 // (root passes them all), or with its file size limit at 0.
-TEST(SqlitePrefsStore, AStoreThatCanBeReadButNotWrittenGivesWhatItHolds) {
+TEST(ServicesSqlitePrefsStore, AStoreThatCanBeReadButNotWrittenGivesWhatItHolds) {
   constexpr std::int32_t skipped = -7;
   const struct {
     const char* name;
@@ -649,7 +649,7 @@ TEST(SqlitePrefsStore, AStoreThatCanBeReadButNotWrittenGivesWhatItHolds) {
   }
 }
 
-TEST(SqlitePrefsStore, DefaultPathFollowsXdgThenHome) {
+TEST(ServicesSqlitePrefsStore, DefaultPathFollowsXdgThenHome) {
   const struct {
     const char* xdg;
     const char* home;

@@ -44,9 +44,9 @@ EM_JS(void, fake_storage_get_copy, (char* out, int size), { stringToUTF8(globalT
 
 namespace {
 
-struct LocalStorageStore : ::testing::Test {
-  LocalStorageStore() { fake_storage_install(); }
-  ~LocalStorageStore() override { fake_storage_remove(); }
+struct ServicesLocalStoragePrefsStore : ::testing::Test {
+  ServicesLocalStoragePrefsStore() { fake_storage_install(); }
+  ~ServicesLocalStoragePrefsStore() override { fake_storage_remove(); }
 
   std::unique_ptr<tb::PrefsStore> open() {
     return tb::open_local_storage_prefs_store("trailbound.", [this](std::string_view l) { warnings.emplace_back(l); });
@@ -62,7 +62,7 @@ struct LocalStorageStore : ::testing::Test {
   std::vector<std::string> warnings;
 };
 
-TEST_F(LocalStorageStore, ValuesSurviveReopeningAndOtherKeysAreLeftAlone) {
+TEST_F(ServicesLocalStoragePrefsStore, ValuesSurviveReopeningAndOtherKeysAreLeftAlone) {
   put("someone.else", "7");
   {
     auto s = open();
@@ -94,7 +94,7 @@ TEST_F(LocalStorageStore, ValuesSurviveReopeningAndOtherKeysAreLeftAlone) {
   EXPECT_TRUE(warnings.empty());
 }
 
-TEST_F(LocalStorageStore, ValuesThatAreNotIntegersReadAsZeroAreNamedAndKept) {
+TEST_F(ServicesLocalStoragePrefsStore, ValuesThatAreNotIntegersReadAsZeroAreNamedAndKept) {
   struct Case {
     const char* value;
     bool valid;
@@ -114,7 +114,7 @@ TEST_F(LocalStorageStore, ValuesThatAreNotIntegersReadAsZeroAreNamedAndKept) {
   }
 }
 
-TEST_F(LocalStorageStore, ARefusedWriteIsKeptForTheVisitAndWarnedOnce) {
+TEST_F(ServicesLocalStoragePrefsStore, ARefusedWriteIsKeptForTheVisitAndWarnedOnce) {
   auto s = open();
   fake_storage_refuse_writes();
   EXPECT_FALSE(s->write("Level0", 1));
@@ -125,7 +125,7 @@ TEST_F(LocalStorageStore, ARefusedWriteIsKeptForTheVisitAndWarnedOnce) {
   EXPECT_EQ(raw("trailbound.Level0"), "<absent>");
 }
 
-TEST_F(LocalStorageStore, WithoutLocalStorageTheGameRunsOnFromMemory) {
+TEST_F(ServicesLocalStoragePrefsStore, WithoutLocalStorageTheGameRunsOnFromMemory) {
   fake_storage_remove();
   auto s = open();
   ASSERT_EQ(warnings.size(), 1u);

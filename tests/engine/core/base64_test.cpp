@@ -6,7 +6,7 @@
 
 #include "engine/core/base64.h"
 
-TEST(Base64, RoundTripsEveryTailAndRefusesWhatIsNotBase64) {
+TEST(CoreBase64, RoundTripsEveryTailAndRefusesWhatIsNotBase64) {
   const std::string bytes("\0\xff\x10 ghost\x80", 10);
   for (std::size_t n = 0; n <= bytes.size(); ++n) {
     const std::string part = bytes.substr(0, n);

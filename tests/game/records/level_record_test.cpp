@@ -26,12 +26,12 @@ using game::LevelRecord;
 
 constexpr double dt = 1.0 / 60.0;
 
-struct LevelRecords : test::RealScenes {
-  LevelRecords() {
+struct RecordsLevelRecord : test::RealScenes {
+  RecordsLevelRecord() {
     world.add_service(
         std::make_unique<game::RunRecords>(0x5eedULL, [this](std::string_view line) { warnings.emplace_back(line); }));
   }
-  ~LevelRecords() override { game::LevelSlection::LevelNo = 0; }
+  ~RecordsLevelRecord() override { game::LevelSlection::LevelNo = 0; }
 
   struct Run {
     std::int32_t finish_ms = -1;
@@ -92,7 +92,7 @@ struct LevelRecords : test::RealScenes {
   std::vector<std::string> warnings;
 };
 
-TEST_F(LevelRecords, ABestTimeIsStoredOnlyWhenBeatenAndTheWinPanelShowsTheDifference) {
+TEST_F(RecordsLevelRecord, ABestTimeIsStoredOnlyWhenBeatenAndTheWinPanelShowsTheDifference) {
   const Run first = play();
   ASSERT_GT(first.finish_ms, 0) << "the first level was not finished";
   EXPECT_EQ(best(), first.finish_ms);
@@ -118,7 +118,7 @@ TEST_F(LevelRecords, ABestTimeIsStoredOnlyWhenBeatenAndTheWinPanelShowsTheDiffer
   }
 }
 
-TEST_F(LevelRecords, AGhostRecordedInOneRunDrivesItsPosesInTheNext) {
+TEST_F(RecordsLevelRecord, AGhostRecordedInOneRunDrivesItsPosesInTheNext) {
   const Run first = play();
   ASSERT_GT(first.finish_ms, 0);
   EXPECT_TRUE(first.ghost.empty()) << "no ghost before there is a best run";
@@ -157,7 +157,7 @@ TEST_F(LevelRecords, AGhostRecordedInOneRunDrivesItsPosesInTheNext) {
   EXPECT_GT(on_a_pose, 100u);
 }
 
-TEST_F(LevelRecords, RecordingARunAndDrivingItsGhostAllocateNothingAFrame) {
+TEST_F(RecordsLevelRecord, RecordingARunAndDrivingItsGhostAllocateNothingAFrame) {
   world.journal().attach(nullptr);  // the game runs without a journal
   ASSERT_GT(play().finish_ms, 0);
   long allocated = -1;
@@ -167,7 +167,7 @@ TEST_F(LevelRecords, RecordingARunAndDrivingItsGhostAllocateNothingAFrame) {
   world.journal().attach(&journal);
 }
 
-TEST_F(LevelRecords, AStoredGhostThatCannotBeDrawnIsNamedOnceAndLeftAsItIs) {
+TEST_F(RecordsLevelRecord, AStoredGhostThatCannotBeDrawnIsNamedOnceAndLeftAsItIs) {
   const Run first = play();
   ASSERT_GT(first.finish_ms, 0);
   std::string damaged = *ghost();

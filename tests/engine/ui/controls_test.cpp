@@ -9,8 +9,8 @@ namespace {
 
 using tb::ControlLayout;
 
-struct VehicleControlLayout : test::VehicleWorld {
-  VehicleControlLayout() {
+struct UiControls : test::VehicleWorld {
+  UiControls() {
     scene([&](tb::Scene& s) {
       jeep_ = &jeep(s, "Player", 0.3f);
       drive_controls = &s.add_object("DriveControls");
@@ -24,7 +24,7 @@ struct VehicleControlLayout : test::VehicleWorld {
   tb::MobileControlLayout* layout = nullptr;
 };
 
-TEST_F(VehicleControlLayout, DriveInputReachesTheJeepInTheNextPhysicsStep) {
+TEST_F(UiControls, DriveInputReachesTheJeepInTheNextPhysicsStep) {
   world.begin_frame(0.01);  // an input line applies between begin and the frame's steps
   input(0.75f, -0.5f, 1.0f);
   EXPECT_EQ(jeep_->throttle(), 0.0f);
@@ -42,7 +42,7 @@ TEST_F(VehicleControlLayout, DriveInputReachesTheJeepInTheNextPhysicsStep) {
   EXPECT_EQ(jeep_->throttle(), 1.0f);
 }
 
-TEST_F(VehicleControlLayout, InputsOutOfRangeAreClamped) {
+TEST_F(UiControls, InputsOutOfRangeAreClamped) {
   struct Case {
     float throttle, steer, brake;
     float want_throttle, want_steer, want_brake;
@@ -57,7 +57,7 @@ TEST_F(VehicleControlLayout, InputsOutOfRangeAreClamped) {
   }
 }
 
-TEST_F(VehicleControlLayout, LayoutSetEveryFrameJournalsOnlyChanges) {
+TEST_F(UiControls, LayoutSetEveryFrameJournalsOnlyChanges) {
   journal.lines.clear();
   for (ControlLayout l : {ControlLayout::wheel, ControlLayout::wheel, ControlLayout::buttons, ControlLayout::buttons,
                           ControlLayout::buttons, ControlLayout::wheel}) {
@@ -68,7 +68,7 @@ TEST_F(VehicleControlLayout, LayoutSetEveryFrameJournalsOnlyChanges) {
   EXPECT_EQ(layout->layout(), ControlLayout::wheel);
 }
 
-TEST_F(VehicleControlLayout, HiddenControlsReleaseTheJeepAndShownAgainDeliverTheHeldInput) {
+TEST_F(UiControls, HiddenControlsReleaseTheJeepAndShownAgainDeliverTheHeldInput) {
   input(1.0f, 0.3f, 0.0f);
   seconds(1.0);
   EXPECT_EQ(tb::find_control_layout(world), layout);
@@ -87,7 +87,7 @@ TEST_F(VehicleControlLayout, HiddenControlsReleaseTheJeepAndShownAgainDeliverThe
   EXPECT_EQ(jeep_->steering(), 0.3f);
 }
 
-TEST_F(VehicleControlLayout, ControlsOutlivingTheirJeepDriveNothing) {
+TEST_F(UiControls, ControlsOutlivingTheirJeepDriveNothing) {
   tb::SceneObject& hud = world.scene()->add_object("HUD");
   auto& kept = hud.add<tb::MobileControlLayout>();
   kept.set_vehicle(jeep_->object().ref<tb::VehicleController>());

@@ -10,7 +10,7 @@ namespace {
 
 using test::Stage;
 
-TEST(Cameras, TheActiveCameraIsTheLiveOneOfHighestDepthLaterWinningTies) {
+TEST(RenderCamera, TheActiveCameraIsTheLiveOneOfHighestDepthLaterWinningTies) {
   struct Cam {
     const char* name;
     float depth;
@@ -45,7 +45,7 @@ TEST(Cameras, TheActiveCameraIsTheLiveOneOfHighestDepthLaterWinningTies) {
   }
 }
 
-TEST(Cameras, EachCutIsJournaledInTheFrameItHappens) {
+TEST(RenderCamera, EachCutIsJournaledInTheFrameItHappens) {
   Stage stage;
   tb::SceneObject* drive = nullptr;
   tb::SceneObject* cam2 = nullptr;
