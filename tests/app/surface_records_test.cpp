@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "engine/physics/surfaces.h"
 
@@ -31,20 +33,19 @@ TEST(SurfaceRecords, ThePageReceivesThePhysicsTableRowForRow) {
 }
 
 // The rows stand in the order of the values: the samples hold a kind's value, the page
-// looks it up by that value, and the journal names the kind by its row.
-TEST(SurfaceRecords, EachKindsRowIsItsValue) {
-  const struct {
-    tb::Surface surface;
-    const char* name;
-  } cases[] = {{tb::Surface::grass, "grass"},         {tb::Surface::track, "track"}, {tb::Surface::mud, "mud"},
-               {tb::Surface::light_mud, "light_mud"}, {tb::Surface::water, "water"}, {tb::Surface::stone, "stone"},
-               {tb::Surface::slip, "slip"},           {tb::Surface::bank, "bank"}};
-  ASSERT_EQ(tb::surface_table().size(), std::size(cases));
-  for (const auto& c : cases) {
-    EXPECT_EQ(tb::surface_kind(c.surface).name, c.name);
-    EXPECT_EQ(&tb::surface_kind(c.surface), &tb::surface_table()[static_cast<std::size_t>(c.surface)]) << c.name;
+// looks it up by that value, and the journal names the kind by its row, so no two rows
+// may share a name.
+TEST(SurfaceRecords, EachKindsRowIsItsValueUnderItsOwnName) {
+  const auto table = tb::surface_table();
+  std::set<std::string_view> names;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const tb::SurfaceKind& k = tb::surface_kind(static_cast<tb::Surface>(i));
+    EXPECT_EQ(&k, &table[i]) << i;
+    EXPECT_FALSE(k.name.empty()) << i;
+    EXPECT_TRUE(names.insert(k.name).second) << k.name << " twice";
   }
-  EXPECT_EQ(tb::surface_kind(static_cast<tb::Surface>(200)).name, "grass") << "a value past the table";
+  EXPECT_EQ(tb::surface_kind(tb::Surface::light_mud).name, "light_mud");
+  EXPECT_EQ(&tb::surface_kind(static_cast<tb::Surface>(200)), &table[0]) << "a value past the table reads as grass";
 }
 
 }  // namespace

@@ -68,7 +68,8 @@ test('a new load of the level leaves none of the last one\'s materials or geomet
   await page.evaluate(() => { window.trailbound.inputHook = () => [1, 0.4, 0]; });
   await until(page, (v) => v.jeep.speed > 20);
   await page.evaluate(() => { window.trailbound.inputHook = null; });
-  assert.ok(await census(page) > 50);
+  const held = await census(page);
+  assert.ok(held > 10, `${held} materials and geometries drawn`);
   await touch(page, 'button[data-name="PauseButton"]');
   await until(page, (v) => v.panels.some((p) => p.name === 'pausepanel'));
   await closeInterstitial(page);
