@@ -8,6 +8,7 @@
 #include "engine/register.h"
 #include "engine/services/device.h"
 #include "engine/services/preferences.h"
+#include "game/level/ground_tags.h"
 #include "game/records/records.h"
 #include "game/register.h"
 
@@ -43,6 +44,7 @@ std::unique_ptr<Game> Game::load(const GameOptions& options, std::string& error)
   w.add_service(std::make_unique<tb::Device>(options.memory_mb));
   tb::install_engine(w);
   game::register_game_scripts(w.registry());
+  game::install_ground_tags(w);
   w.set_scene_source(game->scenes_.get());
   if (!tb::load_engine_content(w, content, error)) return nullptr;
 

@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/register.h"
 #include "engine/services/device.h"
+#include "game/level/ground_tags.h"
 #include "game/register.h"
 
 namespace fuzz {
@@ -16,6 +17,7 @@ tb::World& game_world() {
     w->add_service(std::make_unique<tb::Device>(2048));
     tb::install_engine(*w);
     game::register_game_scripts(w->registry());
+    game::install_ground_tags(*w);
     std::string error;
     if (!tb::load_engine_content(*w, TRAILBOUND_CONTENT_DIR, error)) broken("cannot read the content: " + error);
     return w;

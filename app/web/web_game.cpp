@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/web/json_out.h"
+#include "app/web/surface_records.h"
 #include "engine/physics/terrain.h"
 #include "engine/services/preferences.h"
 #include "engine/services/web/local_storage_prefs_store.h"
@@ -200,6 +201,8 @@ std::string WebGame::terrain_info() {
   o.integer(tb::group_side);
   o.raw(",\"rutColumns\":");
   o.integer(t->ruts().group_columns());
+  o.raw(",\"surfaces\":");
+  write_surface_table(o);
   o.raw('}');
   return o.text();
 }

@@ -61,7 +61,8 @@ class WebGame {
 
   /// The live level's ground, for the page to build its mesh once per generation:
   /// {"gen", "columns", "rows", "cell", "origin": [x, z], "water", "rutGroup",
-  /// "rutColumns"} as JSON, or "null".
+  /// "rutColumns", "surfaces"} as JSON, or "null"; "surfaces" is the surface table
+  /// (surface_records.h), every value a sample may hold.
   /// The samples themselves come through terrain_heights() and terrain_surfaces().
   std::string terrain_info();
   /// Row-major heights (m) and surfaces of the live terrain, empty without one.

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/ground_placement.h"
+#include "engine/physics/ground_tags.h"
 
 namespace tb {
 
@@ -16,55 +16,28 @@ namespace {
 
 constexpr float no_water = -1e9f;
 
-// The story's zones: the track runs at the group's height through them. A "storyGround"
-// zone (a closing's drop-off, the woodcutter's clearing) only holds the ground there:
-// nothing reacts to the jeep in it.
-bool story_zone(std::string_view tag) {
-  return tag == "JeepAttach" || tag == "pick" || tag == "doctorPick" || tag == "mechanicPick" || tag == "storyGround";
-}
-
-// The zone tags that shape the ground, and how.
-bool zone_surface(std::string_view tag, Surface& out) {
-  if (tag == "mud") {
-    out = Surface::mud;
-  } else if (tag == "mud1") {
-    out = Surface::light_mud;
-  } else if (tag == "water" || tag == "WatEffectLow") {
-    out = Surface::water;
-  } else if (tag == "stone") {
-    out = Surface::stone;
-  } else if (tag == "slip") {
-    out = Surface::slip;
-  } else {
-    return false;
-  }
-  return true;
-}
-
-void collect_zones(const SceneObject& o, std::vector<TerrainZone>& out) {
+// The zones below o that shape the ground: a tag the game lists and a box trigger.
+void collect_zones(const SceneObject& o, const GroundTags& tags, std::vector<TerrainZone>& out) {
   for (const SceneObject* c : o.children()) {
     const Collider* box = c->find<Collider>();
-    Surface surface = Surface::track;
-    const bool story = story_zone(c->tag());
-    if (box != nullptr && box->trigger() && box->shape() == ColliderShape::box &&
-        (story || zone_surface(c->tag(), surface))) {
+    const GroundTag* tag = tags.find(c->tag());
+    if (box != nullptr && box->trigger() && box->shape() == ColliderShape::box && tag != nullptr) {
       const Vec3 p = c->world_position();
       const Vec3 scale = c->world_scale();
-      out.push_back({surface, story, c->tag() == "WatEffectLow", Vec2(p.x, p.z), box->size().z * scale.z,
-                     box->size().x * scale.x});
+      out.push_back({tag->story ? Surface::track : tag->surface, tag->story, tag->shallow, Vec2(p.x, p.z),
+                     box->size().z * scale.z, box->size().x * scale.x});
     }
-    collect_zones(*c, out);
+    collect_zones(*c, tags, out);
   }
 }
 
 // The objects below o that may shape the ground: a zone's tag and a collider. Counted
 // as the scene loads, before the colliders' own fields are read.
-std::size_t zones_below(const SceneObject& o) {
+std::size_t zones_below(const SceneObject& o, const GroundTags& tags) {
   std::size_t n = 0;
   for (const SceneObject* c : o.children()) {
-    Surface surface = Surface::track;
-    if (c->find<Collider>() != nullptr && (story_zone(c->tag()) || zone_surface(c->tag(), surface))) ++n;
-    n += zones_below(*c);
+    if (c->find<Collider>() != nullptr && tags.find(c->tag()) != nullptr) ++n;
+    n += zones_below(*c, tags);
   }
   return n;
 }
@@ -139,7 +112,8 @@ std::optional<FieldError> Terrain::check(const Terrain& t) {
   if (!(length <= static_cast<double>(max_route_length)))
     return FieldError{"route", "the Route '" + route->object().name() + "' is " + number(static_cast<float>(length)) +
                                    " m long; at most " + number(max_route_length) + " m"};
-  if (const std::size_t zones = zones_below(t.object()); zones > max_terrain_zones)
+  const GroundTags* tags = ground_tags(t.world());
+  if (const std::size_t zones = tags != nullptr ? zones_below(t.object(), *tags) : 0; zones > max_terrain_zones)
     return FieldError{"", std::to_string(zones) + " zones below the object shape the ground; at most " +
                               std::to_string(max_terrain_zones)};
   const float need = std::max(hi.x - lo.x, hi.y - lo.y) + 2.0f * t.track_width_;
@@ -185,7 +159,7 @@ void Terrain::build() {
   std::vector<Vec2> points;
   for (const Vec3& p : route->points()) points.emplace_back(p.x, p.z);
   std::vector<TerrainZone> zones;
-  collect_zones(object(), zones);
+  if (const GroundTags* tags = ground_tags(world()); tags != nullptr) collect_zones(object(), *tags, zones);
   shape_.emplace(settings_, points, zones);
   shape_->generate(grid_);
   ruts_.prepare(grid_, RutSettings{rut_deep_mud_, rut_light_mud_, rut_rate_, rut_pool_});

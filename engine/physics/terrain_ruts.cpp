@@ -22,8 +22,6 @@ constexpr float most_load = 2.0f;
 // A bump's load lasts a moment: the depth a rolling wheel presses to counts no more.
 constexpr float most_rolling_load = 1.25f;
 
-bool deforms(Surface s) { return s == Surface::mud || s == Surface::light_mud; }
-
 }  // namespace
 
 void TerrainRuts::prepare(TerrainGrid& grid, const RutSettings& settings) {
@@ -215,9 +213,9 @@ void TerrainRuts::dig(float x, float z, float width, float load, float slip, flo
     for (int c = c_lo; c <= c_hi; ++c) {
       const auto index =
           static_cast<std::size_t>(r) * static_cast<std::size_t>(grid_->columns) + static_cast<std::size_t>(c);
-      const auto surface = static_cast<Surface>(grid_->surfaces[index]);
-      if (!deforms(surface)) continue;
-      const float limit = surface == Surface::mud ? settings_.deep_mud : settings_.light_mud;
+      const Ruts ruts = surface_kind(static_cast<Surface>(grid_->surfaces[index])).ruts;
+      if (ruts == Ruts::none) continue;
+      const float limit = ruts == Ruts::deep ? settings_.deep_mud : settings_.light_mud;
       if (!(limit > 0.0f)) continue;
       const float dx = static_cast<float>(c) - fx;
       const float dz = static_cast<float>(r) - fz;

@@ -1,9 +1,9 @@
 #pragma once
-// Ruts: the mud a level's wheels dig stays dug for the level. A wheel on deep ("mud")
-// or light mud ("mud1") presses the samples under its width down by its load, and a
-// wheel spinning faster than the ground digs on, each sample down to its surface's
-// limit; a little of the mud rises at the rut's edges. Every other surface stays as
-// made. The heights change in place, in the array the physics' heightfield reads, so
+// Ruts: the mud a level's wheels dig stays dug for the level. A wheel on ground the
+// surface table lets rut (deep or light mud) presses the samples under its width down
+// by its load, and a wheel spinning faster than the ground digs on, each sample down to
+// its kind's limit; a little of the mud rises at the rut's edges. Every other surface
+// stays as made. The heights change in place, in the array the physics' heightfield reads, so
 // the ground the wheels and bodies meet is the dug one.
 //
 // Every changed sample keeps its height as made in a pool sized when the terrain is

@@ -25,8 +25,6 @@ constexpr float ford_ramp = 8.0f;
 // Mud's dip comes in the same way along the route, m: a 3 m edge dropped the front wheels
 // into the ruts so fast that a jeep arriving at speed flew off them for 0.4 s.
 constexpr float mud_ramp = 8.0f;
-constexpr float mud_dip = 0.75f;         // m, the deepest of deep mud's ruts
-constexpr float light_mud_dip = 0.38f;   // m, light mud's
 constexpr float floor_approach = 15.0f;  // m over which the causeway rises over a mud's dip
 // The square's edge rises as a rim, closing the world: it grows over this width from the
 // border in, m, to this height, m, never on the track or near it. It steepens all the way
@@ -164,13 +162,14 @@ TerrainShape::TerrainShape(const TerrainSettings& settings, std::span<const Vec2
       levels_.push_back({along, 0.5f * z.length + story_margin, s_.base_height});
       continue;
     }
-    const bool ford = z.surface == Surface::water && s_.has_water;
-    const bool muddy = z.surface == Surface::mud || z.surface == Surface::light_mud;
+    const SurfaceKind& kind = surface_kind(z.surface);
+    const bool ford = kind.shaping == Shaping::channel && s_.has_water;
+    const bool muddy = kind.shaping == Shaping::dip;
     const float ramp = ford ? ford_ramp : (muddy ? mud_ramp : zone_feather);
     zones_.push_back({z.surface, z.shallow, along, 0.5f * z.length, 0.5f * z.width, ramp});
     if (ford) levels_.push_back({along, 0.5f * z.length + level_margin, s_.water_level + dry_clearance});
     // Mud's dip stays out of the water too: the causeway rises over it.
-    const float dip = z.surface == Surface::mud ? mud_dip : (z.surface == Surface::light_mud ? light_mud_dip : 0.0f);
+    const float dip = muddy ? kind.depth : 0.0f;
     if (dip > 0.0f && s_.has_water) floors_.push_back({along, 0.5f * z.length, dip});
   }
   const auto marks = static_cast<std::size_t>(route_length()) + 2;
@@ -265,22 +264,20 @@ float TerrainShape::height(float x, float z, int c, int r, float border, HillsRo
     if (w <= 0.0f) continue;
     // Per-sample jitter, one cell apart: ruts and lumps in mud, rocks in a stone field.
     const float jitter = 0.5f + 0.5f * lattice(c, r, seed ^ 0x2f6b1du);
-    switch (zone.surface) {
-      case Surface::mud:
-        h -= w * (mud_dip - 0.15f + 0.15f * jitter);
+    const SurfaceKind& kind = surface_kind(zone.surface);
+    switch (kind.shaping) {
+      case Shaping::dip:
+        h -= w * (kind.depth - kind.spread + kind.spread * jitter);
         break;
-      case Surface::light_mud:
-        h -= w * (light_mud_dip - 0.08f + 0.08f * jitter);
-        break;
-      case Surface::water: {
-        const float bottom = (s_.has_water ? s_.water_level : track) - (zone.shallow ? 0.35f : 0.8f);
+      case Shaping::channel: {
+        const float bottom = (s_.has_water ? s_.water_level : track) - (zone.shallow ? kind.shallow_depth : kind.depth);
         h = lerp(h, std::min(h, bottom), w);
         break;
       }
-      case Surface::stone:
-        h += w * 0.3f * jitter * jitter;
+      case Shaping::bumps:
+        h += w * kind.depth * jitter * jitter;
         break;
-      default:
+      case Shaping::none:
         break;
     }
     surface = zone_surface_at(w, zone.surface, surface);

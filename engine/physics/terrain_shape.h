@@ -16,30 +16,18 @@
 // - beside the track a low bank, then the open ground: hills and valleys of up to
 //   about the relief in height, growing over 40 m from the bank, rougher with the
 //   roughness;
-// - the zones' boxes shape the ground inside them: "mud" a soft rutted dip (0.6 to
-//   0.75 m), "mud1" a shallower one (0.3 to 0.38 m), "water" a channel 0.8 m below the
-//   water level and "WatEffectLow" one of 0.35 m, "stone" a field of rough bumps, "slip"
-//   slippery ground of the same shape. Mud's ruts and the stones are one sample apart:
-//   the ground is as rough as its cells.
+// - the zones' boxes shape the ground inside them as their kind's row of the surface
+//   table says (surfaces.h): mud's soft rutted dips, the water's channels, a field of
+//   stones. Mud's ruts and the stones are one sample apart: the ground is as rough as
+//   its cells.
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/physics/surfaces.h"
 
 namespace tb {
-
-/// What lies on the ground at a height sample; the page paints by it, the wheels feel it.
-enum class Surface : std::uint8_t {
-  grass = 0,
-  track = 1,
-  mud = 2,
-  light_mud = 3,
-  water = 4,
-  stone = 5,
-  slip = 6,
-  bank = 7
-};
 
 /// The most cells a terrain may have along a side: 1024 (a grid of at most 1026 x 1026
 /// samples, about 5 MB with the surfaces).

@@ -13,30 +13,6 @@ namespace tb {
 
 namespace {
 
-std::string_view surface_name(Surface s) {
-  switch (s) {
-    case Surface::grass:
-      return "grass";
-    case Surface::track:
-      return "track";
-    case Surface::mud:
-      return "mud";
-    case Surface::light_mud:
-      return "light_mud";
-    case Surface::water:
-      return "water";
-    case Surface::stone:
-      return "stone";
-    case Surface::slip:
-      return "slip";
-    case Surface::bank:
-      return "bank";
-  }
-  return "ground";
-}
-
-constexpr int surface_kinds = 8;
-
 double rounded(double v, double scale) { return std::round(v * scale) / scale; }
 
 }  // namespace
@@ -65,7 +41,7 @@ std::string_view ground_under(World& world, const VehicleController& vehicle) {
     if (counts[k] > 0 && (best < 0 || counts[k] > counts[best])) best = k;
   }
   if (best < 0 || air > counts[best]) return "air";
-  return best == surface_kinds ? std::string_view("ground") : surface_name(static_cast<Surface>(best));
+  return best == surface_kinds ? std::string_view("ground") : surface_kind(static_cast<Surface>(best)).name;
 }
 
 void PoseTrace::frame(World& world) {

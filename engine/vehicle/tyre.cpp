@@ -6,13 +6,6 @@
 namespace tb {
 
 namespace {
-constexpr float firm_resistance = 0.015f;
-constexpr float light_mud_resistance = 0.01f;
-constexpr float mud_riding = 0.06f;        // a wheel on top of deep mud
-constexpr float mud_sinking = 0.59f;       // a wheel down in it
-constexpr float mud_sinks_below = 1.4f;    // m/s
-constexpr float mud_rides_from = 2.5f;     // m/s
-constexpr float water_resistance = 0.12f;  // per metre of depth
 constexpr float least_side_left = 1.0f / 3.0f;
 
 float smoothstep(float lo, float hi, float x) {
@@ -22,16 +15,11 @@ float smoothstep(float lo, float hi, float x) {
 }  // namespace
 
 float ground_resistance(Surface surface, float water_depth, float speed) {
-  switch (surface) {
-    case Surface::mud:
-      return mud_riding + (mud_sinking - mud_riding) * (1.0f - smoothstep(mud_sinks_below, mud_rides_from, speed));
-    case Surface::light_mud:
-      return light_mud_resistance;
-    case Surface::water:
-      return firm_resistance + water_resistance * std::clamp(water_depth, 0.0f, 1.0f);
-    default:
-      return firm_resistance;
-  }
+  const Resistance& r = surface_kind(surface).resistance;
+  float out = r.rolling;
+  if (r.sinking != r.rolling) out += (r.sinking - r.rolling) * (1.0f - smoothstep(r.sinks_below, r.rides_from, speed));
+  if (r.per_depth != 0.0f) out += r.per_depth * std::clamp(water_depth, 0.0f, 1.0f);
+  return out;
 }
 
 float side_grip_left(float used) {

@@ -1,7 +1,7 @@
 #pragma once
 // A tyre on the ground: what the ground asks to roll through it, and which forces the
 // tyre passes within its grip. Plain functions of their inputs.
-#include "engine/physics/terrain_shape.h"
+#include "engine/physics/surfaces.h"
 
 namespace tb {
 
@@ -9,12 +9,8 @@ namespace tb {
 inline constexpr float tyre_friction = 0.8f;
 
 /// What the ground under a wheel asks to roll through it, times the wheel's load, at
-/// `speed` m/s over it; `water_depth` is the metres of water at the wheel. Firm ground
-/// 0.015. Deep mud takes a wheel that crawls down into it (0.59 below 5 km/h, more
-/// than the high range's first gear can turn) and lets one that keeps going ride on
-/// it (0.06 from 9 km/h): a jeep entering fast holds its speed, one
-/// that crawls in sinks and needs the low range. Light mud 0.01; water 0.12 more per
-/// metre of depth, up to a metre.
+/// `speed` m/s over it; `water_depth` is the metres of water at the wheel. Each kind's
+/// figures are its row of the surface table (surfaces.h).
 float ground_resistance(Surface surface, float water_depth, float speed);
 
 /// One tyre's forces for one step, newtons; along is positive ahead, across to the right.

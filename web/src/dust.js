@@ -1,9 +1,9 @@
-// Dust thrown up behind the jeep on dry ground (the track, grass, gravel): soft puffs that
-// rise, spread and fade. Drawn only; nothing of it reaches the game.
+// Dust thrown up behind the jeep on dry ground (the surface table's dusty kinds: the
+// track, grass, gravel banks): soft puffs that rise, spread and fade. Drawn only; nothing
+// of it reaches the game.
 import * as THREE from 'three';
 
 const N = 96;
-const DRY = new Set([0, 1, 7]);  // grass, track, bank
 
 export class Dust {
   constructor(parent, map) {
@@ -20,10 +20,10 @@ export class Dust {
     parent.add(this.points);
   }
 
-  /** jeep: the view's jeep or null; surface: what lies under it (-1 unknown). */
-  update(jeep, surface, dt) {
+  /** jeep: the view's jeep or null; ground: the surface table's kind under it, or null. */
+  update(jeep, ground, dt) {
     const kmh = jeep ? Math.abs(jeep.speed) : 0;
-    if (jeep && kmh > 12 && DRY.has(surface)) {
+    if (jeep && kmh > 12 && ground && ground.dust) {
       this.carry += dt * Math.min(kmh, 60) * 0.8;  // puffs a second grow with speed
       while (this.carry >= 1) {
         this.carry -= 1;

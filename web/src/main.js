@@ -201,7 +201,7 @@ async function start() {
       obstacles.push(...controls.boxes, ...ads.boxes);
     }
     widgets.draw(view, obstacles);
-    sound.update(view, widgets.range === 'low');
+    sound.update(view, widgets.range === 'low', world.groundSound(view.jeep));
     if (hooks.frames % 30 === 0) {
       const w = game.warnings();
       if (w.length > warned) {

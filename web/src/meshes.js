@@ -1,7 +1,8 @@
 // Low-poly models built from primitives, one per mesh name of the scenes' renderers.
 // Models face +z (the game's forward) with y up; the caller mirrors the world into
-// three.js's handedness. Each model has one "paint" material that takes the renderer's
-// colour, so the mud colouring of the bodywork shows as authored.
+// three.js's handedness. Each model's painted parts take the renderer's colour, so the
+// mud colouring of the bodywork shows as authored; models of one colour share one
+// material (Paints), which the scene disposes with itself.
 import * as THREE from 'three';
 
 const geo = {
@@ -229,20 +230,18 @@ function ground(g, p, size, y) {
   part(g, geo.plane, p, [0, y, 0], [w, 1, l]);
 }
 
-/** A model for mesh name; unknown names get a plain box so nothing authored goes unseen. */
-export function makeModel(mesh, size) {
-  const paint = new THREE.MeshLambertMaterial({ color: 0xffffff });
-  const emissive = new THREE.Color(0, 0, 0);
-  paint.emissive = emissive;
+/** What a model's painted parts wear until the scene's Paints colour it. */
+export const unpainted = new THREE.MeshLambertMaterial({ color: 0xffffff });
+
+/** A model for mesh name, its painted parts in `paint` (listed in userData.painted);
+ *  unknown names get a plain box so nothing authored goes unseen. */
+export function makeModel(mesh, size, paint = unpainted) {
   const g = new THREE.Group();
   if (mesh.startsWith('ground_')) {
     // Water shows slightly glossy and lifted above mud, so overlapping zones stay readable.
     const kind = mesh.substring(7);
     const lift = { water: 0.025, WatEffectLow: 0.03, fountain: 0.035, slip: 0.02, stone: 0.015 }[kind] ?? 0.01;
-    if (kind === 'water' || kind === 'WatEffectLow' || kind === 'fountain' || kind === 'slip') {
-      paint.transparent = true;
-      paint.opacity = 0.85;
-    }
+    g.userData.seeThrough = kind === 'water' || kind === 'WatEffectLow' || kind === 'fountain' || kind === 'slip';
     ground(g, paint, size, lift);
     if (kind === 'fountain') part(g, geo.cyl, fixed.white, [0, 0.4, 0], [1.2, 0.8, 1.2]);
   } else if (builders[mesh]) {
@@ -250,6 +249,64 @@ export function makeModel(mesh, size) {
   } else {
     part(g, geo.box, paint, [0, 0.5, 0], [1, 1, 1]);
   }
-  g.userData.paint = paint;
+  const painted = [];
+  g.traverse((o) => { if (o.isMesh && o.material === paint) painted.push(o); });
+  g.userData.painted = painted;
   return g;
+}
+
+/** The paint materials of a scene's models, one per colour (and see-through or not),
+ *  counted by the models wearing them: a model whose colour changes takes the material
+ *  of its new colour, or repaints its own when no other model wears it, so a colour
+ *  fading frame by frame makes nothing new. dispose() frees them all with the scene. */
+export class Paints {
+  constructor() {
+    this.byKey = new Map();  // key -> { material, users }
+  }
+
+  get size() { return this.byKey.size; }
+
+  /** Paints model (made by makeModel) in colour c and emission e, [r, g, b] 0 to 1 each. */
+  wear(model, c, e) {
+    const see = !!model.userData.seeThrough;
+    const key = `${c[0]},${c[1]},${c[2]}/${e[0]},${e[1]},${e[2]}/${see ? 1 : 0}`;
+    const had = model.userData.paintKey;
+    if (had === key) return;
+    const old = had === undefined ? null : this.byKey.get(had);
+    let next = this.byKey.get(key);
+    if (!next && old && old.users === 1) {
+      // Worn by this model alone: repainted in place, under its new colour.
+      this.byKey.delete(had);
+      next = old;
+      this.byKey.set(key, next);
+      next.material.color.setRGB(c[0], c[1], c[2]);
+      next.material.emissive.setRGB(e[0], e[1], e[2]);
+    } else {
+      if (old && --old.users === 0) { old.material.dispose(); this.byKey.delete(had); }
+      if (!next) {
+        const material = new THREE.MeshLambertMaterial();
+        material.color.setRGB(c[0], c[1], c[2]);
+        material.emissive.setRGB(e[0], e[1], e[2]);
+        if (see) { material.transparent = true; material.opacity = 0.85; }
+        next = { material, users: 0 };
+        this.byKey.set(key, next);
+      }
+      ++next.users;
+    }
+    model.userData.paintKey = key;
+    for (const m of model.userData.painted) m.material = next.material;
+  }
+
+  /** A model leaves the scene: its colour's material loses a wearer. */
+  release(model) {
+    const had = model.userData.paintKey;
+    const old = had === undefined ? null : this.byKey.get(had);
+    model.userData.paintKey = undefined;
+    if (old && --old.users === 0) { old.material.dispose(); this.byKey.delete(had); }
+  }
+
+  dispose() {
+    for (const { material } of this.byKey.values()) material.dispose();
+    this.byKey.clear();
+  }
 }

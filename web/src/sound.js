@@ -31,8 +31,9 @@ export class Sound {
 
   get started() { return !!this.ctx; }
 
-  /** Once a frame; low: the player picked the 4x4 low range. */
-  update(view, low = false) {
+  /** Once a frame; low: the player picked the 4x4 low range; ground: what the tyres
+   *  sound like on the ground under the jeep (the surface table's word, '' plain). */
+  update(view, low = false, ground = '') {
     if (!this.ctx) return;
     // The global pause holds every voice where it is.
     if (view.audioPaused !== this.paused) {
@@ -40,9 +41,7 @@ export class Sound {
       if (this.paused) this.ctx.suspend(); else this.ctx.resume();
     }
     if (this.paused) return;
-    let onStone = false;
-    for (const p of view.particles) if (p.n > 0 && /stone/i.test(p.name)) onStone = true;
-    this.engine.update(view.jeep, onStone, view.load, low);
+    this.engine.update(view.jeep, ground === 'gravel', view.load, low);
     const now = this.now || (this.now = new Set());
     now.clear();
     for (const s of view.sounds) {

@@ -5,10 +5,11 @@
 // the ruts the wheels dig follow as they change: the touched vertices and their normals
 // move, a few groups of samples a frame, and the dug mud turns darker.
 import * as THREE from 'three';
+import { SurfaceLooks } from './surface_looks.js';
 
-// Paint per surface (grass, track, mud, light mud, water bed, stone, slip, bank).
-const PAINT = [[0x5f, 0x8a, 0x3e], [0x8a, 0x6a, 0x45], [0x3a, 0x28, 0x1a], [0x6b, 0x4e, 0x33],
-  [0x4a, 0x5e, 0x60], [0x8c, 0x8c, 0x88], [0xbf, 0xd7, 0xea], [0xa3, 0x92, 0x72]];
+// A sample whose surface the game's table lacks: loud, so that it shows (and the page
+// says so once), never passed off as grass.
+const UNKNOWN_PAINT = [0xff, 0x00, 0xff];
 const MAX_SIDE = 100;  // vertices a side at most: a phone draws ~10k cells in a few ms
 const RUT_BATCH = 8;  // groups of rut samples redrawn a frame at most
 const RUT_DARK = 0.12;  // m of rut at which the mud is darkest (a light mud rut at its deepest)
@@ -40,6 +41,7 @@ export class TerrainView {
     }
     this.mesh = this.water = null;
     this.grid = null;
+    this.looks = null;
     this.gen = 0;
     this.ruts = 0;
     this.rut = null;
@@ -52,6 +54,35 @@ export class TerrainView {
     if (!g) return -1;
     const c = Math.min(Math.max(Math.round((x - g.ox) / g.cell), 0), g.C - 1), r = Math.min(Math.max(Math.round((z - g.oz) / g.cell), 0), g.R - 1);
     return g.surfaces[r * g.C + c];
+  }
+
+  /** The surface table's kind at the sample nearest world x, z; null without a terrain. */
+  kindAt(x, z) {
+    return this.looks ? this.looks.kind(this.surfaceAt(x, z)) : null;
+  }
+
+  /** The kind of the sample nearest world x, z within radius m that want(kind) takes;
+   *  null when none does. */
+  kindNear(x, z, radius, want) {
+    const g = this.grid;
+    if (!g || !this.looks) return null;
+    const n = Math.ceil(radius / g.cell), reach = (radius / g.cell) ** 2;
+    const c0 = Math.round((x - g.ox) / g.cell), r0 = Math.round((z - g.oz) / g.cell);
+    let best = null, nearest = Infinity;
+    for (let dr = -n; dr <= n; ++dr) {
+      for (let dc = -n; dc <= n; ++dc) {
+        const c = c0 + dc, r = r0 + dr, d = dc * dc + dr * dr;
+        if (c < 0 || r < 0 || c >= g.C || r >= g.R || d > reach || d >= nearest) continue;
+        const k = this.looks.kind(g.surfaces[r * g.C + c]);
+        if (k && want(k)) { best = k; nearest = d; }
+      }
+    }
+    return best;
+  }
+
+  paintOf(value) {
+    const k = this.looks.kind(value);
+    return k ? k.paint : UNKNOWN_PAINT;
   }
 
   /** Ground height under world x, z (bilinear between samples, clamped at the edges). */
@@ -89,6 +120,10 @@ export class TerrainView {
     // Views into the module's memory: copied out at once.
     const heights = new Float32Array(game.terrainHeights());
     const surfaces = new Uint8Array(game.terrainSurfaces());
+    this.looks = new SurfaceLooks(info.surfaces);
+    const unknown = this.looks.missing(surfaces);
+    if (unknown.length) console.error(`the ground holds surfaces ${unknown.join(', ')}, which the game's table lacks`);
+    this.unknown = unknown;
     const { columns: C, rows: R, cell } = info;
     const [ox, oz] = info.origin;
     this.grid = { heights, surfaces, C, R, cell, ox, oz };
@@ -124,7 +159,7 @@ export class TerrainView {
     // The paint at full sample resolution, with a little grain so no surface is flat.
     const px = new Uint8Array(C * R * 4);
     for (let i = 0; i < C * R; ++i) {
-      const p = PAINT[surfaces[i]] || PAINT[0];
+      const p = this.paintOf(surfaces[i]);
       const grain = 0.88 + rand(i) * 0.24;
       px[i * 4] = Math.min(255, p[0] * grain); px[i * 4 + 1] = Math.min(255, p[1] * grain);
       px[i * 4 + 2] = Math.min(255, p[2] * grain); px[i * 4 + 3] = 255;
@@ -183,7 +218,7 @@ TerrainView.prototype.drawRuts = function drawRuts(game) {
         const i = r * C + c, h = live[i];
         g.heights[i] = h;
         const depth = Math.max(this.made[i] - h, 0);
-        const p = PAINT[g.surfaces[i]] || PAINT[0];
+        const p = this.paintOf(g.surfaces[i]);
         const dark = (0.88 + rand(i) * 0.24) * (1 - 0.45 * Math.min(depth / RUT_DARK, 1));
         t.px[i * 4] = Math.min(255, p[0] * dark); t.px[i * 4 + 1] = Math.min(255, p[1] * dark);
         t.px[i * 4 + 2] = Math.min(255, p[2] * dark);

@@ -115,6 +115,41 @@ test('every level\'s ground reaches the page with the heights the native build m
   assert.equal(all.toString(16), 'e15fc31f2e2dec3');
 });
 
+test('every surface the levels\' ground holds has a look from the table the terrain brings', async () => {
+  const { SurfaceLooks } = await import('../src/surface_looks.js');
+  for (let n = 0; n <= 9; n++) {
+    const g = level(n);
+    step(g, 1 / 60);
+    const info = JSON.parse(g.terrainInfo());
+    const looks = new SurfaceLooks(info.surfaces);
+    assert.deepEqual(looks.missing(g.terrainSurfaces()), [], `level ${n + 1}`);
+    g.delete();
+  }
+});
+
+test('a surface the page has no look for is named, never drawn as another ground', async () => {
+  const { SurfaceLooks } = await import('../src/surface_looks.js');
+  const g = level(0);
+  step(g, 1 / 60);
+  const table = JSON.parse(g.terrainInfo()).surfaces;
+  g.delete();
+  const without = (i, field) => table.map((k, j) => (j === i ? Object.fromEntries(Object.entries(k).filter(([f]) => f !== field)) : k));
+  for (const [what, bad, want] of [
+    ['no table', undefined, /without its surface table/],
+    ['an empty table', [], /without its surface table/],
+    ['a kind without paint', without(2, 'paint'), /surface 2 \(mud\) has no paint/],
+    ['a kind without dust', without(7, 'dust'), /surface 7 \(bank\) has no dust/],
+    ['a paint past a colour', table.map((k, j) => (j === 0 ? { ...k, paint: 0x1000000 } : k)), /surface 0 \(grass\) has no paint/],
+    ['a kind without its sound', without(5, 'sound'), /surface 5 \(stone\) has no sound/],
+  ]) assert.throws(() => new SurfaceLooks(bad), want, what);
+  // Samples of a kind past the table: each such value named once, the known ones not.
+  const looks = new SurfaceLooks(table);
+  assert.deepEqual(looks.missing(Uint8Array.of(0, table.length, 1, table.length + 3, table.length)),
+    [table.length, table.length + 3]);
+  assert.equal(looks.kind(table.length), null);
+  assert.deepEqual(looks.kind(0).paint, [table[0].paint >> 16, (table[0].paint >> 8) & 0xff, table[0].paint & 0xff]);
+});
+
 test('every view keeps to the page\'s key table: the splash into the menu, a level driven', () => {
   for (const [start, frames] of [[(g) => g.startScene(''), 300], [(g) => g.startLevel(3), 600]]) {
     const g = new M.WebGame('/content');

@@ -11,6 +11,7 @@
 #include "engine/content/scene_file.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
+#include "tests/support/ground_tags.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/world_fixture.h"
 
@@ -31,9 +32,9 @@ std::string level_file(const std::string& terrain_fields, const std::string& rou
       {"name": "wp1", "transform": {"position": [0, 0, 0]}},
       {"name": "wp2", "transform": {"position": [0, 0, 100]}},
       {"name": "wp3", "transform": {"position": [40, 0, 160]}}]},
-    {"name": "mud1", "tag": "mud", "transform": {"position": [0, 0, 50]},
+    {"name": "mud1", "tag": "bog", "transform": {"position": [0, 0, 50]},
      "components": [{"type": "Collider", "trigger": true, "size": [16, 4, 32], "center": [0, 2, 0]}]},
-    {"name": "water1", "tag": "water", "transform": {"position": [20, 0, 130]},
+    {"name": "water1", "tag": "ford", "transform": {"position": [20, 0, 130]},
      "components": [{"type": "Collider", "trigger": true, "size": [16, 4, 20], "center": [0, 2, 0]}]},
     {"name": "marker", "transform": {"position": [30, 1.5, 20]}},
     {"name": "hut", "transform": {"position": [-30, 0, 70]}, "components": [{"type": "Renderer", "mesh": "hut"}],
@@ -47,7 +48,7 @@ constexpr const char* good_fields =
     R"("seed": 7, "extent": 256, "cellSize": 2, "relief": 8, "trackWidth": 8, "waterLevel": -1)";
 
 struct PhysicsTerrain : test::WorldFixture {
-  PhysicsTerrain() : WorldFixture(true) {}
+  PhysicsTerrain() : WorldFixture(true) { test::give_ground_tags(world); }
   test::TempDir dir;
   std::unique_ptr<tb::Scene> load(const std::string& text, std::string& error) {
     return tb::load_scene_file(world, dir.write("level.json", text), "Test", 2, error);
@@ -137,6 +138,35 @@ TEST_F(PhysicsTerrain, TheTrackFollowsTheRouteAndTheZonesShapeIt) {
   EXPECT_EQ(t.height_at(-1e6f, 20), t.height_at(t.origin().x, 20));
 }
 
+// The zones' tags are words the world is given, not the engine's: without them the same
+// file's zones shape nothing, and a tag left out of them is an ordinary object.
+TEST(PhysicsTerrainTags, OnlyTheTagsTheWorldGivesShapeTheGround) {
+  struct Case {
+    const char* what;
+    bool given;
+    Surface at_mud;
+    Surface at_water;
+  };
+  const Case cases[] = {{"given", true, Surface::mud, Surface::water},
+                        {"none given", false, Surface::track, Surface::track}};
+  for (const Case& c : cases) {
+    test::TestWorld w(true);
+    if (c.given) test::give_ground_tags(w.world);
+    test::TempDir dir;
+    std::string error;
+    auto s = tb::load_scene_file(w.world, dir.write("level.json", level_file(good_fields)), "Test", 2, error);
+    ASSERT_TRUE(s) << error;
+    w.world.activate(std::move(s));
+    w.at("Level1").show();
+    const Terrain& t = *tb::live_terrain(w.world);
+    EXPECT_EQ(t.surface_at(0, 50), c.at_mud) << c.what;
+    EXPECT_EQ(t.surface_at(20, 130), c.at_water) << c.what;
+    if (!c.given) {
+      EXPECT_NEAR(t.height_at(0, 50), t.track_height(50), 1e-5f) << "no dip: " << c.what;
+    }
+  }
+}
+
 TEST_F(PhysicsTerrain, ABodyRestsOnTheGroundBeneathIt) {
   std::string error;
   auto s = load(level_file(good_fields), error);
@@ -170,6 +200,7 @@ class PhysicsTerrainBadFields : public ::testing::TestWithParam<BadTerrain> {};
 TEST_P(PhysicsTerrainBadFields, AreRefusedWithFileObjectAndField) {
   const BadTerrain& c = GetParam();
   test::TestWorld w(true);
+  test::give_ground_tags(w.world);
   test::TempDir dir;
   const std::string path = dir.write("level.json", level_file(c.fields, c.route.empty() ? "Level1/Route" : c.route));
   std::string error;

@@ -12,6 +12,7 @@
 #include "engine/vehicle/pose_trace.h"
 #include "tests/engine/vehicle/vehicle_fixture.h"
 #include "tests/support/allocations.h"
+#include "tests/support/ground_tags.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -29,11 +30,11 @@ std::string level_file(const std::string& extra = "") {
     {"name": "Route", "components": [{"type": "Route"}], "children": [
       {"name": "wp1", "transform": {"position": [0, 0, -60]}},
       {"name": "wp2", "transform": {"position": [0, 0, 60]}}]},
-    {"name": "mud", "tag": "mud", "transform": {"position": [0, 0, -20]},
+    {"name": "mud", "tag": "bog", "transform": {"position": [0, 0, -20]},
      "components": [{"type": "Collider", "trigger": true, "size": [14, 4, 24], "center": [0, 2, 0]}]},
-    {"name": "mud1", "tag": "mud1", "transform": {"position": [0, 0, 20]},
+    {"name": "mud1", "tag": "puddle", "transform": {"position": [0, 0, 20]},
      "components": [{"type": "Collider", "trigger": true, "size": [14, 4, 16], "center": [0, 2, 0]}]},
-    {"name": "stone", "tag": "stone", "transform": {"position": [0, 0, 45]},
+    {"name": "stone", "tag": "rocks", "transform": {"position": [0, 0, 45]},
      "components": [{"type": "Collider", "trigger": true, "size": [14, 4, 10], "center": [0, 2, 0]}]}]}]})";
 }
 
@@ -45,6 +46,7 @@ struct RutWorld : test::TestWorld {
     if (world.registry().find("PhysicsBody") == nullptr) tb::register_physics(world.registry());
     tb::install_vehicle(world);
     tb::install_physics(world);
+    test::give_ground_tags(world);
   }
   test::TempDir dir;
 

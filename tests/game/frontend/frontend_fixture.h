@@ -11,6 +11,7 @@
 #include "engine/services/device.h"
 #include "game/frontend/LevelSlection.h"
 #include "game/frontend/MainMenu.h"
+#include "game/level/ground_tags.h"
 #include "game/register.h"
 #include "tests/support/journal_since.h"
 #include "tests/support/world_fixture.h"
@@ -22,6 +23,7 @@ using nlohmann::json;
 struct FrontEnd : test::TestWorld {
   explicit FrontEnd(std::int32_t memory_mb = 8192) : TestWorld(true, memory_mb) {
     game::register_game_scripts(world.registry());
+    game::install_ground_tags(world);
     std::string error;
     scenes = tb::ContentScenes::open(TRAILBOUND_TEST_CONTENT_DIR, error);
     EXPECT_TRUE(scenes) << error;

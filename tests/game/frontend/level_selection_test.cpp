@@ -128,6 +128,7 @@ TEST(FrontendLevelSelectionScene, ALevelButtonBoundOutsideTheTenLevelsIsRefusedA
     SCOPED_TRACE(arg);
     test::TestWorld w(true);
     game::register_game_scripts(w.world.registry());
+    game::install_ground_tags(w.world);
     test::TempDir dir;
     const std::string path = dir.write("MainMenu.json", R"({"objects": [
         {"name": "LevelSlection", "components": [{"type": "LevelSlection"}]},

@@ -9,6 +9,7 @@
 #include "engine/vehicle/ai_driver.h"
 #include "game/frontend/LevelSlection.h"
 #include "game/level/GamePlay.h"
+#include "game/level/ground_tags.h"
 #include "game/levels.h"
 #include "tests/support/real_scenes.h"
 
@@ -144,6 +145,7 @@ TEST(LevelGameplayStartQuality, SmallDevicesGetTheCheaperQuality) {
     w.add_service(std::make_unique<tb::Device>(c.memory_mb));
     tb::install_engine(w);
     game::register_game_scripts(w.registry());
+    game::install_ground_tags(w);
     std::string error;
     auto scenes = tb::ContentScenes::open(TRAILBOUND_TEST_CONTENT_DIR, error);
     ASSERT_TRUE(tb::load_engine_content(w, TRAILBOUND_TEST_CONTENT_DIR, error)) << error;
