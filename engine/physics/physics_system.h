@@ -24,6 +24,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/ray.h"
 #include "engine/physics/zones.h"
 
 namespace tb {
@@ -66,6 +67,11 @@ class PhysicsSystem final : public FrameSystem, public Service {
   BulletWorld& bullet() { return *bullet_; }
   /// The Bullet side of a live body, or nullptr (engine only).
   BodyLink* link_of(PhysicsBody& body);
+  /// What the ray from `from` to `to` meets first in Bullet's world as it stands: the
+  /// ground, a static collider or a body, never `past` (a wheel's own body; nullptr:
+  /// none) and never a trigger, which has no Bullet side. Only objects whose box the
+  /// ray crosses are cast against. Allocates nothing.
+  RayHit cast_ray(const Vec3& from, const Vec3& to, const PhysicsBody* past);
 
  private:
   friend class PhysicsBody;

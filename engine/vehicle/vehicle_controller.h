@@ -18,7 +18,9 @@
 namespace tb {
 
 class PhysicsBody;
+class Terrain;
 class VehicleWheel;
+struct AxleLoads;
 
 class VehicleController final : public Component {
  public:
@@ -79,10 +81,34 @@ class VehicleController final : public Component {
   // What the loader refuses: the field and why (see describe).
   bool check_authored(std::string& field, std::string& message) const;
 
+  // The body as this step starts, shared by its wheels.
+  struct BodyState {
+    Pose pose;
+    Vec3 up{0.0f, 1.0f, 0.0f};
+    Vec3 com{0.0f};           // centre of mass, world
+    Vec3 v{0.0f};             // m/s
+    Vec3 w{0.0f};             // rad/s
+    float mass = 1.0f;        // kg
+    float count = 1.0f;       // wheels
+    float share = 1.0f;       // kg each wheel carries
+    Vec3 heading{0.0f};       // flat, unit; zero when the body points straight up or down
+    float ahead = 0.0f;       // m/s along the heading
+    float speed = 0.0f;       // m/s
+    float drive = 0.0f;       // newtons over all wheels
+    float brake_hold = 0.0f;  // newtons each wheel's brake holds
+    const Terrain* ground = nullptr;
+  };
+
   void physics_step(float step);
   // Each wheel's ground and spring load this step (kept on the wheel).
   void probe_wheels(PhysicsBody& body, const Pose& pose, float share, float step);
+  // What the wheels on the ground carry, by axle, after the probe.
+  AxleLoads axle_loads() const;
+  // The probe, then each wheel's spring and tyre push the body.
   void drive_wheels(PhysicsBody& body, float step);
+  // One wheel's spring and tyre forces on the body, and its roll.
+  void drive_wheel(PhysicsBody& body, VehicleWheel& wheel, const BodyState& state, const AxleLoads& axles, float steer,
+                   float step);
   void resolve();
 
   bool engine_running_ = true;
