@@ -255,11 +255,13 @@ SceneObject* object_of(const btCollisionObject& o) {
   return nullptr;
 }
 
+// The body a Bullet object stands for; nullptr for a static collider or the ground.
+PhysicsBody* body_of_object(const btCollisionObject& o) {
+  return o.getUserIndex() == BodyLinks::body_index ? static_cast<const BodyLink*>(o.getUserPointer())->body : nullptr;
+}
+
 // A kinematic body with a break impulse hit that hard by a moving one is let loose.
 void break_loose(const btCollisionObject& a, const btCollisionObject& b, float impulse) {
-  auto body_of_object = [](const btCollisionObject& o) -> PhysicsBody* {
-    return o.getUserIndex() == BodyLinks::body_index ? static_cast<const BodyLink*>(o.getUserPointer())->body : nullptr;
-  };
   PhysicsBody* pa = body_of_object(a);
   PhysicsBody* pb = body_of_object(b);
   if (pa == nullptr || pb == nullptr) return;  // the ground or a static collider never breaks one
@@ -282,7 +284,7 @@ void PhysicsSystem::find_supports() {
     if (m.getNumContacts() > 0) {
       float impulse = 0.0f;
       for (int k = 0; k < m.getNumContacts(); ++k) impulse += m.getContactPoint(k).getAppliedImpulse();
-      note_hit(object_of(*m.getBody0()), object_of(*m.getBody1()), impulse);
+      note_hit(*m.getBody0(), *m.getBody1(), impulse);
       break_loose(*m.getBody0(), *m.getBody1(), impulse);
     }
     for (int k = 0; k < m.getNumContacts(); ++k) {
@@ -296,31 +298,35 @@ void PhysicsSystem::find_supports() {
   }
 }
 
-void PhysicsSystem::note_hit(SceneObject* oa, SceneObject* ob, float impulse) {
+void PhysicsSystem::note_hit(const btCollisionObject& a, const btCollisionObject& b, float impulse) {
+  SceneObject* oa = object_of(a);
+  SceneObject* ob = object_of(b);
   if (oa == nullptr || ob == nullptr) return;  // the ground carries it: no hit
-  const bool a_jeep = oa->tag() == felt_by;
-  const bool b_jeep = ob->tag() == felt_by;
-  if (a_jeep == b_jeep) return;
-  SceneObject& jeep = a_jeep ? *oa : *ob;
-  SceneObject& other = a_jeep ? *ob : *oa;
+  const PhysicsBody* ba = body_of_object(a);
+  const PhysicsBody* bb = body_of_object(b);
+  const bool a_feels = ba != nullptr && ba->feels_hits();
+  const bool b_feels = bb != nullptr && bb->feels_hits();
+  if (a_feels == b_feels) return;
+  SceneObject& feeler = a_feels ? *oa : *ob;
+  SceneObject& other = a_feels ? *ob : *oa;
   // One hit from its first contact until the two part; journaled once, when it is felt.
   Touch* touch = nullptr;
   Touch* free_slot = nullptr;
   for (Touch& t : touches_) {
-    if (t.jeep == &jeep && t.other == &other) touch = &t;
-    if (t.jeep == nullptr && free_slot == nullptr) free_slot = &t;
+    if (t.feeler == &feeler && t.other == &other) touch = &t;
+    if (t.feeler == nullptr && free_slot == nullptr) free_slot = &t;
   }
   if (touch == nullptr) {
     if (free_slot == nullptr) return;
     touch = free_slot;
-    *touch = Touch{&jeep, &other, false, false};
+    *touch = Touch{&feeler, &other, false, false};
   }
   touch->seen = true;
   if (touch->felt || impulse < felt_impulse) return;
   touch->felt = true;
   world_.journal()
       .event("contact")
-      .obj(jeep)
+      .obj(feeler)
       .str("other", other.name())
       .num("impulse", std::round(static_cast<double>(impulse) * 10.0) / 10.0);
 }

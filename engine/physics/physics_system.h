@@ -18,7 +18,6 @@
 // repeats the first.
 #include <array>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -26,6 +25,8 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/ray.h"
 #include "engine/physics/zones.h"
+
+class btCollisionObject;
 
 namespace tb {
 
@@ -37,10 +38,8 @@ class Joint;
 
 /// Vertical acceleration of gravity, m/s².
 inline constexpr float gravity_y = -9.81f;
-/// Objects of this tag feel their hits: a "contact" {obj, other, impulse} is journaled
-/// once per hit on another body or a static collider (not the ground) whose contact
-/// impulse reaches felt_impulse (newton seconds) in one step.
-inline constexpr std::string_view felt_by = "Player";
+/// The contact impulse (newton seconds, in one step) a body that feels its hits
+/// journals a hit from (see PhysicsBody::feels_hits).
 inline constexpr float felt_impulse = 300.0f;
 /// A body below this height has fallen out of the world, metres.
 inline constexpr float world_floor = -200.0f;
@@ -99,7 +98,7 @@ class PhysicsSystem final : public FrameSystem, public Service {
   void push(BodyLink& link, float h);
   void pull(BodyLink& link);
   void find_supports();
-  void note_hit(SceneObject* a, SceneObject* b, float impulse);
+  void note_hit(const btCollisionObject& a, const btCollisionObject& b, float impulse);
   void drop_links(const Scene* scene);
 
   World& world_;
@@ -110,9 +109,9 @@ class PhysicsSystem final : public FrameSystem, public Service {
   std::vector<std::unique_ptr<BodyLink>> body_links_;
   std::vector<std::unique_ptr<StaticLink>> static_links_;
   std::vector<Joint*> joints_;  // live joints
-  // The jeep's hits under way: each is journaled once, as it is first felt.
+  // Hits under way of the bodies that feel them: each is journaled once, as it is first felt.
   struct Touch {
-    const SceneObject* jeep = nullptr;
+    const SceneObject* feeler = nullptr;
     const SceneObject* other = nullptr;
     bool felt = false;
     bool seen = false;  // in this step's contacts
