@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/world.h"
-#include "engine/physics/bullet_world.h"
+#include "engine/physics/body_links.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // The physics system: keeps the live physics bodies and colliders in Bullet's world
 // and, in every physics step (step 3 of the frame, after the scripts' step calls and
-// after the systems added before it, such as the vehicles that set their bodies'
-// velocities):
+// after the systems added before it, such as the vehicles that push their bodies with
+// their wheels' forces):
 //   1. hands every live body to Bullet: a pose a script or tween set since the last
 //      step (a kinematic body's every step), the velocities after the body's linear
 //      and angular drag (v *= 1 / (1 + drag * step)), its constraint mask and gravity;
@@ -16,6 +16,10 @@
 // objects for every body and collider of a scene are made as it loads, in a fresh
 // Bullet world, so that going live allocates nothing and a second play of a level
 // repeats the first.
+//
+// Split by job: physics_system.cpp (the Bullet world's life with the scenes, the link
+// records), physics_sync.cpp (bodies and colliders coming and going, each step's sync),
+// physics_joints.cpp, physics_hits.cpp (supports, hits, bodies knocked loose), ray.cpp.
 #include <array>
 #include <memory>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "engine/physics/ray.h"
 
-#include "engine/physics/bullet_world.h"
+#include "engine/physics/body_links.h"
 #include "engine/physics/physics_system.h"
 
 namespace tb {
