@@ -2,11 +2,12 @@
 // A vehicle: the physics body on the same object carried by the VehicleWheel
 // components below it (see vehicle_wheel.h), each physics step before physics moves
 // the body. It keeps the engine-running flag, the top speed, the driver's three
-// inputs and its wheels; each step it probes the ground under every wheel, and pushes
-// the body with the springs (suspension.h), the drive (drivetrain.h: the top speed
-// picks the range, never past the top or reverse speed) split by the load each wheel
-// carries, and the brake and the ground's resistance, all within the tyres' grip
-// (tyre.h). Steering turns the steered wheels, less at speed so as to stay within the
+// inputs and its wheels; each step it probes the ground under every wheel (the
+// physics system's ray, past its own body), and pushes the body with the springs
+// (suspension.h), the drive (drivetrain.h: the top speed picks the range, never past
+// the top or reverse speed) split by the load each axle carries, and the brake and the
+// ground's resistance, all within the tyres' grip (tyre.h). Those are plain functions
+// of their inputs; the controller keeps the state and hands it to them. Steering turns the steered wheels, less at speed so as to stay within the
 // cornering limit. The body's drag acts on top (drag 100 holds it in place even at
 // full throttle; drag 0.01 lets it roll on). In the air it only keeps its momentum. A
 // kinematic body is held: it stands where scripts put it.
