@@ -66,7 +66,7 @@ class PhysicsSystem final : public FrameSystem, public Service {
 
   /// Live bodies in Bullet's world now (hidden bodies are not). Any time.
   int bodies_in_world() const;
-  /// The Bullet side, for the vehicles (engine only; no Bullet type reaches here).
+  /// The Bullet side, for the benchmark's bare world (engine only; no Bullet type reaches here).
   BulletWorld& bullet() { return *bullet_; }
   /// The Bullet side of a live body, or nullptr (engine only).
   BodyLink* link_of(PhysicsBody& body);
