@@ -7,10 +7,10 @@
 // (suspension.h), the drive (drivetrain.h: the top speed picks the range, never past
 // the top or reverse speed) split by the load each axle carries, and the brake and the
 // ground's resistance, all within the tyres' grip (tyre.h). Those are plain functions
-// of their inputs; the controller keeps the state and hands it to them. Steering turns the steered wheels, less at speed so as to stay within the
-// cornering limit. The body's drag acts on top (drag 100 holds it in place even at
-// full throttle; drag 0.01 lets it roll on). In the air it only keeps its momentum. A
-// kinematic body is held: it stands where scripts put it.
+// of their inputs; the controller keeps the state and hands it to them. Steering turns the steered wheels, less at
+// speed so as to stay within the cornering limit. The body's drag acts on top (drag 100 holds it in place even at full
+// throttle; drag 0.01 lets it roll on). In the air it only keeps its momentum. A kinematic body is held: it stands
+// where scripts put it.
 #include <vector>
 
 #include "engine/core/describe.h"
