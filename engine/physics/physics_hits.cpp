@@ -75,7 +75,7 @@ void PhysicsSystem::note_hit(const btCollisionObject& a, const btCollisionObject
   if (a_feels == b_feels) return;
   SceneObject& feeler = a_feels ? *oa : *ob;
   SceneObject& other = a_feels ? *ob : *oa;
-  // One hit from its first contact until the two part; journaled once, when it is felt.
+  // One hit from its first contact until the two come apart; journaled once, when it is felt.
   Touch* touch = nullptr;
   Touch* free_slot = nullptr;
   for (Touch& t : touches_) {

@@ -41,7 +41,7 @@ struct AxleLoads {
   int wheels[2] = {0, 0};
 };
 
-/// One wheel's part of the `drive` (newtons over all wheels), for a wheel on the ground
+/// One wheel's share of the `drive` (newtons over all wheels), for a wheel on the ground
 /// of `axle` (0 steered, 1 the others): the locked centre of a 4x4 splits it between the
 /// axles by the load each carries, the rear's share larger (1.1 against 0.9) so the
 /// tail steps out under power on a slippery bend, and shares it evenly between an
