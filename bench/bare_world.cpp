@@ -6,6 +6,7 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/body.h"
+#include "engine/physics/body_links.h"
 #include "engine/physics/bullet_world.h"
 #include "engine/physics/physics_system.h"
 #include "engine/vehicle/vehicle_controller.h"

@@ -382,7 +382,8 @@ def closing_cameras():
 def player_jeep():
     """The player's jeep with its Player script, its parts and its effects."""
     player_comps=[
-        {"type":"PhysicsBody","mass":1500,"drag":0.3,"interpolation":1},
+        # It feels its hits: each one hard enough is journaled as a contact.
+        {"type":"PhysicsBody","mass":1500,"drag":0.3,"interpolation":1,"feelsHits":True},
         {"type":"Collider","size":[1.8,1.2,4.0],"center":[0,1.0,0]},
         {"type":"VehicleController","topSpeed":60},
         # Put back on the track after lying on its side or roof this long, seconds.

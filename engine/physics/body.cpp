@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/world.h"
-#include "engine/physics/bullet_world.h"
+#include "engine/physics/body_links.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
 
@@ -19,6 +19,7 @@ void PhysicsBody::describe(Describe<PhysicsBody>& d) {
   d.field("interpolation", &PhysicsBody::interpolation_);
   d.field("constraints", &PhysicsBody::constraints_);
   d.field("breakImpulse", &PhysicsBody::break_impulse_, FloatRange{0.0f, 100000.0f, true});
+  d.field("feelsHits", &PhysicsBody::feels_hits_);
   d.check([](const PhysicsBody& c) -> std::optional<FieldError> {
     FieldError e;
     if (c.check_authored(e.field, e.message)) return std::nullopt;

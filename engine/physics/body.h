@@ -7,6 +7,7 @@
 // stands solid until a moving body hits it that hard: then it is let loose, falls and
 // lies where it lands.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/describe.h"
@@ -37,7 +38,8 @@ class PhysicsBody final : public Component {
   /// "angularDrag" (default 0.05), "kinematic" (default false), "useGravity"
   /// (default true), "interpolation" (0 none, 1 interpolate), "constraints" (mask),
   /// "breakImpulse" (newton seconds, more than 0 and at most 100000; default none: it
-  /// never breaks).
+  /// never breaks), "feelsHits" (true or false; left out, it is off unless the game
+  /// turns it on, see feels_hits).
   static void describe(Describe<PhysicsBody>& d);
 
   float mass() const { return mass_; }
@@ -62,6 +64,15 @@ class PhysicsBody final : public Component {
   /// that lets a kinematic body loose: it turns dynamic, journaled as any change of
   /// "kinematic". 0: it never breaks.
   float break_impulse() const { return break_impulse_; }
+  /// A body that feels its hits has each journaled: a "contact" {obj, other, impulse}
+  /// once per hit on another body or a static collider (not the ground, nor another
+  /// body that feels its hits) whose contact impulse reaches felt_impulse (see
+  /// physics_system.h) in one step. Off unless said: a scene file that leaves
+  /// "feelsHits" out leaves the choice to the game's scripts as the scene binds.
+  bool feels_hits() const { return feels_hits_.value_or(false); }
+  /// True once the scene file or a script has said whether the body feels its hits.
+  bool feels_hits_authored() const { return feels_hits_.has_value(); }
+  void set_feels_hits(bool feels) { feels_hits_ = feels; }
 
   /// World-space velocity in m/s.
   const Vec3& velocity() const { return velocity_; }
@@ -101,6 +112,7 @@ class PhysicsBody final : public Component {
   Interpolation interpolation_ = Interpolation::none;
   std::int32_t constraints_ = 0;
   float break_impulse_ = 0.0f;
+  std::optional<bool> feels_hits_;
   Vec3 velocity_{0.0f};
   Vec3 angular_velocity_{0.0f};
   bool grounded_ = false;

@@ -2,7 +2,7 @@
 
 #include "engine/core/object.h"
 #include "engine/physics/body.h"
-#include "engine/physics/bullet_world.h"
+#include "engine/physics/body_links.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/materials.h"
 #include "engine/physics/physics_system.h"

@@ -5,7 +5,7 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/body.h"
-#include "engine/physics/bullet_world.h"
+#include "engine/physics/body_links.h"
 #include "engine/physics/physics_system.h"
 
 namespace tb {

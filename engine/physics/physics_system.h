@@ -1,8 +1,8 @@
 #pragma once
 // The physics system: keeps the live physics bodies and colliders in Bullet's world
 // and, in every physics step (step 3 of the frame, after the scripts' step calls and
-// after the systems added before it, such as the vehicles that set their bodies'
-// velocities):
+// after the systems added before it, such as the vehicles that push their bodies with
+// their wheels' forces):
 //   1. hands every live body to Bullet: a pose a script or tween set since the last
 //      step (a kinematic body's every step), the velocities after the body's linear
 //      and angular drag (v *= 1 / (1 + drag * step)), its constraint mask and gravity;
@@ -16,15 +16,21 @@
 // objects for every body and collider of a scene are made as it loads, in a fresh
 // Bullet world, so that going live allocates nothing and a second play of a level
 // repeats the first.
+//
+// Split by job: physics_system.cpp (the Bullet world's life with the scenes, the link
+// records), physics_sync.cpp (bodies and colliders coming and going, each step's sync),
+// physics_joints.cpp, physics_hits.cpp (supports, hits, bodies knocked loose), ray.cpp.
 #include <array>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 #include "engine/core/world.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/ray.h"
 #include "engine/physics/zones.h"
+
+class btCollisionObject;
 
 namespace tb {
 
@@ -36,10 +42,8 @@ class Joint;
 
 /// Vertical acceleration of gravity, m/s².
 inline constexpr float gravity_y = -9.81f;
-/// Objects of this tag feel their hits: a "contact" {obj, other, impulse} is journaled
-/// once per hit on another body or a static collider (not the ground) whose contact
-/// impulse reaches felt_impulse (newton seconds) in one step.
-inline constexpr std::string_view felt_by = "Player";
+/// The contact impulse (newton seconds, in one step) a body that feels its hits
+/// journals a hit from (see PhysicsBody::feels_hits).
 inline constexpr float felt_impulse = 300.0f;
 /// A body below this height has fallen out of the world, metres.
 inline constexpr float world_floor = -200.0f;
@@ -62,10 +66,15 @@ class PhysicsSystem final : public FrameSystem, public Service {
 
   /// Live bodies in Bullet's world now (hidden bodies are not). Any time.
   int bodies_in_world() const;
-  /// The Bullet side, for the vehicles (engine only; no Bullet type reaches here).
+  /// The Bullet side, for the benchmark's bare world (engine only; no Bullet type reaches here).
   BulletWorld& bullet() { return *bullet_; }
   /// The Bullet side of a live body, or nullptr (engine only).
   BodyLink* link_of(PhysicsBody& body);
+  /// What the ray from `from` to `to` meets first in Bullet's world as it stands: the
+  /// ground, a static collider or a body, never `past` (a wheel's own body; nullptr:
+  /// none) and never a trigger, which has no Bullet side. Only objects whose box the
+  /// ray crosses are cast against. Allocates nothing.
+  RayHit cast_ray(const Vec3& from, const Vec3& to, const PhysicsBody* past);
 
  private:
   friend class PhysicsBody;
@@ -93,7 +102,7 @@ class PhysicsSystem final : public FrameSystem, public Service {
   void push(BodyLink& link, float h);
   void pull(BodyLink& link);
   void find_supports();
-  void note_hit(SceneObject* a, SceneObject* b, float impulse);
+  void note_hit(const btCollisionObject& a, const btCollisionObject& b, float impulse);
   void drop_links(const Scene* scene);
 
   World& world_;
@@ -104,9 +113,9 @@ class PhysicsSystem final : public FrameSystem, public Service {
   std::vector<std::unique_ptr<BodyLink>> body_links_;
   std::vector<std::unique_ptr<StaticLink>> static_links_;
   std::vector<Joint*> joints_;  // live joints
-  // The jeep's hits under way: each is journaled once, as it is first felt.
+  // Hits under way of the bodies that feel them: each is journaled once, as it is first felt.
   struct Touch {
-    const SceneObject* jeep = nullptr;
+    const SceneObject* feeler = nullptr;
     const SceneObject* other = nullptr;
     bool felt = false;
     bool seen = false;  // in this step's contacts

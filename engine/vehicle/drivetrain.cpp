@@ -15,6 +15,8 @@ constexpr float shortest_range = 1.5f;
 constexpr float shift_up[] = {0.35f, 0.55f, 0.8f};
 // What each gear pulls with, against the top gear's.
 constexpr float ratios[] = {1.17f, 1.15f, 1.1f, 1.0f};
+// The drive's split between the axles, times the load each carries.
+constexpr float axle_drive[] = {0.9f, 1.1f};
 }  // namespace
 
 float range_ratio(float top_speed_kmh) {
@@ -47,6 +49,14 @@ float drive_acceleration(const DriveInput& in) {
   if (in.ahead > top) a = std::max(-std::max(in.braking, 0.0f), to_top);
   if (in.ahead < -reverse) a = std::min(std::max(in.braking, 0.0f), to_reverse);
   return a;
+}
+
+float wheel_drive(float drive, const AxleLoads& axles, int axle) {
+  axle = axle != 0 ? 1 : 0;
+  if (axles.wheels[axle] <= 0) return 0.0f;
+  const float pulling = axle_drive[0] * axles.load[0] + axle_drive[1] * axles.load[1];
+  const float axle_share = axle_drive[axle] * axles.load[axle] / static_cast<float>(axles.wheels[axle]);
+  return pulling > 0.0f ? drive * axle_share / pulling : 0.0f;
 }
 
 }  // namespace tb

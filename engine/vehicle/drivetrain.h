@@ -34,4 +34,19 @@ float gear_ratio(int gear);
 /// than brings the speed to the top (or reverse) speed within the step.
 float drive_acceleration(const DriveInput& in);
 
+/// What the wheels on the ground carry, newtons, and how many there are: the steered
+/// axle's [0], the others' [1].
+struct AxleLoads {
+  float load[2] = {0.0f, 0.0f};
+  int wheels[2] = {0, 0};
+};
+
+/// One wheel's share of the `drive` (newtons over all wheels), for a wheel on the ground
+/// of `axle` (0 steered, 1 the others): the locked centre of a 4x4 splits it between the
+/// axles by the load each carries, the rear's share larger (1.1 against 0.9) so the
+/// tail steps out under power on a slippery bend, and shares it evenly between an
+/// axle's wheels, so that the load on the outer wheels in a bend does not turn the
+/// vehicle further. Nothing while no wheel carries any load.
+float wheel_drive(float drive, const AxleLoads& axles, int axle);
+
 }  // namespace tb

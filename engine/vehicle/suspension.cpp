@@ -15,6 +15,11 @@ float spring_sag(float stiffness, float rest_length) {
   return std::min(-gravity_y / std::max(stiffness, 1.0f), std::max(rest_length, 0.01f));
 }
 
+float spring_compression(float rest_length, float radius, float fraction) {
+  const float reach = rest_length + radius;
+  return std::max(rest_length - (fraction * reach - radius), 0.0f);
+}
+
 float suspension_load(const SpringSetup& setup, float compression, float previous, float step, float share) {
   const float stiffness = std::max(setup.stiffness, 1.0f);
   const float rate = (compression - previous) / step;

@@ -15,6 +15,11 @@ struct SpringSetup {
 /// How far the spring sits into its travel at rest, metres: never more than its rest length.
 float spring_sag(float stiffness, float rest_length);
 
+/// How far the spring is compressed, metres (0 with the wheel off the ground), when the
+/// ray cast from the spring's top down through its `rest_length` and the wheel's
+/// `radius` met the ground `fraction` of the way along.
+float spring_compression(float rest_length, float radius, float fraction);
+
 /// Newtons the spring pushes with at `compression` metres (it was at `previous` one step
 /// of `step` seconds before), carrying `share` kilograms: spring plus damper, a stiff
 /// bump stop past the travel, never pulling and never more than a hard landing asks

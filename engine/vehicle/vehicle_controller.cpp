@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/sim_math.h"
 #include "engine/core/world.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
@@ -15,26 +14,12 @@
 #include "engine/vehicle/tyre.h"
 #include "engine/vehicle/vehicle_system.h"
 #include "engine/vehicle/vehicle_wheel.h"
-#include "engine/vehicle/wheel_ray.h"
 
 namespace tb {
 
 namespace {
 
-// The most a spinning wheel runs ahead of the ground at full throttle, m/s at the rim:
-// enough to read as spinning on screen.
-constexpr float free_spin_speed = 12.0f;
-
 const Vec3 world_up(0.0f, 1.0f, 0.0f);
-
-constexpr float side_response = 0.5f;   // share of a sideways slide the tyres take out in one step
-constexpr float roll_influence = 0.2f;  // of the tyre forces' lever about the centre of mass
-// The drive's split between the axles, times the load each axle carries (the locked
-// centre of a 4x4: the axle that bites pulls), shared evenly by an axle's wheels so
-// that the load on the outer wheels in a bend does not turn the jeep further. The
-// rear's larger share lets the tail step out under power on a slippery bend.
-constexpr float front_drive = 0.9f;
-constexpr float rear_drive = 1.1f;
 
 // The object's heading on the ground plane; false when it points straight up or down.
 bool flat_heading(const SceneObject& o, Vec3& out) {
@@ -237,6 +222,7 @@ void VehicleController::physics_step(float step) {
 }
 
 void VehicleController::probe_wheels(PhysicsBody& b, const Pose& pose, float share, float step) {
+  PhysicsSystem& physics = physics_of(world());
   const Vec3 up = pose.rotation * world_up;
   for (const Ref<VehicleWheel>& ref : wheels_) {
     VehicleWheel* wheel = ref.get();
@@ -247,14 +233,14 @@ void VehicleController::probe_wheels(PhysicsBody& b, const Pose& pose, float sha
     const float sag = spring_sag(wheel->stiffness_, rest);
     const Vec3 top_point = pose.position + pose.rotation * (wheel->mount_ + world_up * (rest - sag));
     const float reach = rest + radius;
-    const WheelHit hit = cast_wheel(world(), b, top_point, top_point - up * reach);
+    const RayHit hit = physics.cast_ray(top_point, top_point - up * reach, &b);
     if (!hit.hit) {
       wheel->compression_ = 0.0f;
       wheel->contact_ = false;
       wheel->load_ = 0.0f;
       continue;
     }
-    const float compression = std::max(rest - (hit.fraction * reach - radius), 0.0f);
+    const float compression = spring_compression(rest, radius, hit.fraction);
     const SpringSetup spring{wheel->stiffness_, wheel->damping_, wheel->travel_};
     wheel->load_ = suspension_load(spring, compression, wheel->compression_, step, share);
     wheel->compression_ = compression;
@@ -264,18 +250,30 @@ void VehicleController::probe_wheels(PhysicsBody& b, const Pose& pose, float sha
   }
 }
 
+AxleLoads VehicleController::axle_loads() const {
+  AxleLoads axles;
+  for (const Ref<VehicleWheel>& ref : wheels_) {
+    const VehicleWheel* wheel = ref.get();
+    if (wheel == nullptr || !wheel->contact_) continue;
+    axles.load[wheel->steers_ ? 0 : 1] += wheel->load_;
+    ++axles.wheels[wheel->steers_ ? 0 : 1];
+  }
+  return axles;
+}
+
 void VehicleController::drive_wheels(PhysicsBody& b, float step) {
-  SceneObject& o = object();
-  const Pose pose = o.world_pose();
-  const Vec3 up = pose.rotation * world_up;
-  const Vec3 com = b.centre_of_mass();
-  const Vec3 v = b.velocity();
-  const Vec3 w = b.angular_velocity();
-  const float mass = std::max(b.mass(), 1.0f);
-  const auto count = static_cast<float>(std::max<std::size_t>(wheels_.size(), 1));
-  const float share = mass / count;  // kilograms each wheel carries
-  Vec3 heading(0.0f);
-  const float ahead = flat_heading(o, heading) ? glm::dot(v, heading) : 0.0f;  // m/s
+  BodyState state;
+  state.pose = object().world_pose();
+  state.up = state.pose.rotation * world_up;
+  state.com = b.centre_of_mass();
+  state.v = b.velocity();
+  state.w = b.angular_velocity();
+  state.mass = std::max(b.mass(), 1.0f);
+  state.count = static_cast<float>(std::max<std::size_t>(wheels_.size(), 1));
+  state.share = state.mass / state.count;
+  state.ahead = flat_heading(object(), state.heading) ? glm::dot(state.v, state.heading) : 0.0f;
+  state.speed = glm::length(state.v);
+  state.ground = live_terrain(world());
 
   DriveInput in;
   in.throttle = throttle_;
@@ -284,91 +282,57 @@ void VehicleController::drive_wheels(PhysicsBody& b, float step) {
   in.reverse_speed_kmh = reverse_speed_kmh_;
   in.acceleration = acceleration_;
   in.braking = braking_;
-  in.ahead = ahead;
+  in.ahead = state.ahead;
   in.step = step;
-  const float drive = mass * drive_acceleration(in);  // newtons over all wheels
-
-  // Steering eases off with speed so that a full lock never asks more than the
-  // cornering limit of the tyres.
-  const float speed = glm::length(v);
-  float lock = max_steer_degrees_;
-  if (speed > 1.0f) {
-    const float limit =
-        glm::degrees(sim::atan(std::max(wheelbase_, 0.1f) * std::max(cornering_, 0.0f) / (speed * speed)));
-    lock = std::min(lock, limit);
-  }
-  const float steer = steering_ * lock;
-  const Terrain* ground = live_terrain(world());
+  state.drive = state.mass * drive_acceleration(in);
+  state.brake_hold = brake_ * state.mass * braking_ / state.count;
+  const float steer = steering_ * steer_lock(max_steer_degrees_, wheelbase_, cornering_, state.speed);
 
   // The probe and the springs first: the drive is split by what each axle carries.
-  probe_wheels(b, pose, share, step);
-  float axle_load[2] = {0.0f, 0.0f};  // steered, then the others
-  int axle_wheels[2] = {0, 0};
+  probe_wheels(b, state.pose, state.share, step);
+  const AxleLoads axles = axle_loads();
   for (const Ref<VehicleWheel>& ref : wheels_) {
-    const VehicleWheel* wheel = ref.get();
-    if (wheel == nullptr || !wheel->contact_) continue;
-    axle_load[wheel->steers_ ? 0 : 1] += wheel->load_;
-    ++axle_wheels[wheel->steers_ ? 0 : 1];
+    if (VehicleWheel* wheel = ref.get()) drive_wheel(b, *wheel, state, axles, wheel->steers_ ? steer : 0.0f, step);
   }
-  const float pulling = front_drive * axle_load[0] + rear_drive * axle_load[1];
+}
 
-  for (const Ref<VehicleWheel>& ref : wheels_) {
-    VehicleWheel* wheel = ref.get();
-    if (wheel == nullptr) continue;
-    const float wheel_steer = wheel->steers_ ? steer : 0.0f;
-    if (!wheel->contact_) {
-      wheel->ground_ = WheelContact{};
-      wheel->roll(wheel->rim_speed_, wheel_steer, step);
-      continue;
-    }
-    const Vec3& n = wheel->contact_normal_;
-    const Vec3& point = wheel->contact_point_;
-    const float a = glm::radians(wheel_steer);
-    const Vec3 f0 = pose.rotation * Vec3(sim::sin(a), 0.0f, sim::cos(a));
-    Vec3 f = f0 - n * glm::dot(n, f0);
-    const float fl = glm::length(f);
-    f = fl > 1e-5f ? f / fl : f0;
-    const Vec3 s = glm::cross(n, f);
-    const Vec3 vp = v + glm::cross(w, point - com);
-    const float along = glm::dot(vp, f);
-    const float across = glm::dot(vp, s);
-
-    Surface surface = Surface::track;
-    float depth = 0.0f;
-    if (ground != nullptr) {
-      surface = ground->surface_at(point.x, point.z);
-      depth = ground->water_level() - point.y;
-    }
-    TyreInput tyre;
-    tyre.load = wheel->load_;
-    const int axle = wheel->steers_ ? 0 : 1;
-    const float axle_share =
-        (axle == 0 ? front_drive : rear_drive) * axle_load[axle] / static_cast<float>(axle_wheels[axle]);
-    tyre.drive = pulling > 0.0f ? drive * axle_share / pulling : 0.0f;
-    tyre.resist = brake_ * mass * braking_ / count + ground_resistance(surface, depth, speed) * wheel->load_;
-    tyre.stop = -share * (along / step + gravity_y * f.y);
-    // Sideways the tyres take out a share of the slide each step and, like the brakes,
-    // the pull of a slope across them, so a vehicle parked across a hill does not drift.
-    tyre.side_stop = -share * (across * side_response / step + gravity_y * s.y);
-    tyre.traction = wheel->traction();
-    tyre.side_grip = wheel->side_grip();
-    const TyreForces out = tyre_forces(tyre);
-    const Vec3 push = spring_direction(n, up, ahead < 0.0f ? -heading : heading);
-    b.add_force_at(push * wheel->load_, point);
-    // The tyre forces act nearer the height of the centre of mass than the ground is,
-    // as anti-roll bars and geometry make them: the body leans into a turn and pitches
-    // under power without tipping over at the grip's limit.
-    const Vec3 lever = point + up * ((1.0f - roll_influence) * glm::dot(com - point, up));
-    b.add_force_at(f * out.along + s * out.across, lever);
-
-    // A wheel short of grip under throttle spins ahead of the ground, as far as its
-    // forward curve's extremum slip (m/s at the rim) says it must before it bites.
-    const float slip =
-        out.spinning && engine_running_ ? throttle_ * std::min(wheel->forward_slip_, free_spin_speed) : 0.0f;
-    wheel->rim_speed_ = along + slip;
-    wheel->ground_ = WheelContact{true, point, wheel->load_ / (share * -gravity_y), along};
-    wheel->roll(wheel->rim_speed_, wheel_steer, step);
+void VehicleController::drive_wheel(PhysicsBody& b, VehicleWheel& wheel, const BodyState& state, const AxleLoads& axles,
+                                    float steer, float step) {
+  if (!wheel.contact_) {
+    wheel.ground_ = WheelContact{};
+    wheel.roll(wheel.rim_speed_, steer, step);
+    return;
   }
+  const Vec3& n = wheel.contact_normal_;
+  const Vec3& point = wheel.contact_point_;
+  const TyreAxes axes = tyre_axes(state.pose.rotation, n, steer);
+  const Vec3 vp = state.v + glm::cross(state.w, point - state.com);
+  const float along = glm::dot(vp, axes.along);
+  const float across = glm::dot(vp, axes.across);
+
+  Surface surface = Surface::track;
+  float depth = 0.0f;
+  if (state.ground != nullptr) {
+    surface = state.ground->surface_at(point.x, point.z);
+    depth = state.ground->water_level() - point.y;
+  }
+  TyreInput tyre;
+  tyre.load = wheel.load_;
+  tyre.drive = wheel_drive(state.drive, axles, wheel.steers_ ? 0 : 1);
+  tyre.resist = state.brake_hold + ground_resistance(surface, depth, state.speed) * wheel.load_;
+  tyre.stop = stop_force(state.share, along, axes.along.y, step);
+  tyre.side_stop = side_stop_force(state.share, across, axes.across.y, step);
+  tyre.traction = wheel.traction();
+  tyre.side_grip = wheel.side_grip();
+  const TyreForces out = tyre_forces(tyre);
+
+  const Vec3 push = spring_direction(n, state.up, state.ahead < 0.0f ? -state.heading : state.heading);
+  b.add_force_at(push * wheel.load_, point);
+  b.add_force_at(axes.along * out.along + axes.across * out.across, tyre_force_point(point, state.com, state.up));
+
+  wheel.rim_speed_ = rim_speed(along, out.spinning && engine_running_, throttle_, wheel.forward_slip_);
+  wheel.ground_ = WheelContact{true, point, wheel.load_ / (state.share * -gravity_y), along};
+  wheel.roll(wheel.rim_speed_, steer, step);
 }
 
 VehicleController* find_first_vehicle(World& world) {

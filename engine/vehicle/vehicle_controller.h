@@ -2,14 +2,15 @@
 // A vehicle: the physics body on the same object carried by the VehicleWheel
 // components below it (see vehicle_wheel.h), each physics step before physics moves
 // the body. It keeps the engine-running flag, the top speed, the driver's three
-// inputs and its wheels; each step it probes the ground under every wheel, and pushes
-// the body with the springs (suspension.h), the drive (drivetrain.h: the top speed
-// picks the range, never past the top or reverse speed) split by the load each wheel
-// carries, and the brake and the ground's resistance, all within the tyres' grip
-// (tyre.h). Steering turns the steered wheels, less at speed so as to stay within the
-// cornering limit. The body's drag acts on top (drag 100 holds it in place even at
-// full throttle; drag 0.01 lets it roll on). In the air it only keeps its momentum. A
-// kinematic body is held: it stands where scripts put it.
+// inputs and its wheels; each step it probes the ground under every wheel (the
+// physics system's ray, past its own body), and pushes the body with the springs
+// (suspension.h), the drive (drivetrain.h: the top speed picks the range, never past
+// the top or reverse speed) split by the load each axle carries, and the brake and the
+// ground's resistance, all within the tyres' grip (tyre.h). Those are plain functions
+// of their inputs; the controller keeps the state and hands it to them. Steering turns the steered wheels, less at
+// speed so as to stay within the cornering limit. The body's drag acts on top (drag 100 holds it in place even at full
+// throttle; drag 0.01 lets it roll on). In the air it only keeps its momentum. A kinematic body is held: it stands
+// where scripts put it.
 #include <vector>
 
 #include "engine/core/describe.h"
@@ -18,7 +19,9 @@
 namespace tb {
 
 class PhysicsBody;
+class Terrain;
 class VehicleWheel;
+struct AxleLoads;
 
 class VehicleController final : public Component {
  public:
@@ -79,10 +82,34 @@ class VehicleController final : public Component {
   // What the loader refuses: the field and why (see describe).
   bool check_authored(std::string& field, std::string& message) const;
 
+  // The body as this step starts, shared by its wheels.
+  struct BodyState {
+    Pose pose;
+    Vec3 up{0.0f, 1.0f, 0.0f};
+    Vec3 com{0.0f};           // centre of mass, world
+    Vec3 v{0.0f};             // m/s
+    Vec3 w{0.0f};             // rad/s
+    float mass = 1.0f;        // kg
+    float count = 1.0f;       // wheels
+    float share = 1.0f;       // kg each wheel carries
+    Vec3 heading{0.0f};       // flat, unit; zero when the body points straight up or down
+    float ahead = 0.0f;       // m/s along the heading
+    float speed = 0.0f;       // m/s
+    float drive = 0.0f;       // newtons over all wheels
+    float brake_hold = 0.0f;  // newtons each wheel's brake holds
+    const Terrain* ground = nullptr;
+  };
+
   void physics_step(float step);
   // Each wheel's ground and spring load this step (kept on the wheel).
   void probe_wheels(PhysicsBody& body, const Pose& pose, float share, float step);
+  // What the wheels on the ground carry, by axle, after the probe.
+  AxleLoads axle_loads() const;
+  // The probe, then each wheel's spring and tyre push the body.
   void drive_wheels(PhysicsBody& body, float step);
+  // One wheel's spring and tyre forces on the body, and its roll.
+  void drive_wheel(PhysicsBody& body, VehicleWheel& wheel, const BodyState& state, const AxleLoads& axles, float steer,
+                   float step);
   void resolve();
 
   bool engine_running_ = true;

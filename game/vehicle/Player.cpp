@@ -47,6 +47,11 @@ void set_highlight(const tb::ObjectHandle& h, bool on) {
 
 }  // namespace
 
+void Player::on_bound() {
+  tb::PhysicsBody* body = object().find<tb::PhysicsBody>();
+  if (body != nullptr && !body->feels_hits_authored()) body->set_feels_hits(true);
+}
+
 void Player::describe(tb::Describe<Player>& d) {
   d.field("countText", &Player::countText);
   d.field("bgMusic", &Player::bgMusic);

@@ -82,6 +82,9 @@ class Player : public tb::Script {
   bool isStone = false;
 
   // --- Moments ---------------------------------------------------------------
+  /// The jeep's body feels its hits (journals them) unless its scene file says
+  /// otherwise: scenes from before the body's "feelsHits" field keep their hits.
+  void on_bound() override;
   /// Takes the controller of the own object; on level index 0 hides `butt4x4`.
   void on_start() override;
   /// The effect update: stone (above 10 km/h, off at full brake), water (above

@@ -235,6 +235,11 @@ TEST(AppCli, BadContentStopsTheRunWithOneLineNamingFileAndPlace) {
        },
        "/s.json: object 'fence1' component PhysicsBody field 'breakImpulse': must be more than 0 and at most "
        "100000, not -5"},
+      {"hits felt by a number",
+       [](const test::TempDir& d) {
+         d.write("s.json", R"({"name": "jeep", "components": [{"type": "PhysicsBody", "feelsHits": 1}]})");
+       },
+       "/s.json: object 'jeep' component PhysicsBody field 'feelsHits': expected true or false"},
       {"towing chain of no length",
        [](const test::TempDir& d) {
          d.write("s.json", R"({"name": "chain", "components": [{"type": "Joint", "length": 0}]})");

@@ -39,7 +39,9 @@ TEST_F(PhysicsAllocation, StepsWithFiveHundredZonesLoadedAndTwentyLiveAllocateNo
     jeep = &s.add_object("jeep");
     jeep->set_tag("Player");
     jeep->set_local_position({0, 0.5f, 0});
-    jeep->add<tb::PhysicsBody>().set_friction_scale(0.0f);  // slides like a vehicle on its wheels
+    auto& body = jeep->add<tb::PhysicsBody>();
+    body.set_friction_scale(0.0f);  // slides like a vehicle on its wheels
+    body.set_feels_hits(true);      // as the game's jeep: its hits are journaled
     physics_test::add_box(*jeep, {1, 1, 1});
     jeep->add<QuietZone>();
   });

@@ -66,7 +66,9 @@ struct PhysicsLiveChangeAllocation : physics_test::PhysicsFixture {
       jeep = &s.add_object("jeep");
       jeep->set_tag("Player");
       jeep->set_local_position({0, 0.5f, 0});
-      jeep->add<tb::PhysicsBody>().set_friction_scale(0.0f);  // slides like a vehicle on its wheels
+      auto& body = jeep->add<tb::PhysicsBody>();
+      body.set_friction_scale(0.0f);  // slides like a vehicle on its wheels
+      body.set_feels_hits(true);      // as the game's jeep: its hits are journaled
       physics_test::add_box(*jeep, {1, 1, 1});
       // Hidden story content: zones with scripts ahead of the jeep, and a body with
       // solids of its own.

@@ -19,8 +19,8 @@ namespace physics_test {
 inline constexpr double step = 0.02;
 
 /// Adds a constant acceleration to bodies every physics step before physics moves
-/// them, as the vehicle system does with its velocities; like a vehicle's, a pushed
-/// body slides on the ground without friction.
+/// them, in the vehicles' slot (where they push their bodies); like a vehicle's, a
+/// pushed body slides on the ground without friction.
 class Pusher final : public tb::FrameSystem, public tb::Service {
  public:
   void physics_step(double h) override {

@@ -1,5 +1,5 @@
 // The gearbox against speed: the gear the box is in, and what it pulls with, in the
-// 4x4 ranges and the default 60 km/h one.
+// 4x4 ranges and the default 60 km/h one; the drive's split between the wheels.
 #include "engine/vehicle/drivetrain.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +55,35 @@ TEST(VehicleDrivetrain, NeverPastTheTopOrReverseSpeedAndNothingWithTheEngineOff)
   in.throttle = 0.0f;
   in.engine_running = true;
   EXPECT_EQ(tb::drive_acceleration(in), 0.0f);
+}
+
+TEST(VehicleDrivetrain, TheDriveIsSplitByTheLoadEachAxleCarries) {
+  const struct {
+    const char* what;
+    tb::AxleLoads axles;
+    float front, rear;  // newtons through one wheel of each axle
+  } cases[] = {
+      // 0.9 * 4000 against 1.1 * 6000, shared by two wheels each
+      {"all four down", {{4000.0f, 6000.0f}, {2, 2}}, 1764.7f, 3235.3f},
+      {"the rear takes more of an even load", {{5000.0f, 5000.0f}, {2, 2}}, 2250.0f, 2750.0f},
+      {"one front wheel up: the other front takes its axle's share alone",
+       {{2000.0f, 6000.0f}, {1, 2}},
+       2142.9f,
+       3928.6f},
+      {"the front in the air: the rear pulls it all", {{0.0f, 6000.0f}, {0, 2}}, 0.0f, 5000.0f},
+      {"nothing on the ground: nothing", {{0.0f, 0.0f}, {0, 0}}, 0.0f, 0.0f},
+  };
+  const float drive = 10000.0f;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const float front = tb::wheel_drive(drive, c.axles, 0);
+    const float rear = tb::wheel_drive(drive, c.axles, 1);
+    EXPECT_NEAR(front, c.front, 0.1f);
+    EXPECT_NEAR(rear, c.rear, 0.1f);
+    // What reaches the ground is the whole drive whenever a wheel carries load.
+    const float total = front * static_cast<float>(c.axles.wheels[0]) + rear * static_cast<float>(c.axles.wheels[1]);
+    EXPECT_NEAR(total, c.axles.load[0] + c.axles.load[1] > 0.0f ? drive : 0.0f, 0.5f);
+  }
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST_P(VehicleSolidWorld, At200TheJeepIsNeverInsideWhatItHits) {
   const float ahead = 40.0f;
   scene([&](tb::Scene& s) {
     v = &jeep(s, "jeep", 0.01f);
-    v->object().set_tag("Player");
+    author(*v->body(), "feelsHits", true);
     switch (GetParam().kind) {
       case HitCase::ambulance: {
         // As the eighth level's: 1800 kg, its box 2.2 by 2 by 5 m from 0.4 m above the ground.

@@ -30,6 +30,24 @@ TEST(VehicleSuspension, LoadFromCompression) {
   EXPECT_NEAR(tb::spring_sag(10.0f, 0.3f), 0.3f, 1e-6f) << "a soft spring sits on its rest length";
 }
 
+TEST(VehicleSuspension, CompressionFromWhereTheWheelsRayMetTheGround) {
+  // The ray runs 0.7 m: the 0.3 m spring, then the 0.4 m wheel under it.
+  const struct {
+    const char* what;
+    float fraction, compression;
+  } cases[] = {
+      {"the wheel just touches at the spring's full length", 1.0f, 0.0f},
+      {"nearer than that the spring takes it up", 0.8f, 0.14f},
+      {"half way", 0.5f, 0.35f},
+      {"ground at the spring's top: all of the reach", 0.0f, 0.7f},
+      {"never drawn out", 1.2f, 0.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_NEAR(tb::spring_compression(0.3f, 0.4f, c.fraction), c.compression, 1e-5f);
+  }
+}
+
 TEST(VehicleSuspension, PushesAlongTheGroundUnlessAStepStandsInTheWay) {
   using tb::Vec3;
   const Vec3 up(0.0f, 1.0f, 0.0f);

@@ -43,21 +43,28 @@ TEST_F(VehiclePhysics, AtRestOnFlatGroundItsFourWheelsAreEquallyCompressed) {
 
 struct ObstacleCase {
   const char* name;
-  bool held_bus;  // a kinematic vehicle's body, else a tree (a static collider)
+  bool held_bus;       // a kinematic vehicle's body, else a tree (a static collider)
+  bool jeep_feels;     // its body's "feelsHits"
+  bool bus_feels;      // the same of the bus
+  bool hit_journaled;  // one contact of the jeep's
 };
 
 struct VehiclePhysicsStops : VehiclePhysics, ::testing::WithParamInterface<ObstacleCase> {};
 
 TEST_P(VehiclePhysicsStops, AgainstWhatItMeetsJournalingTheHitOnce) {
+  const ObstacleCase& c = GetParam();
   tb::VehicleController* v = nullptr;
   tb::SceneObject* obstacle = nullptr;
   scene([&](tb::Scene& s) {
     v = &jeep(s, "jeep", 0.3f);
+    // The game's jeep tag says nothing to the physics: only the body's field does.
     v->object().set_tag("Player");
-    if (GetParam().held_bus) {
+    if (c.jeep_feels) author(*v->body(), "feelsHits", true);
+    if (c.held_bus) {
       tb::VehicleController& bus = jeep(s, "bus", 0.3f, Vec3(0.0f, 0.0f, 20.0f));
       author(*bus.body(), "mass", 9000.0f);
       author(*bus.body(), "kinematic", true);
+      if (c.bus_feels) author(*bus.body(), "feelsHits", true);
       obstacle = &bus.object();
     } else {
       obstacle = &block(s, "tree", Vec3(0.0f, 0.0f, 20.0f), Vec3(0.6f, 8.0f, 0.6f));
@@ -72,6 +79,10 @@ TEST_P(VehiclePhysicsStops, AgainstWhatItMeetsJournalingTheHitOnce) {
   EXPECT_EQ(obstacle->world_position(), before.position) << "not pushed";
   EXPECT_EQ(obstacle->world_rotation(), before.rotation);
   const auto hits = journal.of("contact");
+  if (!c.hit_journaled) {
+    EXPECT_TRUE(hits.empty());
+    return;
+  }
   ASSERT_EQ(hits.size(), 1u) << "one event per hit, not per step";
   EXPECT_EQ(hits[0]["obj"], "jeep");
   EXPECT_EQ(hits[0]["other"], obstacle->name());
@@ -79,7 +90,11 @@ TEST_P(VehiclePhysicsStops, AgainstWhatItMeetsJournalingTheHitOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, VehiclePhysicsStops,
-                         ::testing::Values(ObstacleCase{"tree", false}, ObstacleCase{"held_bus", true}),
+                         ::testing::Values(ObstacleCase{"tree", false, true, false, true},
+                                           ObstacleCase{"held_bus", true, true, false, true},
+                                           ObstacleCase{"tree_unfelt", false, false, false, false},
+                                           // two bodies that feel their hits journal neither's
+                                           ObstacleCase{"held_bus_feeling_too", true, true, true, false}),
                          physics_test::CaseName());
 
 TEST_F(VehiclePhysics, TheLowRangeClimbsASlopeTheHighRangeCannot) {

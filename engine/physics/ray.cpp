@@ -1,18 +1,17 @@
-#include "engine/vehicle/wheel_ray.h"
+#include "engine/physics/ray.h"
 
-#include "engine/physics/bullet_world.h"
+#include "engine/physics/body_links.h"
 #include "engine/physics/physics_system.h"
 
 namespace tb {
 
-WheelHit cast_wheel(World& world, const PhysicsBody& self, const Vec3& from, const Vec3& to) {
-  PhysicsSystem& physics = physics_of(world);
-  const BodyLink* link = physics.link_of(const_cast<PhysicsBody&>(self));
+RayHit PhysicsSystem::cast_ray(const Vec3& from, const Vec3& to, const PhysicsBody* past) {
+  const BodyLink* link = past != nullptr && past->active_ ? past->link_ : nullptr;
   const btVector3 a = to_bt(from);
   const btVector3 b = to_bt(to);
   ClosestRayPast ray(a, b, link != nullptr ? link->rigid.get() : nullptr);
-  physics.bullet().dynamics().rayTest(a, b, ray);
-  WheelHit out;
+  bullet_->dynamics().rayTest(a, b, ray);
+  RayHit out;
   if (!ray.hasHit()) return out;
   out.hit = true;
   out.fraction = ray.m_closestHitFraction;
