@@ -27,6 +27,15 @@ constexpr float hurry_speed = 3.0f;
 // The characters are authored with their controllers off and standing still.
 void wake(const GamePlay::Anim& character) { character->set_enabled(true); }
 void send(const GamePlay::Anim& character) { character->object().find<tb::PathFollower>()->set_enabled(true); }
+// A walker gets up and walks to the door (walk 1), then off down its path (walk 2).
+void walk_to_door(const GamePlay::Anim& walker) {
+  wake(walker);
+  walker->set_int("walk", 1);
+}
+void walk_off(const GamePlay::Anim& walker) {
+  send(walker);
+  walker->set_int("walk", 2);
+}
 void play_door_open() { SoundEffects::instance->DoorOpen(); }
 void play_door_close() { SoundEffects::instance->DoorClose(); }
 }  // namespace
@@ -167,17 +176,12 @@ tb::Sequence GamePlay::closing_drop_off(DropOff d) {
   const Anim& first = *d.first;
   const Anim& second = *d.second;
   const Anim& last = *d.last;
-  wake(first);  // 5 s
-  first->set_int("walk", 1);
+  walk_to_door(first);  // 5 s
   leftdoor->set_int("door", 1);
   play_door_open();
   co_await wait(0.5);
-  wake(second);  // 5.5 s
-  second->set_int("walk", 1);
-  if (d.beside_second != nullptr) {
-    wake(*d.beside_second);
-    (*d.beside_second)->set_int("walk", 1);
-  }
+  walk_to_door(second);  // 5.5 s
+  if (d.beside_second != nullptr) walk_to_door(*d.beside_second);
   play_door_open();
   // Where the front right door opens too (the seventh level), the right door is
   // authored off and is switched on first.
@@ -185,8 +189,7 @@ tb::Sequence GamePlay::closing_drop_off(DropOff d) {
   rightDoor->set_int("door", 1);
   if (d.front_right_door != nullptr) (*d.front_right_door)->set_int("door", 1);
   co_await wait(3.0);
-  send(first);  // 8.5 s
-  first->set_int("walk", 2);
+  walk_off(first);  // 8.5 s
   tb::tween_local_position(last->object(), last_walker_start, last_walker_move_seconds);
   co_await wait(0.5);
   play_door_close();  // 9 s
@@ -200,20 +203,14 @@ tb::Sequence GamePlay::closing_drop_off(DropOff d) {
   } else {
     co_await wait(1.5);
   }
-  send(second);  // 10.5 s
-  second->set_int("walk", 2);
-  if (d.beside_second != nullptr) {
-    send(*d.beside_second);
-    (*d.beside_second)->set_int("walk", 2);
-  }
-  wake(last);
-  last->set_int("walk", 1);
+  walk_off(second);  // 10.5 s
+  if (d.beside_second != nullptr) walk_off(*d.beside_second);
+  walk_to_door(last);
   co_await wait(3.5);
   play_door_close();  // 14 s
   leftdoor->set_int("door", 2);
   co_await wait(1.0);
-  send(last);  // 15 s
-  last->set_int("walk", 2);
+  walk_off(last);  // 15 s
   player_vehicle()->set_engine_running(false);
   award();
   co_await wait(3.0);
@@ -292,8 +289,7 @@ tb::Sequence GamePlay::closing_level10() {
   player_vehicle()->set_engine_running(true);
   co_await wait(1.0);
   fader_off();  // 3 s
-  wake(mechanic);
-  mechanic->set_int("walk", 1);
+  walk_to_door(mechanic);
   leftdoor->set_enabled(true);
   leftdoor->set_int("door", 1);
   play_door_open();
@@ -301,8 +297,7 @@ tb::Sequence GamePlay::closing_level10() {
   play_door_close();  // 6.5 s
   leftdoor->set_int("door", 2);
   co_await wait(1.5);
-  send(mechanic);  // 8 s
-  mechanic->set_int("walk", 2);
+  walk_off(mechanic);  // 8 s
   co_await wait(1.0);
   player_vehicle()->set_engine_running(false);  // 9 s
   award();
