@@ -285,14 +285,11 @@ class Describe {
       }
     };
     auto s = std::make_unique<Slot>();
-    s->name = std::string(name);
     s->member = member;
     s->is_reference = IsReference<F>::value;
     // Only scripts trust their references; the engine's components check their own.
     s->rule.may_be_empty = !std::is_base_of_v<Script, T>;
-    FieldInfo& info = *s;
-    type_.fields.push_back(std::move(s));
-    return FieldOptions(info);
+    return FieldOptions(add_field(name, std::move(s)));
   }
 
   /// An int field that only makes sense within [lo, hi] (an index into the scene's own
@@ -315,11 +312,10 @@ class Describe {
       }
     };
     auto s = std::make_unique<Slot>();
-    s->name = std::string(name);
     s->member = member;
     s->lo = lo;
     s->hi = hi;
-    type_.fields.push_back(std::move(s));
+    add_field(name, std::move(s));
   }
 
   /// A float field that only makes sense within a range (a size, a count of metres):
@@ -348,10 +344,9 @@ class Describe {
       }
     };
     auto s = std::make_unique<Slot>();
-    s->name = std::string(name);
     s->member = member;
     s->list = list;
-    type_.fields.push_back(std::move(s));
+    add_field(name, std::move(s));
   }
 
   /// A check of the whole component once its authored fields are read; an error stops
@@ -422,10 +417,16 @@ class Describe {
       }
     };
     auto s = std::make_unique<Slot>();
-    s->name = std::string(name);
     s->member = member;
     s->range = range;
+    add_field(name, std::move(s));
+  }
+
+  // Every field kind: named, then kept in declaration order.
+  FieldInfo& add_field(std::string_view name, std::unique_ptr<FieldInfo> s) {
+    s->name = std::string(name);
     type_.fields.push_back(std::move(s));
+    return *type_.fields.back();
   }
 
   template <class Fn>
