@@ -243,19 +243,20 @@ class SqlitePrefsStore final : public PrefsStore {
 int make_durable(sqlite3* db, Stmt& upsert, Stmt& upsert_record) {
   int rc = exec(db, "PRAGMA journal_mode=WAL");
   if (rc == SQLITE_OK) rc = exec(db, "PRAGMA synchronous=FULL");
-  if (rc == SQLITE_OK) rc = exec(db, create_table_sql);
-  if (rc == SQLITE_OK) {
-    rc = prepare(db,
-                 "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
-                 "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                 upsert, SQLITE_PREPARE_PERSISTENT);
-  }
-  if (rc == SQLITE_OK) rc = exec(db, create_records_sql);
-  if (rc == SQLITE_OK) {
-    rc = prepare(db,
-                 "INSERT INTO records(key, bytes) VALUES(?1, ?2) "
-                 "ON CONFLICT(key) DO UPDATE SET bytes = excluded.bytes",
-                 upsert_record, SQLITE_PREPARE_PERSISTENT);
+  // Each table, then the one statement that writes to it.
+  const struct {
+    const char* create;
+    const char* write;
+    Stmt& stmt;
+  } tables[] = {
+      {create_table_sql,
+       "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value", upsert},
+      {create_records_sql,
+       "INSERT INTO records(key, bytes) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET bytes = excluded.bytes",
+       upsert_record}};
+  for (const auto& table : tables) {
+    if (rc == SQLITE_OK) rc = exec(db, table.create);
+    if (rc == SQLITE_OK) rc = prepare(db, table.write, table.stmt, SQLITE_PREPARE_PERSISTENT);
   }
   return rc;
 }
