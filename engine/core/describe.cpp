@@ -17,6 +17,16 @@ std::string range_text(const FloatRange& range) {
          (range.lo_open ? " and at most " : " to ") + number(range.hi);
 }
 
+bool numbers_inside(FieldReader& r, std::span<const float> numbers, const FloatRange& range) {
+  for (const float v : numbers) {
+    if (!inside(v, range)) {
+      return r.fail((numbers.size() == 1 ? "must be " : "each number must be ") + range_text(range) + ", not " +
+                    number(v));
+    }
+  }
+  return true;
+}
+
 std::string number(float v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));

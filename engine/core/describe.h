@@ -230,6 +230,9 @@ struct NameList {
 bool inside(float v, const FloatRange& range);
 /// The range in words: "from 0 to 10", "more than 0 and at most 10".
 std::string range_text(const FloatRange& range);
+/// True when every one of an authored value's numbers (one for a float, three for a
+/// vector) lies in range; otherwise fails r naming the first that does not.
+bool numbers_inside(FieldReader& r, std::span<const float> numbers, const FloatRange& range);
 
 /// Everything the engine knows of one component class.
 struct ComponentType {
@@ -282,14 +285,11 @@ class Describe {
       }
     };
     auto s = std::make_unique<Slot>();
-    s->name = std::string(name);
     s->member = member;
     s->is_reference = IsReference<F>::value;
     // Only scripts trust their references; the engine's components check their own.
     s->rule.may_be_empty = !std::is_base_of_v<Script, T>;
-    FieldInfo& info = *s;
-    type_.fields.push_back(std::move(s));
-    return FieldOptions(info);
+    return FieldOptions(add_field(name, std::move(s)));
   }
 
   /// An int field that only makes sense within [lo, hi] (an index into the scene's own
@@ -312,56 +312,19 @@ class Describe {
       }
     };
     auto s = std::make_unique<Slot>();
-    s->name = std::string(name);
     s->member = member;
     s->lo = lo;
     s->hi = hi;
-    type_.fields.push_back(std::move(s));
+    add_field(name, std::move(s));
   }
 
   /// A float field that only makes sense within a range (a size, a count of metres):
   /// any other authored value is an error of the scene file, reported with its place.
-  void field(std::string_view name, float T::*member, FloatRange range) {
-    struct Slot final : FieldInfo {
-      float T::*member;
-      FloatRange range;
-      bool read(Component& c, FieldReader& r) const override {
-        float v = 0.0f;
-        if (!r.read(v)) return false;
-        if (!inside(v, range)) return r.fail("must be " + range_text(range) + ", not " + number(v));
-        static_cast<T&>(c).*member = v;
-        return true;
-      }
-    };
-    auto s = std::make_unique<Slot>();
-    s->name = std::string(name);
-    s->member = member;
-    s->range = range;
-    type_.fields.push_back(std::move(s));
-  }
+  void field(std::string_view name, float T::*member, FloatRange range) { ranged_field(name, member, range); }
 
   /// A vector field each of whose numbers only makes sense within a range (a box's
   /// size, an offset in metres).
-  void field(std::string_view name, Vec3 T::*member, FloatRange range) {
-    struct Slot final : FieldInfo {
-      Vec3 T::*member;
-      FloatRange range;
-      bool read(Component& c, FieldReader& r) const override {
-        Vec3 v(0.0f);
-        if (!r.read(v)) return false;
-        for (int i = 0; i < 3; ++i) {
-          if (!inside(v[i], range)) return r.fail("each number must be " + range_text(range) + ", not " + number(v[i]));
-        }
-        static_cast<T&>(c).*member = v;
-        return true;
-      }
-    };
-    auto s = std::make_unique<Slot>();
-    s->name = std::string(name);
-    s->member = member;
-    s->range = range;
-    type_.fields.push_back(std::move(s));
-  }
+  void field(std::string_view name, Vec3 T::*member, FloatRange range) { ranged_field(name, member, range); }
 
   /// A string field that must hold one of a list of names.
   void field(std::string_view name, std::string T::*member, NameList list) {
@@ -381,22 +344,23 @@ class Describe {
       }
     };
     auto s = std::make_unique<Slot>();
-    s->name = std::string(name);
     s->member = member;
     s->list = list;
-    type_.fields.push_back(std::move(s));
+    add_field(name, std::move(s));
   }
 
   /// A check of the whole component once its authored fields are read; an error stops
   /// the scene as a field's does.
-  void check(std::optional<FieldError> (*fn)(const T&)) {
-    struct Slot final : CheckInfo {
-      std::optional<FieldError> (*fn)(const T&);
-      std::optional<FieldError> run(const Component& c) const override { return fn(static_cast<const T&>(c)); }
-    };
-    auto s = std::make_unique<Slot>();
-    s->fn = fn;
-    type_.check = std::move(s);
+  void check(std::optional<FieldError> (*fn)(const T&)) { set_check(fn); }
+  /// The same check as the component's own member
+  ///   bool check_authored(std::string& field, std::string& message) const;
+  /// which names the field and says why, and returns false, for what it refuses.
+  void check(bool (T::*fn)(std::string& field, std::string& message) const) {
+    set_check([fn](const T& c) -> std::optional<FieldError> {
+      FieldError e;
+      if ((c.*fn)(e.field, e.message)) return std::nullopt;
+      return e;
+    });
   }
 
   void handler(std::string_view name, void (T::*fn)()) {
@@ -432,6 +396,49 @@ class Describe {
   void once_per_scene() { type_.once_per_scene = true; }
 
  private:
+  // Float and vector fields alike: every number must lie within range.
+  template <class F>
+  void ranged_field(std::string_view name, F T::*member, FloatRange range) {
+    struct Slot final : FieldInfo {
+      F T::*member;
+      FloatRange range;
+      bool read(Component& c, FieldReader& r) const override {
+        F v(0.0f);
+        if (!r.read(v)) return false;
+        std::span<const float> numbers;
+        if constexpr (std::is_same_v<F, Vec3>) {
+          numbers = std::span<const float>(&v[0], 3);
+        } else {
+          numbers = std::span<const float>(&v, 1);
+        }
+        if (!numbers_inside(r, numbers, range)) return false;
+        static_cast<T&>(c).*member = v;
+        return true;
+      }
+    };
+    auto s = std::make_unique<Slot>();
+    s->member = member;
+    s->range = range;
+    add_field(name, std::move(s));
+  }
+
+  // Every field kind: named, then kept in declaration order.
+  FieldInfo& add_field(std::string_view name, std::unique_ptr<FieldInfo> s) {
+    s->name = std::string(name);
+    type_.fields.push_back(std::move(s));
+    return *type_.fields.back();
+  }
+
+  template <class Fn>
+  void set_check(Fn fn) {
+    struct Slot final : CheckInfo {
+      explicit Slot(Fn f) : fn(std::move(f)) {}
+      Fn fn;
+      std::optional<FieldError> run(const Component& c) const override { return fn(static_cast<const T&>(c)); }
+    };
+    type_.check = std::make_unique<Slot>(std::move(fn));
+  }
+
   ComponentType& type_;
 };
 

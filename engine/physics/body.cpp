@@ -20,11 +20,7 @@ void PhysicsBody::describe(Describe<PhysicsBody>& d) {
   d.field("constraints", &PhysicsBody::constraints_);
   d.field("breakImpulse", &PhysicsBody::break_impulse_, FloatRange{0.0f, 100000.0f, true});
   d.field("feelsHits", &PhysicsBody::feels_hits_);
-  d.check([](const PhysicsBody& c) -> std::optional<FieldError> {
-    FieldError e;
-    if (c.check_authored(e.field, e.message)) return std::nullopt;
-    return e;
-  });
+  d.check(&PhysicsBody::check_authored);
 }
 
 void PhysicsBody::set_drag(float drag) {

@@ -14,11 +14,7 @@ void Collider::describe(Describe<Collider>& d) {
   d.field("trigger", &Collider::trigger_);
   d.field("enabled", &Collider::enabled_);
   d.field("material", &Collider::material_, NameList{physics_material_names()});
-  d.check([](const Collider& c) -> std::optional<FieldError> {
-    FieldError e;
-    if (c.check_authored(e.field, e.message)) return std::nullopt;
-    return e;
-  });
+  d.check(&Collider::check_authored);
 }
 
 void Collider::set_enabled(bool enabled) {

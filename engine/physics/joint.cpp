@@ -16,11 +16,7 @@ void Joint::describe(Describe<Joint>& d) {
   d.field("anchorA", &Joint::anchor_a_, FloatRange{-10000.0f, 10000.0f});
   d.field("anchorB", &Joint::anchor_b_, FloatRange{-10000.0f, 10000.0f});
   d.field("length", &Joint::length_, FloatRange{0.0f, 1000.0f, true});
-  d.check([](const Joint& c) -> std::optional<FieldError> {
-    FieldError e;
-    if (c.check_authored(e.field, e.message)) return std::nullopt;
-    return e;
-  });
+  d.check(&Joint::check_authored);
 }
 
 bool Joint::check_authored(std::string& field, std::string& message) const {

@@ -21,8 +21,7 @@ template <class T>
 class LiveList {
  public:
   /// A component was bound: make room for it (scene load).
-  void expect(T& c) {
-    LiveSlot& s = c.live_slot();
+  void expect(LiveSlot& s) {
     if (s.expected) return;
     s.expected = true;
     ++expected_;
@@ -34,19 +33,21 @@ class LiveList {
     s.index = items_.size();
     items_.push_back(&c);
   }
-  /// Order is not kept: the last item takes the place of the removed one.
-  void remove(T& c) {
-    LiveSlot& s = c.live_slot();
+  /// Order is not kept: the last item takes the place of the removed one. Only the
+  /// slot is touched, so a component can leave while it is being destroyed.
+  void remove(LiveSlot& s) {
     if (s.index == LiveSlot::none) return;
-    items_[s.index] = items_.back();
-    items_[s.index]->live_slot().index = s.index;
+    const std::size_t last = items_.size() - 1;
+    if (s.index != last) {
+      items_[s.index] = items_[last];
+      items_[s.index]->live_slot().index = s.index;
+    }
     items_.pop_back();
     s.index = LiveSlot::none;
   }
   /// The component is being destroyed.
-  void forget(T& c) {
-    remove(c);
-    LiveSlot& s = c.live_slot();
+  void forget(LiveSlot& s) {
+    remove(s);
     if (s.expected) --expected_;
     s.expected = false;
   }

@@ -25,40 +25,23 @@ void ParticleSystem::describe(Describe<ParticleSystem>& d) {
   d.field("maxParticles", &ParticleSystem::max_particles_);
 }
 
-ParticleSystem::~ParticleSystem() {
-  if (system_ != nullptr) system_->particles_.forget(*this);
-}
-
-EffectsSystem* ParticleSystem::system() {
-  if (system_ == nullptr) system_ = world().find_service<EffectsSystem>();
-  return system_;
+LiveList<ParticleSystem>* ParticleSystem::find_list() {
+  auto* system = world().find_service<EffectsSystem>();
+  return system != nullptr ? &system->particles_ : nullptr;
 }
 
 void ParticleSystem::make_buffer() {
-  if (!buffer_.empty()) return;
+  if (particles_.has_room()) return;
   start_size_ = not_negative(start_size_);
   speed_ = not_negative(speed_);
   rate_ = not_negative(rate_);
   lifetime_ = not_negative(lifetime_);
-  buffer_.resize(static_cast<std::size_t>(std::clamp<std::int32_t>(max_particles_, 1, 4096)));
+  particles_.make_room(static_cast<std::size_t>(std::clamp<std::int32_t>(max_particles_, 1, 4096)));
 }
 
-void ParticleSystem::on_bound() {
-  make_buffer();
-  if (system() != nullptr) system_->particles_.expect(*this);
-}
-
-void ParticleSystem::on_live_changed(bool now_live) {
-  count_ = 0;
-  head_ = 0;
+void ParticleSystem::clear() {
+  particles_.clear();
   pending_ = 0.0;
-  if (system() == nullptr) return;
-  if (now_live) {
-    make_buffer();
-    system_->particles_.add(*this);
-  } else {
-    system_->particles_.remove(*this);
-  }
 }
 
 void ParticleSystem::set_start_size(float size) {
@@ -87,23 +70,19 @@ void ParticleSystem::journal_change() {
 void ParticleSystem::advance(double dt) {
   const double played = dt * static_cast<double>(speed_);
   if (played <= 0.0) return;
-  const std::size_t capacity = buffer_.size();
-  for (std::size_t i = 0; i < count_; ++i) buffer_[(head_ + i) % capacity].age += static_cast<float>(played);
+  particles_.for_each([played](Particle& p) { p.age += static_cast<float>(played); });
   // Every particle lives as long as the others, so the oldest always end first.
   // A particle of 0.5 s ends on the 30th frame.
-  while (count_ > 0 && time_reached(static_cast<double>(buffer_[head_].age), static_cast<double>(lifetime_))) {
-    head_ = (head_ + 1) % capacity;
-    --count_;
+  while (!particles_.empty() &&
+         time_reached(static_cast<double>(particles_.front().age), static_cast<double>(lifetime_))) {
+    particles_.pop_front();
   }
   pending_ += played * static_cast<double>(rate_);
   const double owed = std::floor(pending_ + emit_slack);
   pending_ = std::max(0.0, pending_ - owed);
-  const std::size_t room = capacity - count_;
+  const std::size_t room = particles_.capacity() - particles_.size();
   const std::size_t n = owed < static_cast<double>(room) ? static_cast<std::size_t>(owed) : room;
-  for (std::size_t i = 0; i < n; ++i) {
-    buffer_[(head_ + count_) % capacity] = Particle{0.0f, start_size_};
-    ++count_;
-  }
+  for (std::size_t i = 0; i < n; ++i) particles_.push_back(Particle{0.0f, start_size_});
 }
 
 }  // namespace tb

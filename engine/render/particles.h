@@ -3,10 +3,10 @@
 // smoke). It emits while its object is live; the model keeps each particle's age
 // and size in a buffer sized at scene load, which a front end draws from.
 #include <cstdint>
-#include <vector>
 
 #include "engine/core/describe.h"
-#include "engine/render/live_list.h"
+#include "engine/core/ring_buffer.h"
+#include "engine/render/live_effect.h"
 
 namespace tb {
 
@@ -19,7 +19,7 @@ struct Particle {
   float size = 0.0f;
 };
 
-class ParticleSystem final : public Component {
+class ParticleSystem final : public LiveEffect<ParticleSystem> {
  public:
   TB_COMPONENT(ParticleSystem)
   /// Authored fields: "startSize" (metres, default 1), "speed" (playback speed,
@@ -29,7 +29,6 @@ class ParticleSystem final : public Component {
   static void describe(Describe<ParticleSystem>& d);
 
   ParticleSystem() = default;
-  ~ParticleSystem() override;
 
   /// Size of particles emitted from now on, metres (negative counts as 0). A change
   /// is journaled ("particles"); setting the current value does nothing.
@@ -42,24 +41,18 @@ class ParticleSystem final : public Component {
 
   /// Particles alive now; particle(0) is the oldest. While the object is not live
   /// there are none (hiding clears them).
-  std::size_t count() const { return count_; }
-  const Particle& particle(std::size_t i) const { return buffer_[(head_ + i) % buffer_.size()]; }
+  std::size_t count() const { return particles_.size(); }
+  const Particle& particle(std::size_t i) const { return particles_[i]; }
   float lifetime() const { return lifetime_; }
-
- protected:
-  void on_bound() override;
-  void on_live_changed(bool now_live) override;
 
  private:
   friend class EffectsSystem;
-  template <class>
-  friend class LiveList;
-  LiveSlot& live_slot() { return slot_; }
   // Ages, ends and emits particles over dt seconds of game time (step 6).
   void advance(double dt);
-  void make_buffer();
+  void make_buffer() override;
+  void clear() override;
+  LiveList<ParticleSystem>* find_list() override;
   void journal_change();
-  EffectsSystem* system();
 
   float start_size_ = 1.0f;
   float speed_ = 1.0f;
@@ -67,12 +60,8 @@ class ParticleSystem final : public Component {
   float lifetime_ = 1.0f;
   std::int32_t max_particles_ = 64;
 
-  std::vector<Particle> buffer_;  // a ring: head_ is the oldest
-  std::size_t head_ = 0;
-  std::size_t count_ = 0;
-  double pending_ = 0.0;             // particles owed to the emission rate, fractional
-  EffectsSystem* system_ = nullptr;  // a world service: lives as long as the world
-  LiveSlot slot_;
+  RingBuffer<Particle> particles_;
+  double pending_ = 0.0;  // particles owed to the emission rate, fractional
 };
 
 }  // namespace tb

@@ -7,8 +7,6 @@
 
 namespace tb {
 
-namespace {}  // namespace
-
 void TrailRenderer::describe(Describe<TrailRenderer>& d) {
   d.field("emitting", &TrailRenderer::emitting_);
   d.field("time", &TrailRenderer::time_);
@@ -16,42 +14,21 @@ void TrailRenderer::describe(Describe<TrailRenderer>& d) {
   d.field("maxPoints", &TrailRenderer::max_points_);
 }
 
-TrailRenderer::~TrailRenderer() {
-  if (system_ != nullptr) system_->trails_.forget(*this);
-}
-
-EffectsSystem* TrailRenderer::system() {
-  if (system_ == nullptr) system_ = world().find_service<EffectsSystem>();
-  return system_;
+LiveList<TrailRenderer>* TrailRenderer::find_list() {
+  auto* system = world().find_service<EffectsSystem>();
+  return system != nullptr ? &system->trails_ : nullptr;
 }
 
 void TrailRenderer::make_buffer() {
-  if (!points_.empty()) return;
+  if (points_.has_room()) return;
   if (!(time_ > 0.0f)) time_ = 0.0f;
   if (!(min_distance_ > 0.0f)) min_distance_ = 0.0f;
-  points_.resize(static_cast<std::size_t>(std::clamp<std::int32_t>(max_points_, 2, 4096)));
+  points_.make_room(static_cast<std::size_t>(std::clamp<std::int32_t>(max_points_, 2, 4096)));
 }
 
 void TrailRenderer::clear() {
-  head_ = 0;
-  count_ = 0;
+  points_.clear();
   new_segment_ = true;
-}
-
-void TrailRenderer::on_bound() {
-  make_buffer();
-  if (system() != nullptr) system_->trails_.expect(*this);
-}
-
-void TrailRenderer::on_live_changed(bool now_live) {
-  clear();
-  if (system() == nullptr) return;
-  if (now_live) {
-    make_buffer();
-    system_->trails_.add(*this);
-  } else {
-    system_->trails_.remove(*this);
-  }
 }
 
 void TrailRenderer::set_emitting(bool emitting) {
@@ -67,25 +44,19 @@ float TrailRenderer::fade(const TrailPoint& p) const {
 }
 
 void TrailRenderer::advance(double dt) {
-  const std::size_t capacity = points_.size();
-  for (std::size_t i = 0; i < count_; ++i) points_[(head_ + i) % capacity].age += static_cast<float>(dt);
+  points_.for_each([dt](TrailPoint& p) { p.age += static_cast<float>(dt); });
   // A point of 0.5 s ends on the 30th frame at 60 fps.
-  while (count_ > 0 && time_reached(static_cast<double>(points_[head_].age), static_cast<double>(time_))) {
-    head_ = (head_ + 1) % capacity;
-    --count_;
+  while (!points_.empty() && time_reached(static_cast<double>(points_.front().age), static_cast<double>(time_))) {
+    points_.pop_front();
   }
   if (!emitting_) return;
   const Vec3 here = object().world_position();
-  if (!new_segment_ && count_ > 0) {
-    const Vec3 d = here - point(count_ - 1).position;
+  if (!new_segment_ && !points_.empty()) {
+    const Vec3 d = here - points_.back().position;
     if (glm::dot(d, d) < min_distance_ * min_distance_) return;
   }
-  if (count_ == capacity) {
-    head_ = (head_ + 1) % capacity;
-    --count_;
-  }
-  points_[(head_ + count_) % capacity] = TrailPoint{here, 0.0f, new_segment_};
-  ++count_;
+  if (points_.full()) points_.pop_front();  // the oldest point makes way
+  points_.push_back(TrailPoint{here, 0.0f, new_segment_});
   new_segment_ = false;
 }
 

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 
 #include "engine/services/prefs_cache.h"
+#include "engine/services/prefs_records.h"
 
 #if defined(TRAILBOUND_NATIVE) && TRAILBOUND_NATIVE
 #include "engine/services/native/sqlite_prefs_store.h"
@@ -36,21 +36,14 @@ class MemoryPrefsStore final : public PrefsStore {
 
   std::vector<std::pair<std::string, std::int32_t>> entries() const override { return values_.entries(); }
 
-  const std::string* read_record(std::string_view key) const override {
-    const auto it = records_.find(key);
-    return it == records_.end() ? nullptr : &it->second;
-  }
+  const std::string* read_record(std::string_view key) const override { return records_.find(key); }
 
   bool write_record(std::string_view key, std::string_view bytes) override {
-    records_.insert_or_assign(std::string(key), std::string(bytes));
+    records_.set(key, bytes);
     return true;
   }
 
-  std::vector<std::pair<std::string, std::size_t>> record_entries() const override {
-    std::vector<std::pair<std::string, std::size_t>> out;
-    for (const auto& [key, bytes] : records_) out.emplace_back(key, bytes.size());
-    return out;
-  }
+  std::vector<std::pair<std::string, std::size_t>> record_entries() const override { return records_.sizes(); }
 
   bool clear() override {
     values_.clear();
@@ -62,7 +55,7 @@ class MemoryPrefsStore final : public PrefsStore {
 
  private:
   PrefsCache values_;
-  std::map<std::string, std::string, std::less<>> records_;
+  PrefsRecords records_;
 };
 
 // XDG asks for relative values to be ignored; the same goes for HOME, so the store

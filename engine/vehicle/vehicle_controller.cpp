@@ -51,11 +51,7 @@ void VehicleController::describe(Describe<VehicleController>& d) {
   d.field("maxSteerAngle", &VehicleController::max_steer_degrees_, FloatRange{0.0f, 90.0f});
   d.field("cornering", &VehicleController::cornering_, FloatRange{0.0f, 1000.0f});
   d.field("wheelbase", &VehicleController::wheelbase_, FloatRange{0.0f, 100.0f});
-  d.check([](const VehicleController& c) -> std::optional<FieldError> {
-    FieldError e;
-    if (c.check_authored(e.field, e.message)) return std::nullopt;
-    return e;
-  });
+  d.check(&VehicleController::check_authored);
 }
 
 void VehicleController::set_engine_running(bool running) {

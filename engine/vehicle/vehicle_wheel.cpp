@@ -21,11 +21,7 @@ void VehicleWheel::describe(Describe<VehicleWheel>& d) {
   d.field("suspensionTravel", &VehicleWheel::travel_, FloatRange{0.0f, 10.0f});
   d.field("suspensionStiffness", &VehicleWheel::stiffness_, FloatRange{0.0f, 1e6f});
   d.field("suspensionDamping", &VehicleWheel::damping_, FloatRange{0.0f, 1e6f});
-  d.check([](const VehicleWheel& c) -> std::optional<FieldError> {
-    FieldError e;
-    if (c.check_authored(e.field, e.message)) return std::nullopt;
-    return e;
-  });
+  d.check(&VehicleWheel::check_authored);
 }
 
 bool VehicleWheel::check_authored(std::string& field, std::string& message) const {

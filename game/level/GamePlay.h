@@ -266,8 +266,19 @@ class GamePlay : public tb::Script {
   // each block, times counted from LevelComplete.
   tb::Sequence closing_level1();
   tb::Sequence closing_short(Obj ambient, Obj camera);
-  tb::Sequence closing_level6();
-  tb::Sequence closing_level7();
+  // The sixth and seventh levels' drop-off at the bus: passengers step off through the
+  // left and right doors, the last one from beside the door once they have closed.
+  struct DropOff {
+    const Obj* marker;
+    bool dumpers;  // the sixth level's two dumper men jump off first
+    const Anim* first;
+    const Anim* second;
+    const Anim* beside_second;     // steps off with the second, or null
+    const Anim* front_right_door;  // opens with the right door, or null
+    bool hurry_first;              // the first passenger hurries off once the doors close
+    const Anim* last;
+  };
+  tb::Sequence closing_drop_off(DropOff d);
   tb::Sequence closing_level8();
   tb::Sequence closing_level9();
   tb::Sequence closing_level10();

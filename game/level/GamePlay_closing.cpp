@@ -27,6 +27,15 @@ constexpr float hurry_speed = 3.0f;
 // The characters are authored with their controllers off and standing still.
 void wake(const GamePlay::Anim& character) { character->set_enabled(true); }
 void send(const GamePlay::Anim& character) { character->object().find<tb::PathFollower>()->set_enabled(true); }
+// A walker gets up and walks to the door (walk 1), then off down its path (walk 2).
+void walk_to_door(const GamePlay::Anim& walker) {
+  wake(walker);
+  walker->set_int("walk", 1);
+}
+void walk_off(const GamePlay::Anim& walker) {
+  send(walker);
+  walker->set_int("walk", 2);
+}
 void play_door_open() { SoundEffects::instance->DoorOpen(); }
 void play_door_close() { SoundEffects::instance->DoorClose(); }
 }  // namespace
@@ -52,9 +61,9 @@ tb::Sequence GamePlay::LevelsComplete() {
     case 4:
       return closing_short(windSounds, cam2);
     case 5:
-      return closing_level6();
+      return closing_drop_off({&dropPos, true, &last_3, &last_4, nullptr, nullptr, false, &last_5});
     case 6:
-      return closing_level7();
+      return closing_drop_off({&target7_end, false, &last7_1, &last7_2, &last7_4, &FRdoor, true, &last7_3});
     case 7:
       return closing_level8();
     case 8:
@@ -141,114 +150,73 @@ tb::Sequence GamePlay::closing_short(Obj ambient, Obj camera) {
   ad_break_end(false);  // 8 s
 }
 
-tb::Sequence GamePlay::closing_level6() {
+// Times for the sixth level; the seventh has no dumper men and runs 1 s earlier
+// from the first passenger on.
+tb::Sequence GamePlay::closing_drop_off(DropOff d) {
   windSounds->hide();  // 0 s
   co_await wait(1.0);
   fader_on();  // 1 s
   co_await wait(1.0);
-  teleport_to(dropPos);  // 2 s
+  teleport_to(*d.marker);  // 2 s
   camera_to(cam2);
   player_vehicle()->set_engine_running(true);
   co_await wait(1.0);
   fader_off();  // 3 s
-  wake(dumper_last_1);
-  wake(dumper_last_2);
-  co_await wait(0.5);
-  send(dumper_last_2);  // 3.5 s
-  send(dumper_last_1);
-  co_await wait(0.5);
-  dumper_last_1->set_int("jump", 1);  // 4 s
-  dumper_last_2->set_int("jump", 1);
+  if (d.dumpers) {
+    wake(dumper_last_1);
+    wake(dumper_last_2);
+    co_await wait(0.5);
+    send(dumper_last_2);  // 3.5 s
+    send(dumper_last_1);
+    co_await wait(0.5);
+    dumper_last_1->set_int("jump", 1);  // 4 s
+    dumper_last_2->set_int("jump", 1);
+  }
   co_await wait(1.0);
-  wake(last_3);  // 5 s
-  last_3->set_int("walk", 1);
+  const Anim& first = *d.first;
+  const Anim& second = *d.second;
+  const Anim& last = *d.last;
+  walk_to_door(first);  // 5 s
   leftdoor->set_int("door", 1);
   play_door_open();
   co_await wait(0.5);
-  wake(last_4);  // 5.5 s
-  last_4->set_int("walk", 1);
+  walk_to_door(second);  // 5.5 s
+  if (d.beside_second != nullptr) walk_to_door(*d.beside_second);
   play_door_open();
+  // Where the front right door opens too (the seventh level), the right door is
+  // authored off and is switched on first.
+  if (d.front_right_door != nullptr) rightDoor->set_enabled(true);
   rightDoor->set_int("door", 1);
+  if (d.front_right_door != nullptr) (*d.front_right_door)->set_int("door", 1);
   co_await wait(3.0);
-  send(last_3);  // 8.5 s
-  last_3->set_int("walk", 2);
-  tb::tween_local_position(last_5->object(), last_walker_start, last_walker_move_seconds);
+  walk_off(first);  // 8.5 s
+  tb::tween_local_position(last->object(), last_walker_start, last_walker_move_seconds);
   co_await wait(0.5);
   play_door_close();  // 9 s
   rightDoor->set_int("door", 2);
-  co_await wait(1.5);
-  send(last_4);  // 10.5 s
-  last_4->set_int("walk", 2);
-  wake(last_5);
-  last_5->set_int("walk", 1);
+  if (d.front_right_door != nullptr) (*d.front_right_door)->set_int("door", 2);
+  if (d.hurry_first) {
+    co_await wait(1.0);
+    first->object().find<tb::PathFollower>()->set_speed(hurry_speed);  // 10 s
+    first->set_int("walk", 3);
+    co_await wait(0.5);
+  } else {
+    co_await wait(1.5);
+  }
+  walk_off(second);  // 10.5 s
+  if (d.beside_second != nullptr) walk_off(*d.beside_second);
+  walk_to_door(last);
   co_await wait(3.5);
   play_door_close();  // 14 s
   leftdoor->set_int("door", 2);
   co_await wait(1.0);
-  send(last_5);  // 15 s
-  last_5->set_int("walk", 2);
+  walk_off(last);  // 15 s
   player_vehicle()->set_engine_running(false);
   award();
   co_await wait(3.0);
   ad_break_begin();  // 18 s
   co_await wait(ad_panel_seconds);
   ad_break_end(true);  // 20 s
-}
-
-tb::Sequence GamePlay::closing_level7() {
-  windSounds->hide();  // 0 s
-  co_await wait(1.0);
-  fader_on();  // 1 s
-  co_await wait(1.0);
-  teleport_to(target7_end);  // 2 s
-  camera_to(cam2);
-  player_vehicle()->set_engine_running(true);
-  co_await wait(1.0);
-  fader_off();  // 3 s
-  co_await wait(1.0);
-  wake(last7_1);  // 4 s
-  last7_1->set_int("walk", 1);
-  leftdoor->set_int("door", 1);
-  play_door_open();
-  co_await wait(0.5);
-  wake(last7_2);  // 4.5 s
-  last7_2->set_int("walk", 1);
-  wake(last7_4);
-  last7_4->set_int("walk", 1);
-  play_door_open();
-  rightDoor->set_enabled(true);
-  rightDoor->set_int("door", 1);
-  FRdoor->set_int("door", 1);
-  co_await wait(3.0);
-  send(last7_1);  // 7.5 s
-  last7_1->set_int("walk", 2);
-  tb::tween_local_position(last7_3->object(), last_walker_start, last_walker_move_seconds);
-  co_await wait(0.5);
-  play_door_close();  // 8 s
-  rightDoor->set_int("door", 2);
-  FRdoor->set_int("door", 2);
-  co_await wait(1.0);
-  last7_1->object().find<tb::PathFollower>()->set_speed(hurry_speed);  // 9 s
-  last7_1->set_int("walk", 3);
-  co_await wait(0.5);
-  send(last7_2);  // 9.5 s
-  last7_2->set_int("walk", 2);
-  send(last7_4);
-  last7_4->set_int("walk", 2);
-  wake(last7_3);
-  last7_3->set_int("walk", 1);
-  co_await wait(3.5);
-  play_door_close();  // 13 s
-  leftdoor->set_int("door", 2);
-  co_await wait(1.0);
-  send(last7_3);  // 14 s
-  last7_3->set_int("walk", 2);
-  player_vehicle()->set_engine_running(false);
-  award();
-  co_await wait(3.0);
-  ad_break_begin();  // 17 s
-  co_await wait(ad_panel_seconds);
-  ad_break_end(true);  // 19 s
 }
 
 tb::Sequence GamePlay::closing_level8() {
@@ -321,8 +289,7 @@ tb::Sequence GamePlay::closing_level10() {
   player_vehicle()->set_engine_running(true);
   co_await wait(1.0);
   fader_off();  // 3 s
-  wake(mechanic);
-  mechanic->set_int("walk", 1);
+  walk_to_door(mechanic);
   leftdoor->set_enabled(true);
   leftdoor->set_int("door", 1);
   play_door_open();
@@ -330,8 +297,7 @@ tb::Sequence GamePlay::closing_level10() {
   play_door_close();  // 6.5 s
   leftdoor->set_int("door", 2);
   co_await wait(1.5);
-  send(mechanic);  // 8 s
-  mechanic->set_int("walk", 2);
+  walk_off(mechanic);  // 8 s
   co_await wait(1.0);
   player_vehicle()->set_engine_running(false);  // 9 s
   award();

@@ -30,6 +30,28 @@ namespace {
 
 using namespace sqlite;
 
+// Binds key as the statement's first parameter. A null data pointer would bind SQL
+// NULL; the empty key is a real, empty string.
+int bind_key(sqlite3_stmt* stmt, std::string_view key) {
+  return sqlite3_bind_text64(stmt, 1, key.empty() ? "" : key.data(), key.size(), static_bytes, SQLITE_UTF8);
+}
+
+// One run of a prepared write: key as ?1, bind_rest(stmt) for the others, a step, and
+// the statement made ready for the next run.
+template <class BindRest>
+int run_write(sqlite3_stmt* stmt, std::string_view key, BindRest&& bind_rest) {
+  int rc = bind_key(stmt, key);
+  if (rc == SQLITE_OK) rc = bind_rest(stmt);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  }
+  sqlite3_reset(stmt);
+  // The bound bytes belong to the caller; don't keep pointing at them.
+  sqlite3_clear_bindings(stmt);
+  return rc;
+}
+
 class SqlitePrefsStore final : public PrefsStore {
  public:
   SqlitePrefsStore(std::string path, Db db, Stmt upsert, Stmt upsert_record, Contents contents, PrefsWarning warn)
@@ -66,13 +88,10 @@ class SqlitePrefsStore final : public PrefsStore {
 
   std::vector<std::pair<std::string, std::int32_t>> entries() const override { return cache_.entries(); }
 
-  const std::string* read_record(std::string_view key) const override {
-    const auto it = records_.find(key);
-    return it == records_.end() ? nullptr : &it->second;
-  }
+  const std::string* read_record(std::string_view key) const override { return records_.find(key); }
 
   bool write_record(std::string_view key, std::string_view bytes) override {
-    records_.insert_or_assign(std::string(key), std::string(bytes));
+    records_.set(key, bytes);
     if (const int rc = retrying([&] { return save_record(key, bytes); }); rc != SQLITE_OK) {
       report("could not save to", rc);
       return false;
@@ -102,12 +121,12 @@ class SqlitePrefsStore final : public PrefsStore {
     if (rc == SQLITE_OK && stored) {
       // Another game's better time and its ghost: this run now knows them too.
       cache_.set(key, *stored);
-      if (stored_record) records_.insert_or_assign(std::string(record_key), std::move(*stored_record));
+      if (stored_record) records_.set(record_key, std::move(*stored_record));
       unsaved_.erase(std::string(key));
       return BestWrite::kept_better;
     }
     cache_.set(key, value);
-    records_.insert_or_assign(std::string(record_key), std::string(bytes));
+    records_.set(record_key, bytes);
     if (rc != SQLITE_OK) {
       // Not saved later with the next good write, as a value is: without its check and
       // its ghost it could replace a better time another game stored meanwhile.
@@ -118,11 +137,7 @@ class SqlitePrefsStore final : public PrefsStore {
     return BestWrite::stored;
   }
 
-  std::vector<std::pair<std::string, std::size_t>> record_entries() const override {
-    std::vector<std::pair<std::string, std::size_t>> out;
-    for (const auto& [key, bytes] : records_) out.emplace_back(key, bytes.size());
-    return out;
-  }
+  std::vector<std::pair<std::string, std::size_t>> record_entries() const override { return records_.sizes(); }
 
   bool clear() override {
     cache_.clear();
@@ -148,35 +163,14 @@ class SqlitePrefsStore final : public PrefsStore {
 
  private:
   int save(std::string_view key, std::int32_t value) {
-    sqlite3_stmt* stmt = upsert_.get();
-    // A null data pointer would bind SQL NULL; the empty key is a real, empty string.
-    const char* bytes = key.empty() ? "" : key.data();
-    int rc = sqlite3_bind_text64(stmt, 1, bytes, key.size(), static_bytes, SQLITE_UTF8);
-    if (rc == SQLITE_OK) rc = sqlite3_bind_int(stmt, 2, value);
-    if (rc == SQLITE_OK) {
-      rc = sqlite3_step(stmt);
-      if (rc == SQLITE_DONE) rc = SQLITE_OK;
-    }
-    sqlite3_reset(stmt);
-    // The key's bytes belong to the caller; don't keep pointing at them.
-    sqlite3_clear_bindings(stmt);
-    return rc;
+    return run_write(upsert_.get(), key, [value](sqlite3_stmt* stmt) { return sqlite3_bind_int(stmt, 2, value); });
   }
 
   int save_record(std::string_view key, std::string_view bytes) {
-    sqlite3_stmt* stmt = upsert_record_.get();
-    const char* key_bytes = key.empty() ? "" : key.data();
-    // A null data pointer would bind SQL NULL: an empty record is an empty blob.
-    int rc = sqlite3_bind_text64(stmt, 1, key_bytes, key.size(), static_bytes, SQLITE_UTF8);
-    if (rc == SQLITE_OK)
-      rc = sqlite3_bind_blob64(stmt, 2, bytes.empty() ? "" : bytes.data(), bytes.size(), static_bytes);
-    if (rc == SQLITE_OK) {
-      rc = sqlite3_step(stmt);
-      if (rc == SQLITE_DONE) rc = SQLITE_OK;
-    }
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    return rc;
+    return run_write(upsert_record_.get(), key, [bytes](sqlite3_stmt* stmt) {
+      // A null data pointer would bind SQL NULL: an empty record is an empty blob.
+      return sqlite3_bind_blob64(stmt, 2, bytes.empty() ? "" : bytes.data(), bytes.size(), static_bytes);
+    });
   }
 
   // The value under key and the record under record_key as the file holds them now.
@@ -186,8 +180,7 @@ class SqlitePrefsStore final : public PrefsStore {
     record.reset();
     Stmt stmt;
     int rc = prepare(db_.get(), "SELECT value FROM prefs WHERE key = ?1", stmt);
-    if (rc == SQLITE_OK)
-      rc = sqlite3_bind_text64(stmt.get(), 1, key.empty() ? "" : key.data(), key.size(), static_bytes, SQLITE_UTF8);
+    if (rc == SQLITE_OK) rc = bind_key(stmt.get(), key);
     if (rc == SQLITE_OK) rc = sqlite3_step(stmt.get());
     if (rc == SQLITE_ROW) {
       const sqlite3_int64 v = sqlite3_column_int64(stmt.get(), 0);
@@ -197,10 +190,7 @@ class SqlitePrefsStore final : public PrefsStore {
     }
     if (rc != SQLITE_DONE) return rc;
     rc = prepare(db_.get(), "SELECT bytes FROM records WHERE key = ?1 AND length(bytes) <= ?2", stmt);
-    if (rc == SQLITE_OK) {
-      rc = sqlite3_bind_text64(stmt.get(), 1, record_key.empty() ? "" : record_key.data(), record_key.size(),
-                               static_bytes, SQLITE_UTF8);
-    }
+    if (rc == SQLITE_OK) rc = bind_key(stmt.get(), record_key);
     if (rc == SQLITE_OK) rc = sqlite3_bind_int64(stmt.get(), 2, static_cast<sqlite3_int64>(max_record_bytes));
     if (rc == SQLITE_OK) rc = sqlite3_step(stmt.get());
     if (rc == SQLITE_ROW) {
@@ -242,7 +232,7 @@ class SqlitePrefsStore final : public PrefsStore {
   Stmt upsert_;
   Stmt upsert_record_;
   PrefsCache cache_;
-  Records records_;
+  PrefsRecords records_;
   std::set<std::string, std::less<>> unsaved_;
   PrefsWarning warn_;
   bool warned_ = false;
@@ -253,19 +243,20 @@ class SqlitePrefsStore final : public PrefsStore {
 int make_durable(sqlite3* db, Stmt& upsert, Stmt& upsert_record) {
   int rc = exec(db, "PRAGMA journal_mode=WAL");
   if (rc == SQLITE_OK) rc = exec(db, "PRAGMA synchronous=FULL");
-  if (rc == SQLITE_OK) rc = exec(db, create_table_sql);
-  if (rc == SQLITE_OK) {
-    rc = prepare(db,
-                 "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
-                 "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                 upsert, SQLITE_PREPARE_PERSISTENT);
-  }
-  if (rc == SQLITE_OK) rc = exec(db, create_records_sql);
-  if (rc == SQLITE_OK) {
-    rc = prepare(db,
-                 "INSERT INTO records(key, bytes) VALUES(?1, ?2) "
-                 "ON CONFLICT(key) DO UPDATE SET bytes = excluded.bytes",
-                 upsert_record, SQLITE_PREPARE_PERSISTENT);
+  // Each table, then the one statement that writes to it.
+  const struct {
+    const char* create;
+    const char* write;
+    Stmt& stmt;
+  } tables[] = {
+      {create_table_sql,
+       "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value", upsert},
+      {create_records_sql,
+       "INSERT INTO records(key, bytes) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET bytes = excluded.bytes",
+       upsert_record}};
+  for (const auto& table : tables) {
+    if (rc == SQLITE_OK) rc = exec(db, table.create);
+    if (rc == SQLITE_OK) rc = prepare(db, table.write, table.stmt, SQLITE_PREPARE_PERSISTENT);
   }
   return rc;
 }

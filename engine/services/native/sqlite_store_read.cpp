@@ -147,8 +147,7 @@ int load(sqlite3* db, Contents& contents, std::string& problem, bool& foreign) {
       }
       const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt.get(), 3));
       const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt.get(), 3));
-      if (!loaded.records.emplace(column_string(stmt.get(), 0), std::string(bytes == nullptr ? "" : bytes, size))
-               .second) {
+      if (!loaded.records.add(column_string(stmt.get(), 0), std::string(bytes == nullptr ? "" : bytes, size))) {
         problem = one_line("the record '" + column_string(stmt.get(), 0) + "' is stored twice");
         return SQLITE_CORRUPT;
       }

@@ -10,10 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/services/prefs_records.h"
+
 namespace tb::sqlite {
 
 using Cache = std::map<std::string, std::int32_t, std::less<>>;
-using Records = std::map<std::string, std::string, std::less<>>;
 
 // The largest record read from a file: a ghost takes about a hundred kilobytes at
 // most; anything larger is none of the game's and stays in the file unread.
@@ -22,7 +23,7 @@ constexpr std::size_t max_record_bytes = 1u << 20;
 // What a store holds, as read from its file.
 struct Contents {
   Cache values;
-  Records records;
+  PrefsRecords records;
   std::vector<std::pair<std::string, std::int64_t>> unread;  // records past max_record_bytes, with their sizes
   void clear() {
     values.clear();

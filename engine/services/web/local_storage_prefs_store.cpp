@@ -11,6 +11,7 @@
 
 #include "engine/core/base64.h"
 #include "engine/core/one_line.h"
+#include "engine/services/prefs_records.h"
 
 namespace tb {
 
@@ -75,7 +76,6 @@ EM_JS(int, tb_local_storage_clear, (const char* prefix_utf8), {
 namespace {
 
 using Cache = std::map<std::string, std::int32_t, std::less<>>;
-using Records = std::map<std::string, std::string, std::less<>>;
 
 // Records sit under the same prefix, their keys marked so, their bytes in base64.
 constexpr std::string_view record_mark = "record/";
@@ -94,7 +94,7 @@ bool parse_int32(const std::string& text, std::int32_t& out) {
 
 class LocalStoragePrefsStore final : public PrefsStore {
  public:
-  LocalStoragePrefsStore(std::string prefix, PrefsWarning warn, Cache values, Records records, bool reachable)
+  LocalStoragePrefsStore(std::string prefix, PrefsWarning warn, Cache values, PrefsRecords records, bool reachable)
       : prefix_(std::move(prefix)),
         warn_(std::move(warn)),
         values_(std::move(values)),
@@ -123,13 +123,10 @@ class LocalStoragePrefsStore final : public PrefsStore {
     return {values_.begin(), values_.end()};
   }
 
-  const std::string* read_record(std::string_view key) const override {
-    const auto it = records_.find(key);
-    return it == records_.end() ? nullptr : &it->second;
-  }
+  const std::string* read_record(std::string_view key) const override { return records_.find(key); }
 
   bool write_record(std::string_view key, std::string_view bytes) override {
-    records_.insert_or_assign(std::string(key), std::string(bytes));
+    records_.set(key, bytes);
     if (!reachable_) return false;
     const std::string full = prefix_ + std::string(record_mark) + std::string(key);
     if (tb_local_storage_set(full.c_str(), base64_encode(bytes).c_str()) != 0) return true;
@@ -137,11 +134,7 @@ class LocalStoragePrefsStore final : public PrefsStore {
     return false;
   }
 
-  std::vector<std::pair<std::string, std::size_t>> record_entries() const override {
-    std::vector<std::pair<std::string, std::size_t>> out;
-    for (const auto& [key, bytes] : records_) out.emplace_back(key, bytes.size());
-    return out;
-  }
+  std::vector<std::pair<std::string, std::size_t>> record_entries() const override { return records_.sizes(); }
 
   bool clear() override {
     values_.clear();
@@ -164,7 +157,7 @@ class LocalStoragePrefsStore final : public PrefsStore {
   std::string prefix_;
   PrefsWarning warn_;
   Cache values_;
-  Records records_;
+  PrefsRecords records_;
   bool reachable_;
   bool warned_ = false;
 };
@@ -173,7 +166,7 @@ class LocalStoragePrefsStore final : public PrefsStore {
 
 std::unique_ptr<PrefsStore> open_local_storage_prefs_store(const std::string& prefix, const PrefsWarning& warn) {
   Cache values;
-  Records records;
+  PrefsRecords records;
   const int size = tb_local_storage_list_size(prefix.c_str());
   if (size < 0) {
     if (warn) warn("localStorage cannot be reached: preferences are kept for this visit only");
@@ -189,7 +182,7 @@ std::unique_ptr<PrefsStore> open_local_storage_prefs_store(const std::string& pr
       const std::string text = entry[1].get<std::string>();
       if (key.starts_with(record_mark)) {
         if (std::optional<std::string> bytes = base64_decode(text)) {
-          records[key.substr(record_mark.size())] = std::move(*bytes);
+          records.set(std::string_view(key).substr(record_mark.size()), std::move(*bytes));
         } else if (warn) {
           warn("localStorage '" + one_line(prefix + key) + "' is not base64: the record reads as absent");
         }

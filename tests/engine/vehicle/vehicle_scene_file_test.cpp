@@ -145,6 +145,8 @@ TEST_F(VehicleSceneFile, PhysicsValuesThatCannotWorkAreSceneErrors) {
       {R"({"type": "VehicleRecovery", "recoveryTime": 1e39})", "", "component VehicleRecovery field 'recoveryTime'"},
       {R"({"type": "VehicleWheel", "suspensionStiffness": -5})", "", "field 'suspensionStiffness'"},
       {R"({"type": "Joint", "bodyA": "Route", "bodyB": "Thing"})", "", "component Joint field 'bodyA'"},
+      {R"({"type": "PhysicsBody"}, {"type": "Joint", "bodyA": "Thing", "bodyB": "Thing"})", "",
+       "component Joint field 'bodyB': must be another body than bodyA"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.components);
