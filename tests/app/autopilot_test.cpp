@@ -20,6 +20,7 @@
 #include "tests/support/temp_dir.h"
 
 namespace {
+namespace autopilot_test {
 
 using game::GamePlay;
 using nlohmann::json;
@@ -411,4 +412,5 @@ TEST(AutopilotReport, OneLineWithEveryFigureOrWhatIsMissing) {
   EXPECT_EQ(app::format_report(short_of_it), "level 0 \"\": not finished, 2 checkpoints, no win panel, 1 ad requests");
 }
 
+}  // namespace autopilot_test
 }  // namespace

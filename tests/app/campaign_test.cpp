@@ -20,6 +20,7 @@
 #include "tests/support/temp_dir.h"
 
 namespace {
+namespace campaign_test {
 
 using nlohmann::json;
 
@@ -444,4 +445,5 @@ TEST(CampaignCommand, AStuckCampaignNamesTheLevelAndWhatItWaitedForWithExitCode1
   }
 }
 
+}  // namespace campaign_test
 }  // namespace

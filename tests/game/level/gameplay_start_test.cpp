@@ -12,6 +12,7 @@
 #include "tests/support/real_scenes.h"
 
 namespace {
+namespace gameplay_start_test {
 
 using game::GamePlay;
 using game::LevelSlection;
@@ -177,4 +178,5 @@ TEST_F(Gameplay, TheFirstAmbulanceFreezesAtWaypoint44OnlyOnTheEighthLevel) {
   }
 }
 
+}  // namespace gameplay_start_test
 }  // namespace
