@@ -137,12 +137,12 @@ web-page: web-module web/node_modules/.package-lock.json
 play: web-page
 	node web/serve.mjs --host $(HOST) --port $(PORT) $(PAGE)
 
-# Browser tests: headless chromium with a touch screen plays the page. One file at a time
-# (each drives its own browser); node 18's test runner has no concurrency flag.
+# Browser tests: headless chromium with a touch screen plays the page, each file driving
+# its own browser, WEB_TEST_JOBS files side by side (default 2; the files that measure
+# the page run alone first): web/tests/run.sh.
 web-test: web-page
 	$(call install_missing,$(BROWSER_PACKAGES))
-	@cd web && failed=""; for f in tests/*.test.mjs; do node --test $$f || failed="$$failed $$f"; done; \
-	if [ -n "$$failed" ]; then echo "browser tests failed:$$failed" >&2; exit 1; fi
+	@cd web && bash tests/run.sh
 
 # Fails on any crash, hang, leak or sanitizer report; the inputs that failed are kept
 # in build/fuzz/fuzz-run/artifacts/.

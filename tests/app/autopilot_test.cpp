@@ -21,6 +21,7 @@
 #include "tests/support/temp_dir.h"
 
 namespace {
+namespace autopilot_test {
 
 using game::GamePlay;
 using nlohmann::json;
@@ -413,4 +414,5 @@ TEST(AppAutopilotReport, OneLineWithEveryFigureOrWhatIsMissing) {
   EXPECT_EQ(app::format_report(short_of_it), "level 0 \"\": not finished, 2 checkpoints, no win panel, 1 ad requests");
 }
 
+}  // namespace autopilot_test
 }  // namespace

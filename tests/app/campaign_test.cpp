@@ -21,6 +21,7 @@
 #include "tests/support/temp_dir.h"
 
 namespace {
+namespace campaign_test {
 
 using nlohmann::json;
 
@@ -445,4 +446,5 @@ TEST(AppCampaignCommand, AStuckCampaignNamesTheLevelAndWhatItWaitedForWithExitCo
   }
 }
 
+}  // namespace campaign_test
 }  // namespace

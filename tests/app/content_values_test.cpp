@@ -17,6 +17,7 @@
 #include "tests/support/temp_dir.h"
 
 namespace {
+namespace content_values_test {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -171,4 +172,5 @@ TEST(AppContentValues, AnAbsurdValueStopsTheGameNamingFileObjectAndField) {
   }
 }
 
+}  // namespace content_values_test
 }  // namespace

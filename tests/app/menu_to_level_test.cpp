@@ -12,6 +12,7 @@
 #include "tests/support/temp_dir.h"
 
 namespace {
+namespace menu_to_level_test {
 
 using nlohmann::json;
 
@@ -102,4 +103,5 @@ TEST(AppMenuToLevel, TheTapsOfTheMenuReachTheChosenLevelBehindTheLoadingBar) {
   }
 }
 
+}  // namespace menu_to_level_test
 }  // namespace

@@ -37,9 +37,9 @@ constexpr const char* levels_and_menu = R"({"objects": [
 ]})";
 
 struct AppSceneView : test::GameFixture {
-  void load(const std::string& json) {
+  void load(const std::string& text) {
     std::string error;
-    auto s = tb::load_scene_file(world, dir.write("scene.json", json), "Test", 0, error);
+    auto s = tb::load_scene_file(world, dir.write("scene.json", text), "Test", 0, error);
     ASSERT_TRUE(s) << error;
     world.activate(std::move(s));
   }

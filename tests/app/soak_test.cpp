@@ -22,6 +22,7 @@
 #include "tests/support/allocations.h"
 
 namespace {
+namespace soak_test {
 
 using game::GamePlay;
 using game::LevelSlection;
@@ -293,4 +294,5 @@ TEST(AppSoak, AThousandLoadsThroughTheButtonsLeaveNothingBehind) {
   EXPECT_TRUE(warm.count({"MainMenu", -1}));
 }
 
+}  // namespace soak_test
 }  // namespace

@@ -1,4 +1,4 @@
-// The README's pictures: node web/tools/screenshots.mjs (after make web-page) writes, at
+// The pictures of docs/page.md: node web/tools/screenshots.mjs (after make web-page) writes, at
 // 844x390 and 390x844, the main menu with its jeep, the settings, the first level driving
 // and a level's win card into docs/screenshots/ (NAME-844x390.png, NAME-390x844.png); and
 // at 844x390 the jeep stopped in the first mud in its own ruts (ruts.png).

@@ -2,6 +2,7 @@
 #include "tests/support/world_fixture.h"
 
 namespace {
+namespace lifecycle_test {
 
 using test::moments;
 using test::Probe;
@@ -134,4 +135,5 @@ TEST_F(CoreLifecycle, ASwitchedOffScriptGetsNoCallsButItsSequencesRunOn) {
   EXPECT_EQ(journal.of("script", "a")[2]["enabled"], false);
 }
 
+}  // namespace lifecycle_test
 }  // namespace

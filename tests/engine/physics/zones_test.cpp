@@ -3,6 +3,7 @@
 #include "tests/engine/physics/physics_fixture.h"
 
 namespace {
+namespace zones_test {
 
 using physics_test::add_box;
 using physics_test::author;
@@ -235,4 +236,5 @@ TEST_F(PhysicsZones, ChildColliderReportsToItsObjectAndItsBody) {
   EXPECT_EQ(journal.of("zone")[0]["tag"], "Player");  // the body's object's tag
 }
 
+}  // namespace zones_test
 }  // namespace

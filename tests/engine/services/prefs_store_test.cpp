@@ -11,6 +11,7 @@
 #include "tests/support/allocations.h"
 
 namespace {
+namespace prefs_store_test {
 
 using Entries = std::vector<std::pair<std::string, std::int32_t>>;
 
@@ -93,4 +94,5 @@ TEST(ServicesPrefsStore, MemoryPathKeepsNothingAndWarnsNothing) {
   EXPECT_EQ(warnings, std::vector<std::string>{});
 }
 
+}  // namespace prefs_store_test
 }  // namespace

@@ -6,6 +6,7 @@
 #include "tests/engine/vehicle/vehicle_fixture.h"
 
 namespace {
+namespace vehicle_controller_test {
 
 using tb::Vec3;
 using test::flat_distance;
@@ -304,4 +305,5 @@ TEST_F(VehicleController, FindFirstVehicleSkipsHiddenObjectsInAuthoringOrder) {
   EXPECT_EQ(tb::find_first_vehicle(world), hidden->find<tb::VehicleController>());
 }
 
+}  // namespace vehicle_controller_test
 }  // namespace

@@ -16,6 +16,7 @@
 #include "tests/support/temp_dir.h"
 
 namespace {
+namespace wheel_ruts_test {
 
 using tb::Surface;
 using tb::Terrain;
@@ -235,4 +236,5 @@ TEST_F(VehicleWheelRuts, TheTraceShowsEachChangedGroupAtMostOnceASecond) {
   EXPECT_NEAR(deepest_seen, deepest(-3.0f, 3.0f, -30.0f, -18.0f), 5e-4f) << "the last line has the deepest";
 }
 
+}  // namespace wheel_ruts_test
 }  // namespace

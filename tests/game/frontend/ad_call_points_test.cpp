@@ -7,6 +7,7 @@
 #include "tests/game/frontend/frontend_fixture.h"
 
 namespace {
+namespace ad_call_points_test {
 
 using frontend_test::FrontEnd;
 
@@ -163,4 +164,5 @@ TEST(FrontendAdCallPoints, TheMenuStartAsksForBothTopBannersWhichStayAcrossLoads
                                                 "ad:banner_top_right", "ad:banner_top_left"}));
 }
 
+}  // namespace ad_call_points_test
 }  // namespace

@@ -14,6 +14,7 @@
 #include "tests/support/real_scenes.h"
 
 namespace {
+namespace gameplay_start_test {
 
 using game::GamePlay;
 using game::LevelSlection;
@@ -181,4 +182,5 @@ TEST_F(LevelGameplayStart, TheFirstAmbulanceFreezesAtWaypoint44OnlyOnTheEighthLe
   }
 }
 
+}  // namespace gameplay_start_test
 }  // namespace

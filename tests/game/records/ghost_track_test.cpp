@@ -15,6 +15,7 @@
 #include "game/records/ghost_track.h"
 
 namespace {
+namespace ghost_track_test {
 
 using game::GhostPose;
 using game::GhostTrack;
@@ -125,4 +126,5 @@ TEST(RecordsGhostTrack, TheStoredFormGivesBackItsPosesOrSaysWhatIsWrong) {
   }
 }
 
+}  // namespace ghost_track_test
 }  // namespace

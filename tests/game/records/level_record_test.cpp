@@ -19,6 +19,7 @@
 #include "tests/support/real_scenes.h"
 
 namespace {
+namespace level_record_test {
 
 using game::GhostPose;
 using game::GhostTrack;
@@ -184,4 +185,5 @@ TEST_F(RecordsLevelRecord, AStoredGhostThatCannotBeDrawnIsNamedOnceAndLeftAsItIs
   EXPECT_EQ(best(), 1);
 }
 
+}  // namespace level_record_test
 }  // namespace

@@ -16,6 +16,7 @@
 #include "tests/support/real_scenes.h"
 
 namespace {
+namespace mud_feel_test {
 
 using game::GamePlay;
 using tb::Vec3;
@@ -150,4 +151,5 @@ TEST_F(ScenarioMudFeel, InTheLessonsMudACrawlingJeepCrawlsUntilTheLowRangePullsI
   EXPECT_GE(vehicle->speed_kmh(), 25.0f) << "within 4 s of Low";
 }
 
+}  // namespace mud_feel_test
 }  // namespace

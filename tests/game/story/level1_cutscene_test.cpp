@@ -9,6 +9,7 @@
 #include "tests/game/vehicle/props_fixture.h"
 
 namespace {
+namespace level1_cutscene_test {
 
 using game::GamePlay;
 using game::Level1Cutscene;
@@ -201,4 +202,5 @@ TEST_F(StoryLevel1Cutscene, AReloadRegistersTheNewScenesScript) {
   EXPECT_FALSE(at("Level1/girl").shown());
 }
 
+}  // namespace level1_cutscene_test
 }  // namespace

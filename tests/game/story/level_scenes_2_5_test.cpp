@@ -10,6 +10,7 @@
 #include "tests/game/vehicle/props_fixture.h"
 
 namespace {
+namespace level_scenes_2_5_test {
 
 using nlohmann::json;
 
@@ -219,4 +220,5 @@ TEST_F(StoryLevelScenes25, TheDriverResumesFromWhereHeHaltedAtOneMetreASecond) {
   EXPECT_FLOAT_EQ(path.speed(), 1.0f);
 }
 
+}  // namespace level_scenes_2_5_test
 }  // namespace

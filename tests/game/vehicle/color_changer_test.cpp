@@ -9,6 +9,7 @@
 #include "tests/game/vehicle/props_fixture.h"
 
 namespace {
+namespace color_changer_test {
 
 using game::ColorChanger;
 using tb::Vec4;
@@ -167,4 +168,5 @@ INSTANTIATE_TEST_SUITE_P(
                   {"trigger again", trigger, 1, true, false, step, 1 / 180.0f}}}),
     props_test::CaseName());
 
+}  // namespace color_changer_test
 }  // namespace

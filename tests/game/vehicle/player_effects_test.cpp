@@ -10,6 +10,7 @@
 #include "tests/game/vehicle/player_fixture.h"
 
 namespace {
+namespace player_effects_test {
 
 using player_test::PlayerFixture;
 using player_test::Zone;
@@ -244,4 +245,5 @@ INSTANTIATE_TEST_SUITE_P(Table, VehiclePlayerEffectsHud,
                          ::testing::Values(HudCase{"FirstLevel", 0, false}, HudCase{"SecondLevel", 1, true}),
                          props_test::CaseName{});
 
+}  // namespace player_effects_test
 }  // namespace

@@ -10,6 +10,7 @@
 #include "tests/game/vehicle/player_fixture.h"
 
 namespace {
+namespace player_zones_test {
 
 using player_test::PlayerFixture;
 using player_test::Zone;
@@ -337,4 +338,5 @@ TEST_F(VehiclePlayerZones, WaterStartsTheWashOffAfterOneAndAHalfSeconds) {
   EXPECT_TRUE(changer("Jeep/tyre1").isReverting);
 }
 
+}  // namespace player_zones_test
 }  // namespace

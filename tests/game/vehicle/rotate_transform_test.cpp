@@ -8,6 +8,7 @@
 #include "tests/game/vehicle/props_fixture.h"
 
 namespace {
+namespace rotate_transform_test {
 
 using tb::Quat;
 using tb::Vec3;
@@ -77,4 +78,5 @@ TEST_F(VehicleRotateTransform, SwitchedOffHoldsItsAngleAndTurnsOnWhenSwitchedOn)
   EXPECT_TRUE(same_rotation(tyre(), hub * glm::angleAxis(glm::radians(30.0f), Vec3(0, 1, 0))));
 }
 
+}  // namespace rotate_transform_test
 }  // namespace

@@ -11,6 +11,7 @@
 #include "tests/game/vehicle/props_fixture.h"
 
 namespace {
+namespace sound_effects_test {
 
 using game::SoundEffects;
 using Names = std::vector<std::string>;
@@ -151,4 +152,5 @@ TEST_F(VehicleSoundEffects, AnimalCallRepeatsBackToBackWithoutPilingUp) {
   EXPECT_EQ(starts_of("chime"), std::vector<int>{40});
 }
 
+}  // namespace sound_effects_test
 }  // namespace

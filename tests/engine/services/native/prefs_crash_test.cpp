@@ -24,6 +24,7 @@
 #include "tests/support/temp_dir.h"
 
 namespace {
+namespace prefs_crash_test {
 
 constexpr const char* keys[] = {"Level0", "Level1", "Level2", "Level3", "Level4", "Level5",
                                 "Level6", "Level7", "Level8", "Level9", "Music",  "Controls"};
@@ -214,4 +215,5 @@ TEST(ServicesPrefsCrash, AGameKilledAsItStoresABestTimeLeavesTheTimeWithItsOwnGh
   }
 }
 
+}  // namespace prefs_crash_test
 }  // namespace

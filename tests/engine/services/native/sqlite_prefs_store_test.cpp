@@ -34,6 +34,7 @@
 #include "tests/support/sql_script.h"
 
 namespace {
+namespace sqlite_prefs_store_test {
 
 namespace fs = std::filesystem;
 using Entries = std::vector<std::pair<std::string, std::int32_t>>;
@@ -671,4 +672,5 @@ TEST(ServicesSqlitePrefsStore, DefaultPathFollowsXdgThenHome) {
   }
 }
 
+}  // namespace sqlite_prefs_store_test
 }  // namespace
