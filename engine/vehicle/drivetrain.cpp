@@ -33,7 +33,7 @@ int gear_at(float ahead, float top_speed_kmh) {
 
 float gear_ratio(int gear) { return ratios[std::clamp(gear, 1, 4) - 1]; }
 
-float drive_acceleration(const DriveInput& in) {
+float drive_acceleration(const DriveDemand& in) {
   const float top = std::max(in.top_speed_kmh, 0.0f) * mps_per_kmh;
   const float reverse = std::clamp(in.reverse_speed_kmh, 0.0f, std::max(in.top_speed_kmh, 0.0f)) * mps_per_kmh;
   const float step = std::max(in.step, 1e-4f);

@@ -7,7 +7,8 @@
 
 namespace tb {
 
-struct DriveInput {
+/// What the drive is asked for this step (the player's DriveInput is the front end's).
+struct DriveDemand {
   float throttle = 0.0f;            ///< -1 (full reverse) to 1
   bool engine_running = true;       ///< a stopped engine pushes nothing
   float top_speed_kmh = 60.0f;      ///< never accelerated beyond; above it the drive slows down
@@ -32,7 +33,7 @@ float gear_ratio(int gear);
 
 /// The drive's acceleration of the whole vehicle along its heading, m/s²: never more
 /// than brings the speed to the top (or reverse) speed within the step.
-float drive_acceleration(const DriveInput& in);
+float drive_acceleration(const DriveDemand& in);
 
 /// What the wheels on the ground carry, newtons, and how many there are: the steered
 /// axle's [0], the others' [1].

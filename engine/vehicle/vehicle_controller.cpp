@@ -271,7 +271,7 @@ void VehicleController::drive_wheels(PhysicsBody& b, float step) {
   state.speed = glm::length(state.v);
   state.ground = live_terrain(world());
 
-  DriveInput in;
+  DriveDemand in;
   in.throttle = throttle_;
   in.engine_running = engine_running_;
   in.top_speed_kmh = top_speed_kmh_;

@@ -30,7 +30,7 @@ TEST(VehicleDrivetrain, TheGearAndItsPullFollowTheSpeedInEachRange) {
     SCOPED_TRACE(testing::Message() << c.kmh << " km/h of " << c.top_kmh);
     const float v = c.kmh * tb::mps_per_kmh;
     EXPECT_EQ(tb::gear_at(v, c.top_kmh), c.gear);
-    tb::DriveInput in;
+    tb::DriveDemand in;
     in.throttle = 1.0f;
     in.top_speed_kmh = c.top_kmh;
     in.ahead = v;
@@ -40,7 +40,7 @@ TEST(VehicleDrivetrain, TheGearAndItsPullFollowTheSpeedInEachRange) {
 }
 
 TEST(VehicleDrivetrain, NeverPastTheTopOrReverseSpeedAndNothingWithTheEngineOff) {
-  tb::DriveInput in;
+  tb::DriveDemand in;
   in.throttle = 1.0f;
   in.ahead = 60.0f * tb::mps_per_kmh - 0.01f;  // a hundredth of a m/s short of the top
   EXPECT_NEAR(tb::drive_acceleration(in), 0.01f / in.step, 1e-3f);
