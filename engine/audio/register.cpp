@@ -6,9 +6,7 @@
 
 namespace tb {
 
-void register_audio(ComponentRegistry& registry) {
-  if (registry.find(AudioSource::kind) == nullptr) registry.add<AudioSource>();
-}
+void register_audio(ComponentRegistry& registry) { registry.add<AudioSource>(); }
 
 void install_audio(World& world) {
   if (world.find_service<AudioClips>() == nullptr) world.add_service(std::make_unique<AudioClips>());

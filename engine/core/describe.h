@@ -442,11 +442,13 @@ class Describe {
   ComponentType& type_;
 };
 
-/// Every component class the scene files may name.
+/// Every component class the scene files may name. A room's types may be added again
+/// (tests set up one room, then the whole engine): a name already known is kept.
 class ComponentRegistry {
  public:
   template <class T>
   void add() {
+    if (find(T::kind) != nullptr) return;
     auto type = std::make_unique<ComponentType>();
     type->name = std::string(T::kind);
     type->make = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };

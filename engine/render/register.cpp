@@ -9,20 +9,11 @@
 
 namespace tb {
 
-namespace {
-
-template <class T>
-void add_once(ComponentRegistry& registry) {
-  if (registry.find(T::kind) == nullptr) registry.add<T>();
-}
-
-}  // namespace
-
 void register_render(ComponentRegistry& registry) {
-  add_once<ParticleSystem>(registry);
-  add_once<TrailRenderer>(registry);
-  add_once<Renderer>(registry);
-  add_once<Camera>(registry);
+  registry.add<ParticleSystem>();
+  registry.add<TrailRenderer>();
+  registry.add<Renderer>();
+  registry.add<Camera>();
 }
 
 void install_render(World& world) {

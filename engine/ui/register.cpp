@@ -11,22 +11,13 @@
 
 namespace tb {
 
-namespace {
-
-template <class T>
-void add_once(ComponentRegistry& registry) {
-  if (registry.find(T::kind) == nullptr) registry.add<T>();
-}
-
-}  // namespace
-
 void register_ui(ComponentRegistry& registry) {
-  add_once<Button>(registry);
-  add_once<Text>(registry);
-  add_once<Slider>(registry);
-  add_once<Image>(registry);
-  add_once<UiRect>(registry);
-  add_once<MobileControlLayout>(registry);
+  registry.add<Button>();
+  registry.add<Text>();
+  registry.add<Slider>();
+  registry.add<Image>();
+  registry.add<UiRect>();
+  registry.add<MobileControlLayout>();
 }
 
 void install_ui(World& world) { drive_input_of(world); }
