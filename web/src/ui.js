@@ -289,10 +289,16 @@ export class Widgets {
     for (const g of boxes) if (g.panel) { const c = cardOf(g.panel); grow(c, g); c.of.push(g); }
     for (const s of shapes) { const c = cardOf(s.panel); grow(c, s); c.shapes.push(s); }
     const cardList = [...cards.values()];
-    for (const c of cardList) {
+    for (const [panel, c] of cards) {
       c.l -= CARD_PAD; c.t -= CARD_PAD; c.r += CARD_PAD; c.b += CARD_PAD;
       c.l0 = c.l; c.t0 = c.t;
       c.dx = 0; c.dy = 0;
+      // A card that takes the screen (a menu, the settings, pause) sits in its middle side
+      // to side, whatever its columns lean to; then it moves out from under the banners.
+      if (view.panels.some((p) => p.id === panel && p.top) && c.r - c.l < W) {
+        const d = (W - c.r - c.l) / 2;
+        c.l += d; c.r += d;
+      }
       nearestFree(c, fixed, W, H);
       c.dx = c.l - c.l0; c.dy = c.t - c.t0;
       for (const g of c.of) { g.l += c.dx; g.r += c.dx; g.t += c.dy; g.b += c.dy; }
@@ -359,6 +365,7 @@ export class Widgets {
       }
       el.hidden = false;
       if (el.classList.contains('top') !== tops.has(p.id)) el.classList.toggle('top', tops.has(p.id));
+      if (el.classList.contains('whole') !== p.top) el.classList.toggle('whole', p.top);
       const z = order.get(p.id);
       if (el.style.zIndex !== String(z)) el.style.zIndex = String(z);
       if (tops.has(p.id) && z > shadeZ) { shadeZ = z; shadeUnder = el; }

@@ -30,6 +30,9 @@ const MAX_TRAIL = 512;
 // it gets on a phone held upright; how far the follow camera steps back and up (m) there.
 const FOV = 60, FOV_TALL = 16;
 const PULL_BACK = 5, PULL_UP = 3;
+// The narrowest landscape screen the game is framed for (16:10): the width of its view
+// (the tangent of half its horizontal field of view).
+const WIDE_ASPECT = 1.6, WIDE_HALF_TAN = Math.tan(FOV * Math.PI / 360) * WIDE_ASPECT;
 // Where the follow camera looks: this far past the jeep (m), more with speed up to a
 // limit, a little above.
 const LOOK_AHEAD = 2.5, LOOK_PER_KMH = 0.06, LOOK_MORE = 3, LOOK_UP = 0.6;
@@ -287,7 +290,11 @@ export class WorldView {
     // a narrow slice of that: the view widens, and the follow camera steps back and up
     // so that the track ahead shows above the jeep.
     const tall = Math.min(Math.max(1 / c.aspect - 1, 0), 1.2);
-    const fov = FOV + FOV_TALL * Math.min(tall, 1);
+    let fov = FOV + FOV_TALL * Math.min(tall, 1);
+    // A scene's own shot (the menu's circling camera, a story's) is aimed for a landscape
+    // screen, its subject anywhere across it: held upright the phone still sees as far to
+    // each side as a landscape screen does, and more above and below.
+    if (cam && !cam.follow && c.aspect < WIDE_ASPECT) fov = Math.max(fov, 2 * Math.atan(WIDE_HALF_TAN / c.aspect) * 180 / Math.PI);
     if (fov !== c.fov) { c.fov = fov; c.updateProjectionMatrix(); }
     if (!cam) return;
     c.position.set(cam.p[0], cam.p[1], -cam.p[2]);

@@ -68,6 +68,25 @@ export function auditInPage(opts = {}) {
     }
   }
   for (const k of cards) if (k.el.dataset.clipped === '1') faults.push(`the ${k.el.dataset.name} card runs off the screen`);
+  // A card that takes the screen sits in its middle side to side, unless a banner stands
+  // where it would sit then.
+  for (const k of cards) {
+    const off = (k.r.left + k.r.right) / 2 - W / 2;
+    if (!k.el.classList.contains('whole')) continue;
+    if (Math.abs(off) <= Math.max(4, 0.01 * W)) continue;
+    const centred = { left: k.r.left - off, right: k.r.right - off, top: k.r.top, bottom: k.r.bottom };
+    if (!ads.some((a) => overlap(centred, a.r))) faults.push(`the ${k.el.dataset.name} card is ${off.toFixed(0)} px off the middle`);
+  }
+  // A dot (a switch's knob, a lamp: a small shape, about as wide as high) sits on a
+  // larger control or shape of its own, never floating beside one.
+  const shapes = [...document.querySelectorAll('.w-image')].filter((el) => shown(el) && !el.textContent.trim());
+  for (const el of shapes) {
+    const r = el.getBoundingClientRect();
+    if (r.width > 44 || r.height > 44 || r.width > 1.5 * r.height || r.height > 1.5 * r.width) continue;
+    const on = [...shapes.map((o) => o.getBoundingClientRect()), ...live.map((c) => c.r)].some((o) => o.width * o.height > 1.2 * r.width * r.height
+      && r.left >= o.left - 0.5 && r.right <= o.right + 0.5 && r.top >= o.top - 0.5 && r.bottom <= o.bottom + 0.5);
+    if (!on) faults.push(`the dot ${name(el) || 'shape'} floats on its own`);
+  }
   // While an opening runs its skip is the only control.
   if (live.some((c) => /^Skip/.test(c.el.dataset.name || ''))) {
     for (const c of live) if (!/^Skip/.test(c.el.dataset.name || '')) faults.push(`${c.name} answers during the opening`);

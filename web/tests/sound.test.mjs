@@ -63,16 +63,16 @@ test('the engine: silent while off, sounding while on, its note rising with spee
 
   // Full throttle straight ahead to each speed, then a light throttle while the note is
   // heard: it climbs from one to the next (across gear changes too: a change drops the
-  // note, but less than a gear climbs). Meanwhile every drawn frame notes the jeep's gear
-  // as the game reports it and the note the engine was set to.
+  // note, but less than a gear climbs). Meanwhile each of the engine's updates notes the
+  // jeep's gear as the game reported it and the note the engine was set to.
   await page.evaluate(() => {
     const seen = window.seenGears = [];
-    const look = () => {
-      const j = window.trailbound.view.jeep;
-      if (j) seen.push({ kmh: j.speed, gear: j.gear, revs: j.revs, throttle: j.throttle, hz: window.trailbound.sound.engine.hz });
-      requestAnimationFrame(look);
+    const engine = window.trailbound.sound.engine;
+    const update = engine.update;
+    engine.update = function (jeep, ...rest) {
+      update.call(this, jeep, ...rest);
+      if (jeep) seen.push({ kmh: jeep.speed, gear: jeep.gear, throttle: jeep.throttle, hz: this.hz });
     };
-    requestAnimationFrame(look);
   });
   const heard = [];
   for (const kmh of [6, 14, 30, 55]) {
