@@ -66,10 +66,11 @@ def showcase():
     scenery+=[part("Rock1","rock","#8D8679",[3,0,2.5]),part("Rock2","rock","#7E776B",[-3.5,0,-2.5],scale=[1.4,1,1.2]),
               part("Hut","hut","#A0522D",[-8,0,5],rot=[0,-20,0]),
               part("Fence","fence","#8B6B4A",[6,0,-6],rot=[0,70,0])]
-    # A rig at the jeep turns; its camera, out on the rig's arm, looks across the field.
+    # A rig at the jeep turns; its camera, out on the rig's arm, looks at the jeep (the page
+    # moves the picture's middle beside the menu's card).
     cam_pos=[0,5,-14]
     rig=obj("ShowRig", comps=[{"type":"RotateTransform","Speed":[0,5,0]}],
-            children=[obj("ShowCamera", pos=cam_pos, rot=look_at(cam_pos,[11,1,0]), comps=[{"type":"Camera","depth":0}])])
+            children=[obj("ShowCamera", pos=cam_pos, rot=look_at(cam_pos,[0,1,0]), comps=[{"type":"Camera","depth":0}])])
     return obj("Showcase", children=[jeep]+scenery+[rig])
 
 def write(name, scene):

@@ -119,6 +119,7 @@ async function start() {
     game.tap(path);
   };
   const widgets = new Widgets(document.getElementById('widgets'), onTap);
+  widgets.shotShift = world.shotShift;
   const ads = new AdsView(document.getElementById('ads'));
   const controls = new DriveControls(document.getElementById('drive'), (t, s, b) => game.drive(t, s, b));
   const sound = new Sound();

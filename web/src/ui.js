@@ -38,6 +38,9 @@ export class Widgets {
     this.els = new Map();     // id -> element
     this.panels = new Map();  // id -> backdrop element
     this.load = -1;
+    // Where a scene's shot behind the menus has its middle, px from the screen's (shared
+    // with the world's view).
+    this.shotShift = { x: 0, y: 0 };
     this.ads = root.querySelector('#ads');  // the banners' layer, stacked among the widgets
     this.messageAt = new Map();  // a world message's id -> game time it came up
     // Under a card that covers the game: dims what lies behind and takes its taps.
@@ -343,6 +346,7 @@ export class Widgets {
     }
     const shownPanels = new Set();
     let shadeZ = 0, shadeUnder = null;
+    let mid = null;  // the menu's card over the screen's middle, where one is
     for (const p of view.panels) {
       const b = bounds.get(p.id);
       if (!b || !cardFor.has(p.id)) continue;
@@ -379,7 +383,9 @@ export class Widgets {
       if ((el.dataset.clipped === '1') !== clipped) el.dataset.clipped = clipped ? '1' : '';
       el.style.left = `${l}px`; el.style.top = `${t}px`;
       el.style.width = `${r - l}px`; el.style.height = `${btm - t}px`;
+      if (!view.terrain && p.top && l <= W / 2 && r >= W / 2 && t <= H / 2 && btm >= H / 2) mid = mid || { l, t, r, b: btm };
     }
+    this.frameShot(mid);
     for (const [id, el] of this.panels) if (!shownPanels.has(id)) el.hidden = true;
     // The shade lies just under the top card: at its stacking level, before it.
     this.shade.hidden = !shadeUnder;
@@ -388,7 +394,24 @@ export class Widgets {
       if (this.shade.nextSibling !== shadeUnder) this.root.insertBefore(this.shade, shadeUnder);
     }
   }
+
+  // A menu's card over the middle of the screen would hide the subject of the scene's shot
+  // behind it: the shot's middle moves into the open country beside the card, to the wider
+  // side on a screen held sideways, below it on one held upright. card: {l, t, r, b} or null.
+  frameShot(card) {
+    const W = this.root.clientWidth, H = this.root.clientHeight;
+    let x = 0, y = 0;
+    if (card && W >= H) {
+      const left = card.l, right = W - card.r;
+      if (Math.max(left, right) >= SHOT_ROOM * W) x = left > right ? left / 2 - W / 2 : (card.r + W) / 2 - W / 2;
+    } else if (card && H - card.b >= SHOT_ROOM * H) y = (card.b + H) / 2 - H / 2;
+    this.shotShift.x = Math.round(x);
+    this.shotShift.y = Math.round(y);
+  }
 }
+
+// The least room (a share of the screen's side) beside a menu's card worth framing a shot in.
+const SHOT_ROOM = 0.15;
 
 const KEYS = ['topRight', 'topLeft', 'rect'];
 

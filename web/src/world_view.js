@@ -30,9 +30,6 @@ const MAX_TRAIL = 512;
 // it gets on a phone held upright; how far the follow camera steps back and up (m) there.
 const FOV = 60, FOV_TALL = 16;
 const PULL_BACK = 5, PULL_UP = 3;
-// The narrowest landscape screen the game is framed for (16:10): the width of its view
-// (the tangent of half its horizontal field of view).
-const WIDE_ASPECT = 1.6, WIDE_HALF_TAN = Math.tan(FOV * Math.PI / 360) * WIDE_ASPECT;
 // Where the follow camera looks: this far past the jeep (m), more with speed up to a
 // limit, a little above.
 const LOOK_AHEAD = 2.5, LOOK_PER_KMH = 0.06, LOOK_MORE = 3, LOOK_UP = 0.6;
@@ -74,6 +71,8 @@ export class WorldView {
     this.measure = null;  // {draw: [], reference: []} while a test measures drawing
     this.skyName = '';
     this.clock = 0;
+    this.shotShift = { x: 0, y: 0 };  // set by the widgets (Widgets.shotShift)
+    this.shifted = { x: 0, y: 0 };
     this.resize();
     window.addEventListener('resize', () => this.resize());
   }
@@ -82,6 +81,7 @@ export class WorldView {
     const w = window.innerWidth, h = window.innerHeight;
     this.renderer.setSize(w, h, false);
     this.camera.aspect = w / Math.max(h, 1);
+    if (this.shifted) { this.shifted.x = NaN; this.shifted.y = NaN; }  // the offset is set again for the new size
     this.camera.updateProjectionMatrix();
   }
 
@@ -290,12 +290,17 @@ export class WorldView {
     // a narrow slice of that: the view widens, and the follow camera steps back and up
     // so that the track ahead shows above the jeep.
     const tall = Math.min(Math.max(1 / c.aspect - 1, 0), 1.2);
-    let fov = FOV + FOV_TALL * Math.min(tall, 1);
-    // A scene's own shot (the menu's circling camera, a story's) is aimed for a landscape
-    // screen, its subject anywhere across it: held upright the phone still sees as far to
-    // each side as a landscape screen does, and more above and below.
-    if (cam && !cam.follow && c.aspect < WIDE_ASPECT) fov = Math.max(fov, 2 * Math.atan(WIDE_HALF_TAN / c.aspect) * 180 / Math.PI);
+    const fov = FOV + FOV_TALL * Math.min(tall, 1);
     if (fov !== c.fov) { c.fov = fov; c.updateProjectionMatrix(); }
+    // A scene's own shot behind a menu (its subject at the picture's middle) is drawn with
+    // its middle moved into the open country beside the menu's card (shotShift, px).
+    const sx = cam && !cam.follow ? this.shotShift.x : 0, sy = cam && !cam.follow ? this.shotShift.y : 0;
+    if (sx !== this.shifted.x || sy !== this.shifted.y) {
+      this.shifted.x = sx; this.shifted.y = sy;
+      const w = window.innerWidth, h = window.innerHeight;
+      if (sx || sy) c.setViewOffset(w, h, -sx, -sy, w, h);
+      else c.clearViewOffset();
+    }
     if (!cam) return;
     c.position.set(cam.p[0], cam.p[1], -cam.p[2]);
     c.quaternion.set(-cam.q[0], -cam.q[1], cam.q[2], cam.q[3]);

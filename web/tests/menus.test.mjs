@@ -99,9 +99,9 @@ test('from the splash through the menus to the first level, by taps only', async
   await ctx.close();
 });
 
-// The menu's circling camera keeps its jeep in the picture at every size a phone or a
-// laptop brings, all the way round: sampled over one whole turn of the rig (72 s of game
-// time, played eight times as fast).
+// The menu's circling camera keeps its jeep in the picture, beside the menu's card, at
+// every size a phone or a laptop brings, all the way round: sampled over one whole turn
+// of the rig (72 s of game time, played eight times as fast).
 for (const size of [{ width: 844, height: 390 }, { width: 960, height: 600 }, { width: 1280, height: 720 }, { width: 390, height: 844 }]) {
   test(`the menu's jeep stays in the picture all round its circle at ${size.width}x${size.height}`, async () => {
     const ctx = await b.context({ viewport: size });
@@ -114,19 +114,20 @@ for (const size of [{ width: 844, height: 390 }, { width: 960, height: 600 }, { 
       while (tb.view.t - from < 72) {
         await new Promise((r) => setTimeout(r, 100));
         const j = tb.jeepOnScreen();
-        out.push(j && { ...j, t: tb.view.t - from });
+        const c = document.querySelector('.w-panel[data-name="menuPenal"]').getBoundingClientRect();
+        out.push(j && { ...j, card: { l: c.left, t: c.top, r: c.right, b: c.bottom } });
       }
       return { out, W: innerWidth, H: innerHeight };
     });
     await fastForward(page, 1);
-    // On screen: the middle in the picture, most of the box within the screen, nothing
-    // of the country in the way.
+    // On screen: the middle in the picture, most of the box within the screen and out
+    // from under the menu's card, nothing of the country in the way.
     const { W, H } = samples;
+    const common = (a, o) => Math.max(0, Math.min(a.r, o.r) - Math.max(a.l, o.l)) * Math.max(0, Math.min(a.b, o.b) - Math.max(a.t, o.t));
     const onScreen = (j) => {
       if (!j || !j.inPicture || j.first !== 'jeep') return false;
-      const { l, t, r, b: btm } = j.box;
-      const inside = Math.max(0, Math.min(r, W) - Math.max(l, 0)) * Math.max(0, Math.min(btm, H) - Math.max(t, 0));
-      return inside >= 0.6 * (r - l) * (btm - t);
+      const area = (j.box.r - j.box.l) * (j.box.b - j.box.t);
+      return common(j.box, { l: 0, t: 0, r: W, b: H }) >= 0.6 * area && common(j.box, j.card) <= 0.3 * area;
     };
     const shown = samples.out.filter(onScreen).length;
     assert.ok(samples.out.length > 20, `only ${samples.out.length} looks in a whole turn`);
