@@ -113,15 +113,18 @@ def level_panel(mode, first, select_name, prompt_name):
 
 # A switch: On to the left of its track, Off to the right, the knob sliding between
 # X -40 (on) and 40 (off) over the track; the track's colours are drawn before it. Every
-# row of the settings shares its columns: the label, On, the track, Off. A lamp, where a
-# switch has one, sits in the middle of its knob and slides with it.
+# row of the settings shares its columns: the label, On, the track, Off. A switch's lamps,
+# drawn over its knob, sit where the knob rests when they are lit: the "on" lamp at the
+# knob's on place, the "off" lamp at its off place, so the lit one is in the knob.
 SWITCH_TRACK=(2.0,0.8)
 LABEL_X, ON_X, OFF_X = -430, -225, 225
-def switch(prefix, off_handler, on_handler, knob, y, knob_x, tracks=(), lamps=None):
+KNOB_ON_X, KNOB_OFF_X = -40, 40
+def switch(prefix, off_handler, on_handler, knob, y, knob_x, tracks=(), lamps=()):
     return ([ui(f"{prefix}On",ON_X,y,tap(menu(on_handler)),label("On")),
              ui(f"{prefix}Off",OFF_X,y,tap(menu(off_handler)),label("Off"))]
             +list(tracks)
-            +[ui(knob,knob_x,y,image("#FFFFFF"),scale=(0.7,0.7),children=lamps)])
+            +[ui(knob,knob_x,y,image("#FFFFFF"),scale=(0.7,0.7))]
+            +list(lamps))
 
 # Rows 140 units apart: two 44 px buttons stay apart on a phone held sideways (390 px
 # high), and the whole card fits between the banners on one held upright.
@@ -154,15 +157,15 @@ canvas=obj("Canvas",children=[
      ui("SettingsTitle",0,TITLE_Y,label("Settings")),
      ui("SoundLabel",LABEL_X,SOUND_Y,label("Sound"))]
      # The sound knob starts on: every launch starts with sound on.
-     +switch("Sound","SoundBtnOff","SoundBtnOn","img",SOUND_Y,-40,
+     +switch("Sound","SoundBtnOff","SoundBtnOn","img",SOUND_Y,KNOB_ON_X,
              tracks=[ui("SoundTrack",0,SOUND_Y,image("#5D6D63"),scale=SWITCH_TRACK)])
      +[ui("MusicLabel",LABEL_X,MUSIC_Y,label("Music"))]
-     +switch("Music","MusicBtnOff","MusicBtnOn","img2",MUSIC_Y,40,
+     +switch("Music","MusicBtnOff","MusicBtnOn","img2",MUSIC_Y,KNOB_OFF_X,
              tracks=[ui("musicRedBg",0,MUSIC_Y,image("#C0392B"),scale=SWITCH_TRACK),
                      ui("musicgreenBg",0,MUSIC_Y,image("#27AE60"),shown=False,scale=SWITCH_TRACK)],
              # The knob's lamp: red while the music is off, green while on.
-             lamps=[ui("redmov",0,0,image("#E74C3C"),scale=(0.4,0.4)),
-                    ui("greenMov",0,0,image("#2ECC71"),shown=False,scale=(0.4,0.4))])
+             lamps=[ui("redmov",KNOB_OFF_X,MUSIC_Y,image("#E74C3C"),scale=(0.4,0.4)),
+                    ui("greenMov",KNOB_ON_X,MUSIC_Y,image("#2ECC71"),shown=False,scale=(0.4,0.4))])
      +[ui("ControlsLabel",LABEL_X,CONTROLS_Y,label("Controls")),
        ui("SteeringButton",-150,CONTROLS_Y,tap(menu("Sterring")),label("Wheel")),
        ui("ButtonsButton",150,CONTROLS_Y,tap(menu("bottonCTRL")),label("Buttons")),
@@ -187,7 +190,7 @@ main_menu=dict({"type":"MainMenu",
   "mode_1":"Canvas/modepenal/mode_1","mode_2":"Canvas/modepenal/mode_2",
   "steering":"Canvas/settingPenal/steering","arrows":"Canvas/settingPenal/arrows","bgMusic":"bgMusic",
   "musicRedBg":"Canvas/settingPenal/musicRedBg","musicgreenBg":"Canvas/settingPenal/musicgreenBg",
-  "redmov":"Canvas/settingPenal/img2/redmov","greenMov":"Canvas/settingPenal/img2/greenMov",
+  "redmov":"Canvas/settingPenal/redmov","greenMov":"Canvas/settingPenal/greenMov",
   "img":"Canvas/settingPenal/img","img2":"Canvas/settingPenal/img2"},**ADDRESSES)
 
 def level_path(i): return f"Canvas/mode{1 if i<5 else 2}Level/Level{i+1}"

@@ -30,8 +30,8 @@ TEST_F(MainMenuTest, AFreshInstallationShowsMusicOffAndTheSteeringWheel) {
   EXPECT_FALSE(shown("bgMusic"));
   EXPECT_TRUE(shown("Canvas/settingPenal/musicRedBg"));
   EXPECT_FALSE(shown("Canvas/settingPenal/musicgreenBg"));
-  EXPECT_TRUE(shown("Canvas/settingPenal/img2/redmov"));
-  EXPECT_FALSE(shown("Canvas/settingPenal/img2/greenMov"));
+  EXPECT_TRUE(shown("Canvas/settingPenal/redmov"));
+  EXPECT_FALSE(shown("Canvas/settingPenal/greenMov"));
   EXPECT_TRUE(shown("Canvas/settingPenal/steering"));
   EXPECT_FALSE(shown("Canvas/settingPenal/arrows"));
   // The knob is sent to the off side every frame.
@@ -54,8 +54,8 @@ struct MirrorCase {
 
 TEST_F(MainMenuTest, ASettingChangeShowsInTheNextFramesMirror) {
   const std::vector<const char*> music_on = {"bgMusic", "Canvas/settingPenal/musicgreenBg",
-                                             "Canvas/settingPenal/img2/greenMov"};
-  const std::vector<const char*> music_off = {"Canvas/settingPenal/musicRedBg", "Canvas/settingPenal/img2/redmov"};
+                                             "Canvas/settingPenal/greenMov"};
+  const std::vector<const char*> music_off = {"Canvas/settingPenal/musicRedBg", "Canvas/settingPenal/redmov"};
   const MirrorCase cases[] = {
       {"MainMenu.MusicBtnOn", "Music", 1, music_on, music_off},
       {nullptr, "Music", 7, music_on, music_off},  // anything but 0 counts as on
