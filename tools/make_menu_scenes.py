@@ -119,9 +119,6 @@ def level_panel(mode, first, select_name, prompt_name):
 SWITCH_TRACK=(2.0,0.8)
 LABEL_X, ON_X, OFF_X = -430, -225, 225
 KNOB_ON_X, KNOB_OFF_X = -40, 40
-# The card's middle, between its outer columns: where the title and the ghost's switch sit
-# (the page centres the card on its widgets, and the labels reach further out than Off).
-MIDDLE_X = (LABEL_X + OFF_X) // 2
 def switch(prefix, off_handler, on_handler, knob, y, knob_x, tracks=(), lamps=()):
     return ([ui(f"{prefix}On",ON_X,y,tap(menu(on_handler)),label("On")),
              ui(f"{prefix}Off",OFF_X,y,tap(menu(off_handler)),label("Off"))]
@@ -157,7 +154,7 @@ canvas=obj("Canvas",children=[
   # One card: Back beside the title, the ghost's switch, then a row each for the sound,
   # the music and the controls.
   obj("settingPenal",shown=False,children=[
-     ui("SettingsTitle",MIDDLE_X,TITLE_Y,label("Settings")),
+     ui("SettingsTitle",0,TITLE_Y,label("Settings")),
      ui("SoundLabel",LABEL_X,SOUND_Y,label("Sound"))]
      # The sound knob starts on: every launch starts with sound on.
      +switch("Sound","SoundBtnOff","SoundBtnOn","img",SOUND_Y,KNOB_ON_X,
@@ -176,7 +173,7 @@ canvas=obj("Canvas",children=[
        ui("steering",-150,CONTROLS_Y-78,image("#FFD23F"),scale=(1.8,0.08)),
        ui("arrows",150,CONTROLS_Y-78,image("#FFD23F"),shown=False,scale=(1.8,0.08)),
        # The ghost of the best run in later runs: one switch that says which is in force.
-       ui("ghostSwitch",MIDDLE_X,GHOST_Y,tap({"target":"GhostSetting","handler":"GhostSetting.SwitchGhost"}),label("Ghost: shown")),
+       ui("ghostSwitch",0,GHOST_Y,tap({"target":"GhostSetting","handler":"GhostSetting.SwitchGhost"}),label("Ghost: shown")),
        ui("SettingBackButton",LABEL_X+30,TITLE_Y,tap(menu("SettingBack")),label("Back"))]),
   obj("exitPenal",shown=False,children=[
      ui("ExitQuestion",0,120,label("Leave the game?")),
