@@ -17,6 +17,7 @@ const EDGE = 44;  // px kept free at the edges so that large buttons stay on scr
 const PANEL_SPREAD = 1.6;
 const BANNER_AT = [0, 300];  // where a message without a place of its own shows
 const CARD_PAD = 12;  // px a panel's backdrop reaches past its widgets
+const CARD_EDGE = 4;  // px a card widened to the screen's middle keeps from its edges
 const COUNT_AT = [0, 380];  // the checkpoint count: under the objective, at every size
 const TITLE_PX = 40;  // room a card's own title takes above its widgets
 
@@ -292,16 +293,26 @@ export class Widgets {
     for (const g of boxes) if (g.panel) { const c = cardOf(g.panel); grow(c, g); c.of.push(g); }
     for (const s of shapes) { const c = cardOf(s.panel); grow(c, s); c.shapes.push(s); }
     const cardList = [...cards.values()];
+    const widen = this.cardWiden || (this.cardWiden = new Map());
+    widen.clear();
     for (const [panel, c] of cards) {
       c.l -= CARD_PAD; c.t -= CARD_PAD; c.r += CARD_PAD; c.b += CARD_PAD;
       c.l0 = c.l; c.t0 = c.t;
-      c.dx = 0; c.dy = 0;
-      // A card that takes the screen (a menu, the settings, pause) sits in its middle side
-      // to side, whatever its columns lean to; then it moves out from under the banners.
-      if (view.panels.some((p) => p.id === panel && p.top) && c.r - c.l < W) {
-        const d = (W - c.r - c.l) / 2;
-        c.l += d; c.r += d;
+      // A card that takes the screen (a menu, the settings, pause) reaches as far to each
+      // side of the screen's middle, whatever its columns lean to: it sits in the middle
+      // with its widgets where the scene put them; then it moves out from under the banners.
+      // Too wide for that, it moves to the middle as a whole.
+      const half = Math.max(W / 2 - c.l, c.r - W / 2);
+      if (view.panels.some((p) => p.id === panel && p.top)) {
+        if (2 * half <= W - 2 * CARD_EDGE) {
+          widen.set(panel, [c.l - (W / 2 - half), W / 2 + half - c.r]);
+          c.l = c.l0 = W / 2 - half; c.r = W / 2 + half;
+        } else if (c.r - c.l <= W) {
+          const d = (W - c.r - c.l) / 2;
+          c.l += d; c.r += d;
+        }
       }
+      c.dx = 0; c.dy = 0;
       nearestFree(c, fixed, W, H);
       c.dx = c.l - c.l0; c.dy = c.t - c.t0;
       for (const g of c.of) { g.l += c.dx; g.r += c.dx; g.t += c.dy; g.b += c.dy; }
@@ -377,9 +388,11 @@ export class Widgets {
       // the screen's edges.
       const pad = CARD_PAD, W = this.root.clientWidth, H = this.root.clientHeight;
       const top = PANEL_TITLES[p.name] ? TITLE_PX : 0;
-      const l = Math.max(b[0] - pad, 0), t = Math.max(b[1] - pad - top, 0), r = Math.min(b[2] + pad, W), btm = Math.min(b[3] + pad, H);
+      const wide = this.cardWiden && this.cardWiden.get(p.id);
+      const b0 = b[0] - (wide ? wide[0] : 0), b2 = b[2] + (wide ? wide[1] : 0);
+      const l = Math.max(b0 - pad, 0), t = Math.max(b[1] - pad - top, 0), r = Math.min(b2 + pad, W), btm = Math.min(b[3] + pad, H);
       // Cut by the screen's edge: its widgets crowd it (a test looks for this).
-      const clipped = l !== b[0] - pad || t !== b[1] - pad - top || r !== b[2] + pad || btm !== b[3] + pad;
+      const clipped = b[0] - pad < 0 || t !== b[1] - pad - top || b[2] + pad > W || btm !== b[3] + pad;
       if ((el.dataset.clipped === '1') !== clipped) el.dataset.clipped = clipped ? '1' : '';
       el.style.left = `${l}px`; el.style.top = `${t}px`;
       el.style.width = `${r - l}px`; el.style.height = `${btm - t}px`;
