@@ -300,17 +300,16 @@ export class Widgets {
       c.l0 = c.l; c.t0 = c.t;
       // A card that takes the screen (a menu, the settings, pause) reaches as far to each
       // side of the screen's middle, whatever its columns lean to: it sits in the middle
-      // with its widgets where the scene put them; then it moves out from under the banners.
-      // Too wide for that, it moves to the middle as a whole.
-      const half = Math.max(W / 2 - c.l, c.r - W / 2);
-      if (view.panels.some((p) => p.id === panel && p.top)) {
-        if (2 * half <= W - 2 * CARD_EDGE) {
-          widen.set(panel, [c.l - (W / 2 - half), W / 2 + half - c.r]);
-          c.l = c.l0 = W / 2 - half; c.r = W / 2 + half;
-        } else if (c.r - c.l <= W) {
-          const d = (W - c.r - c.l) / 2;
-          c.l += d; c.r += d;
-        }
+      // with its widgets where the scene put them, or as near as the screen's edge lets
+      // them stay; then it moves out from under the banners.
+      if (c.r - c.l <= W - 2 * CARD_EDGE && view.panels.some((p) => p.id === panel && p.top)) {
+        const h = Math.min(Math.max(W / 2 - c.l, c.r - W / 2), W / 2 - CARD_EDGE);
+        const d = Math.max(0, W / 2 - h - c.l) - Math.max(0, c.r - (W / 2 + h));
+        c.l += d; c.r += d;
+        widen.set(panel, [c.l - (W / 2 - h), W / 2 + h - c.r]);
+        // The widening is no move of the widgets; the step d is.
+        c.l0 = W / 2 - h - d;
+        c.l = W / 2 - h; c.r = W / 2 + h;
       }
       c.dx = 0; c.dy = 0;
       nearestFree(c, fixed, W, H);
