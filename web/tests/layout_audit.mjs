@@ -111,6 +111,13 @@ export function auditInPage(opts = {}) {
       if (overlap(texts[i].r, o.r)) faults.push(`the text ${texts[i].name} overlaps ${o.name}`);
     }
   }
+  // A symbol button's symbol (the touch buttons' arrows) is drawn large enough to read at
+  // a glance: a quarter of its button's short side at least.
+  for (const el of document.querySelectorAll('.tbtn')) {
+    if (!shown(el)) continue;
+    const r = el.getBoundingClientRect(), size = parseFloat(getComputedStyle(el).fontSize);
+    if (size < 0.25 * Math.min(r.width, r.height)) faults.push(`the symbol of ${name(el)} is ${size.toFixed(0)} px on a ${Math.min(r.width, r.height).toFixed(0)} px button`);
+  }
   // Text: every shown text fits its own box and the screen.
   for (const el of document.querySelectorAll('.w-text, .w-button, .pedal, .tbtn, .hud-text')) {
     if (!shown(el) || !el.textContent.trim()) continue;
