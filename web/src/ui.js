@@ -18,7 +18,10 @@ const PANEL_SPREAD = 1.6;
 const BANNER_AT = [0, 300];  // where a message without a place of its own shows
 const CARD_PAD = 12;  // px a panel's backdrop reaches past its widgets
 const CARD_EDGE = 4;  // px a card widened to the screen's middle keeps from its edges
-const COUNT_AT = [0, 380];  // the checkpoint count: under the objective, at every size
+// The checkpoint count: the objective's second line, at the objective's place and moved
+// under it by as much as the two take (measured when the screen is arranged), with it
+// wherever the objective has to give way.
+const COUNT_AT = [0, 480], COUNT_GAP = 4;
 const TITLE_PX = 40;  // room a card's own title takes above its widgets
 
 /** A readable label from an object name: "EngineSatrtButton" -> "Engine Satrt",
@@ -39,6 +42,7 @@ export class Widgets {
     this.els = new Map();     // id -> element
     this.panels = new Map();  // id -> backdrop element
     this.load = -1;
+    this.countBelow = 0;  // px the checkpoint count lies under the objective's place
     // Where a scene's shot behind the menus has its middle, px from the screen's (shared
     // with the world's view).
     this.shotShift = { x: 0, y: 0 };
@@ -51,11 +55,12 @@ export class Widgets {
     root.appendChild(this.shade);
   }
 
-  place(el, xy, inPanel) {
+  place(el, xy, inPanel, below = 0) {
     const w = this.root.clientWidth, h = this.root.clientHeight;
     const kx = Math.min(w, h) / 2 / HALF, ky = inPanel ? Math.min(h / 2 / HALF, kx * PANEL_SPREAD) : h / 2 / HALF;
     const x = Math.min(Math.max(w / 2 + xy[0] * kx, EDGE), w - EDGE);
-    const y = Math.min(Math.max(h / 2 - xy[1] * ky, EDGE), h - EDGE);
+    // below: px under the place, once that is kept on the screen (the count under its objective).
+    const y = Math.min(Math.max(h / 2 - xy[1] * ky, EDGE), h - EDGE) + below;
     // Where the last layout pass moved it to keep it clear of its neighbours.
     el.bx = x; el.by = y;
     const ax = x + (el.dx || 0), ay = y + (el.dy || 0);
@@ -206,7 +211,7 @@ export class Widgets {
         continue;
       }
       // Messages without a place of their own show high on the screen, clear of the jeep.
-      this.place(el, u.name === COUNT ? COUNT_AT : u.hasRect ? u.xy : BANNER_AT, !!u.panel);
+      this.place(el, u.name === COUNT ? COUNT_AT : u.hasRect ? u.xy : BANNER_AT, !!u.panel, u.name === COUNT ? this.countBelow : 0);
       const sx = (u.s ? u.s[0] : 1).toFixed(3), sy = (u.s ? u.s[1] : 1).toFixed(3);
       if (el.dataset.sx !== sx || el.dataset.sy !== sy) {
         el.dataset.sx = sx; el.dataset.sy = sy;
@@ -255,6 +260,7 @@ export class Widgets {
   // shapes (a switch's track, a lamp) belong to its card and move with it.
   arrange(view, obstacles) {
     const R = this.root.getBoundingClientRect();
+    this.measureCount(view);
     const groups = new Map();  // place -> {l, t, r, b, els}
     const fixed = obstacles.slice();
     const shapes = [];         // a panel's plain shapes: {l, t, r, b, el, panel}
@@ -272,7 +278,9 @@ export class Widgets {
         else fixed.push({ l: box.l + dx, t: box.t + dy, r: box.r + dx, b: box.b + dy });
         continue;
       }
-      const key = u.hasRect ? `${u.panel}:${Math.round(u.xy[0])}:${Math.round(u.xy[1])}` : u.id;
+      // The checkpoint count moves with the objective it is the second line of.
+      const at = u.name === COUNT ? COUNT_AT : u.xy;
+      const key = u.hasRect || u.name === COUNT ? `${u.panel}:${Math.round(at[0])}:${Math.round(at[1])}` : u.id;
       const g = groups.get(key);
       // A panel's widgets keep its card's edge on the screen.
       if (!g) { groups.set(key, { ...box, els: [el], panel: u.panel, m: u.panel ? CARD_PAD + 2 : undefined }); continue; }
@@ -405,6 +413,22 @@ export class Widgets {
       if (this.shade.style.zIndex !== String(shadeZ)) this.shade.style.zIndex = String(shadeZ);
       if (this.shade.nextSibling !== shadeUnder) this.root.insertBefore(this.shade, shadeUnder);
     }
+  }
+
+  // How far under the objective's place the checkpoint count goes: half of each of the two
+  // lines' heights and a gap (the objective may wrap onto two or three lines).
+  measureCount(view) {
+    let objective = null, count = null;
+    for (const u of view.ui) {
+      if (u.name === COUNT) count = this.els.get(u.id);
+      else if (u.hasRect && u.text && u.xy[0] === COUNT_AT[0] && u.xy[1] === COUNT_AT[1]) objective = this.els.get(u.id);
+    }
+    if (!objective || !count || objective.hidden || count.hidden) return;
+    const below = Math.round(objective.offsetHeight / 2 + count.offsetHeight / 2 + COUNT_GAP);
+    if (below === this.countBelow) return;
+    this.countBelow = below;
+    // Where it lies now, for the arranging that follows.
+    this.place(count, COUNT_AT, false, below);
   }
 
   // A menu's card over the middle of the screen would hide the subject of the scene's shot

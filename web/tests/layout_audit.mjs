@@ -111,6 +111,12 @@ export function auditInPage(opts = {}) {
       if (overlap(texts[i].r, o.r)) faults.push(`the text ${texts[i].name} overlaps ${o.name}`);
     }
   }
+  // The checkpoint count reads as the objective's second line: just under it.
+  const objective = document.querySelector('[data-name="changeTxt"]'), count = document.querySelector('[data-name="countText"]');
+  if (objective && count && shown(objective) && shown(count) && objective.textContent.trim()) {
+    const o = objective.getBoundingClientRect(), c = count.getBoundingClientRect();
+    if (c.top < o.bottom - 0.5 || c.top - o.bottom > c.height) faults.push(`the checkpoint count lies ${(c.top - o.bottom).toFixed(0)} px under the objective`);
+  }
   // A symbol button's symbol (the touch buttons' arrows) is drawn large enough to read at
   // a glance: a quarter of its button's short side at least.
   for (const el of document.querySelectorAll('.tbtn')) {
