@@ -66,10 +66,11 @@ def showcase():
     scenery+=[part("Rock1","rock","#8D8679",[3,0,2.5]),part("Rock2","rock","#7E776B",[-3.5,0,-2.5],scale=[1.4,1,1.2]),
               part("Hut","hut","#A0522D",[-8,0,5],rot=[0,-20,0]),
               part("Fence","fence","#8B6B4A",[6,0,-6],rot=[0,70,0])]
-    # A rig at the jeep turns; its camera, out on the rig's arm, looks across the field.
+    # A rig at the jeep turns; its camera, out on the rig's arm, looks at the jeep (the page
+    # moves the picture's middle beside the menu's card).
     cam_pos=[0,5,-14]
     rig=obj("ShowRig", comps=[{"type":"RotateTransform","Speed":[0,5,0]}],
-            children=[obj("ShowCamera", pos=cam_pos, rot=look_at(cam_pos,[11,1,0]), comps=[{"type":"Camera","depth":0}])])
+            children=[obj("ShowCamera", pos=cam_pos, rot=look_at(cam_pos,[0,1,0]), comps=[{"type":"Camera","depth":0}])])
     return obj("Showcase", children=[jeep]+scenery+[rig])
 
 def write(name, scene):
@@ -112,14 +113,18 @@ def level_panel(mode, first, select_name, prompt_name):
 
 # A switch: On to the left of its track, Off to the right, the knob sliding between
 # X -40 (on) and 40 (off) over the track; the track's colours are drawn before it. Every
-# row of the settings shares its columns: the label, On, the track, Off, a lamp.
+# row of the settings shares its columns: the label, On, the track, Off. A switch's lamps,
+# drawn over its knob, sit where the knob rests when they are lit: the "on" lamp at the
+# knob's on place, the "off" lamp at its off place, so the lit one is in the knob.
 SWITCH_TRACK=(2.0,0.8)
-LABEL_X, ON_X, OFF_X, LAMP_X = -430, -225, 225, 355
-def switch(prefix, off_handler, on_handler, knob, y, knob_x, tracks=()):
+LABEL_X, ON_X, OFF_X = -430, -225, 225
+KNOB_ON_X, KNOB_OFF_X = -40, 40
+def switch(prefix, off_handler, on_handler, knob, y, knob_x, tracks=(), lamps=()):
     return ([ui(f"{prefix}On",ON_X,y,tap(menu(on_handler)),label("On")),
              ui(f"{prefix}Off",OFF_X,y,tap(menu(off_handler)),label("Off"))]
             +list(tracks)
-            +[ui(knob,knob_x,y,image("#FFFFFF"),scale=(0.7,0.7))])
+            +[ui(knob,knob_x,y,image("#FFFFFF"),scale=(0.7,0.7))]
+            +list(lamps))
 
 # Rows 140 units apart: two 44 px buttons stay apart on a phone held sideways (390 px
 # high), and the whole card fits between the banners on one held upright.
@@ -152,15 +157,15 @@ canvas=obj("Canvas",children=[
      ui("SettingsTitle",0,TITLE_Y,label("Settings")),
      ui("SoundLabel",LABEL_X,SOUND_Y,label("Sound"))]
      # The sound knob starts on: every launch starts with sound on.
-     +switch("Sound","SoundBtnOff","SoundBtnOn","img",SOUND_Y,-40,
+     +switch("Sound","SoundBtnOff","SoundBtnOn","img",SOUND_Y,KNOB_ON_X,
              tracks=[ui("SoundTrack",0,SOUND_Y,image("#5D6D63"),scale=SWITCH_TRACK)])
      +[ui("MusicLabel",LABEL_X,MUSIC_Y,label("Music"))]
-     +switch("Music","MusicBtnOff","MusicBtnOn","img2",MUSIC_Y,40,
+     +switch("Music","MusicBtnOff","MusicBtnOn","img2",MUSIC_Y,KNOB_OFF_X,
              tracks=[ui("musicRedBg",0,MUSIC_Y,image("#C0392B"),scale=SWITCH_TRACK),
-                     ui("musicgreenBg",0,MUSIC_Y,image("#27AE60"),shown=False,scale=SWITCH_TRACK),
-                     # The lamp at the row's end: red while the music is off, green while on.
-                     ui("redmov",LAMP_X,MUSIC_Y,image("#E74C3C"),scale=(0.35,0.35)),
-                     ui("greenMov",LAMP_X,MUSIC_Y,image("#2ECC71"),shown=False,scale=(0.35,0.35))])
+                     ui("musicgreenBg",0,MUSIC_Y,image("#27AE60"),shown=False,scale=SWITCH_TRACK)],
+             # The knob's lamp: red while the music is off, green while on.
+             lamps=[ui("redmov",KNOB_OFF_X,MUSIC_Y,image("#E74C3C"),scale=(0.4,0.4)),
+                    ui("greenMov",KNOB_ON_X,MUSIC_Y,image("#2ECC71"),shown=False,scale=(0.4,0.4))])
      +[ui("ControlsLabel",LABEL_X,CONTROLS_Y,label("Controls")),
        ui("SteeringButton",-150,CONTROLS_Y,tap(menu("Sterring")),label("Wheel")),
        ui("ButtonsButton",150,CONTROLS_Y,tap(menu("bottonCTRL")),label("Buttons")),

@@ -11,6 +11,7 @@
 #include "engine/services/ads.h"
 #include "engine/services/device.h"
 #include "engine/ui/controls.h"
+#include "engine/vehicle/drivetrain.h"
 #include "engine/vehicle/vehicle_camera.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "game/frontend/LevelSlection.h"
@@ -49,6 +50,11 @@ void write_jeep(JsonOut& out, const tb::VehicleController* jeep) {
   r["throttle"].num(jeep->throttle());
   r["steer"].num(jeep->steering());
   r["brake"].num(jeep->brake());
+  // The gearbox as the drive has it: the gear and how far the engine has revved through
+  // it, for the engine's note.
+  const float ahead = jeep->forward_speed_kmh() * tb::mps_per_kmh;
+  r["gear"].integer(tb::gear_at(ahead, jeep->top_speed_kmh()));
+  r["revs"].num(tb::gear_revs(ahead, jeep->top_speed_kmh()));
 }
 
 void write_sounds(JsonOut& out, const tb::AudioSystem* audio) {

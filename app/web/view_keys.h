@@ -29,8 +29,10 @@ inline constexpr std::string_view view[] = {"frame",   "t",         "scene",  "l
 /// that follows a vehicle (the page frames the road ahead only for such a camera).
 inline constexpr std::string_view camera[] = {"p", "q", "name", "follow"};
 /// The vehicle the on-screen controls drive: position, forward direction, speed
-/// (km/h), engine running, and the driver's inputs as the vehicle holds them.
-inline constexpr std::string_view jeep[] = {"p", "fwd", "speed", "engine", "throttle", "steer", "brake"};
+/// (km/h), engine running, the driver's inputs as the vehicle holds them, and its
+/// gearbox: the gear (1 to 4, -1 backing) and the engine's revs through it (0 to 1).
+inline constexpr std::string_view jeep[] = {"p",     "fwd",   "speed", "engine", "throttle",
+                                            "steer", "brake", "gear",  "revs"};
 /// The best run's jeep where it drives now, part by part (the jeep's shown renderers as
 /// they sit on it): each a mesh and a world pose. The view's "ghost" is null when no
 /// ghost drives; "recording" is true while the page's input is recorded for "save replay".

@@ -31,6 +31,14 @@ int gear_at(float ahead, float top_speed_kmh) {
   return gear;
 }
 
+float gear_revs(float ahead, float top_speed_kmh) {
+  const float share = std::abs(ahead) / (std::max(top_speed_kmh, 1.0f) * mps_per_kmh);
+  const int gear = ahead < 0.0f ? 1 : gear_at(ahead, top_speed_kmh);
+  const float from = gear > 1 ? shift_up[gear - 2] : 0.0f;
+  const float to = gear < 4 ? shift_up[gear - 1] : 1.0f;
+  return std::clamp((share - from) / (to - from), 0.0f, 1.0f);
+}
+
 float gear_ratio(int gear) { return ratios[std::clamp(gear, 1, 4) - 1]; }
 
 float drive_acceleration(const DriveDemand& in) {

@@ -27,6 +27,11 @@ float range_ratio(float top_speed_kmh);
 /// up at 35, 55 and 80 percent of the top speed), -1 backing.
 int gear_at(float ahead, float top_speed_kmh);
 
+/// How far the engine has revved through the gear it is in, 0 where the gear begins to 1
+/// where the box shifts up (the top gear's 1 at the top speed); backing, through the
+/// first gear's speeds. What the engine's note follows.
+float gear_revs(float ahead, float top_speed_kmh);
+
 /// The force each gear gives against the top gear's: 1.17, 1.15, 1.1, 1 (the reverse as
 /// first): a jeep that drops into deep mud keeps pulling as it slows.
 float gear_ratio(int gear);

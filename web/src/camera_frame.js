@@ -20,7 +20,12 @@ export class CameraFrame {
     this.terrain = terrain;
     this.aim = { live: false, point: new THREE.Vector3(), offset: new THREE.Vector3(), goal: new THREE.Vector3(),
       target: new THREE.Vector3(), back: new THREE.Vector3(), fwd: new THREE.Vector3() };
+    this.shotShift = { x: 0, y: 0 };  // px: where a menu's card leaves the open country
+    this.shifted = { x: 0, y: 0 };
   }
+
+  /** The view offset is set again for a new screen size. */
+  sizeChanged() { this.shifted.x = NaN; this.shifted.y = NaN; }
 
   /** cam: the view's camera (or null); jeep: the view's jeep (or null). */
   frame(cam, jeep, dt) {
@@ -28,6 +33,15 @@ export class CameraFrame {
     const tall = Math.min(Math.max(1 / c.aspect - 1, 0), 1.2);
     const fov = FOV + FOV_TALL * Math.min(tall, 1);
     if (fov !== c.fov) { c.fov = fov; c.updateProjectionMatrix(); }
+    // A scene's own shot behind a menu (its subject at the picture's middle) is drawn with
+    // its middle moved into the open country beside the menu's card (shotShift, px).
+    const sx = cam && !cam.follow ? this.shotShift.x : 0, sy = cam && !cam.follow ? this.shotShift.y : 0;
+    if (sx !== this.shifted.x || sy !== this.shifted.y) {
+      this.shifted.x = sx; this.shifted.y = sy;
+      const w = window.innerWidth, h = window.innerHeight;
+      if (sx || sy) c.setViewOffset(w, h, -sx, -sy, w, h);
+      else c.clearViewOffset();
+    }
     if (!cam) return;
     c.position.set(cam.p[0], cam.p[1], -cam.p[2]);
     c.quaternion.set(-cam.q[0], -cam.q[1], cam.q[2], cam.q[3]);

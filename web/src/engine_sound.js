@@ -1,13 +1,11 @@
 // The jeep's running engine, synthesised: a low sawtooth and its sub-octave through a
 // low-pass filter, with a little filtered noise for the rumble. Its note follows the
-// engine's revolutions, which climb with speed through five gears and drop at each change
-// up; the throttle opens the filter and adds loudness. Silent while the engine is off.
+// jeep's own gearbox as the game reports it (the gear, and the engine's revs through it):
+// it climbs through each gear and drops at each change up; the throttle opens the filter
+// and adds loudness. Silent while the engine is off.
 // Also the tyres: a crunch on stone and a thud when the jeep is stopped hard.
 
 const IDLE_HZ = 34;                        // the note at idle
-// km/h where each gear begins (the last ends at 200): the jeep's own speeds, which top out
-// near 60 in the low range and off the road, span three gears.
-const GEARS = [0, 22, 40, 62, 90, 140];
 const GEAR_SPAN_HZ = 44;                   // how far the note climbs through one gear
 // A gear starts this much above the one before: the change up drops the note by the
 // difference (14 Hz), and the note still climbs with the jeep's speed overall.
@@ -78,16 +76,15 @@ export class EngineSound {
     this.hz = IDLE_HZ;
   }
 
-  /** The note for a speed (km/h, its size), throttle (0 to 1) and range (low: the 4x4
-   *  low range), and the gear it is in. */
-  static note(kmh, throttle, low = false) {
-    let g = 0;
-    while (g + 1 < GEARS.length && kmh >= GEARS[g + 1]) ++g;
-    const lo = GEARS[g], hi = g + 1 < GEARS.length ? GEARS[g + 1] : 200;
-    const within = Math.min(Math.max((kmh - lo) / (hi - lo), 0), 1);
+  /** The note (Hz) for a gear (1 to 4; backing as first; 0: no jeep, idle), the engine's
+   *  revs through it (0 to 1), the throttle (0 to 1) and the range (low: the 4x4 low
+   *  range). */
+  static note(gear, revs, throttle, low = false) {
+    const g = gear === 0 ? 0 : Math.max(Math.abs(gear), 1) - 1;
+    const r = gear === 0 ? 0 : Math.min(Math.max(revs, 0), 1);
     // A higher gear starts a little higher: the note climbs overall as the jeep goes faster.
-    const hz = IDLE_HZ + g * GEAR_STEP_HZ + within * GEAR_SPAN_HZ + throttle * 10;
-    return { gear: g, hz: low ? hz * LOW_RANGE : hz };
+    const hz = IDLE_HZ + g * GEAR_STEP_HZ + r * GEAR_SPAN_HZ + throttle * 10;
+    return low ? hz * LOW_RANGE : hz;
   }
 
   /** Once a frame: jeep is the view's jeep (or null); onStone whether the tyres crunch. */
@@ -98,8 +95,8 @@ export class EngineSound {
     const running = !!(jeep && jeep.engine);
     const kmh = jeep ? Math.abs(jeep.speed) : 0;
     const throttle = jeep ? Math.min(Math.abs(jeep.throttle || 0), 1) : 0;
-    const { gear, hz } = EngineSound.note(kmh, throttle, low);
-    this.gear = gear;
+    this.gear = jeep ? jeep.gear : 0;
+    const hz = EngineSound.note(this.gear, jeep ? jeep.revs : 0, throttle, low);
     this.hz = hz;
     this.saw.frequency.setTargetAtTime(hz, t, RAMP);
     this.sub.frequency.setTargetAtTime(hz / 2, t, RAMP);

@@ -5,7 +5,8 @@
 // this site, or another site's that allows it) instead; #replay=ADDRESS the same, never
 // sent to a server, so a link may carry the replay itself as a data: address.
 import { WorldView } from './world_view.js';
-import { Widgets, AdsView } from './ui.js';
+import { Widgets } from './ui.js';
+import { AdsView } from './ads_view.js';
 import { DriveControls } from './controls.js';
 import { Sound } from './sound.js';
 import { keepForOffline } from './offline.js';
@@ -120,6 +121,7 @@ async function start() {
     game.tap(path);
   };
   const widgets = new Widgets(document.getElementById('widgets'), onTap);
+  widgets.shotShift = world.shotShift;
   const ads = new AdsView(document.getElementById('ads'));
   const controls = new DriveControls(document.getElementById('drive'), (t, s, b) => game.drive(t, s, b));
   const sound = new Sound();

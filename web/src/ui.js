@@ -17,8 +17,14 @@ const EDGE = 44;  // px kept free at the edges so that large buttons stay on scr
 const PANEL_SPREAD = 1.6;
 const BANNER_AT = [0, 300];  // where a message without a place of its own shows
 const CARD_PAD = 12;  // px a panel's backdrop reaches past its widgets
-const COUNT_AT = [0, 380];  // the checkpoint count: under the objective, at every size
+const CARD_EDGE = 4;  // px a card widened to the screen's middle keeps from its edges
+// The checkpoint count: the objective's second line, at the objective's place and moved
+// under it by as much as the two take (measured when the screen is arranged), with it
+// wherever the objective has to give way.
+const COUNT_AT = [0, 480], COUNT_GAP = 4;
 const TITLE_PX = 40;  // room a card's own title takes above its widgets
+// The least room (a share of the screen's side) beside a menu's card worth framing a shot in.
+const SHOT_ROOM = 0.15;
 
 /** A readable label from an object name: "EngineSatrtButton" -> "Engine Satrt",
  *  "Button4x4Low" -> "4x4 Low" (an x between digits stays with them). */
@@ -38,6 +44,10 @@ export class Widgets {
     this.els = new Map();     // id -> element
     this.panels = new Map();  // id -> backdrop element
     this.load = -1;
+    this.countBelow = 0;  // px the checkpoint count lies under the objective's place
+    // Where a scene's shot behind the menus has its middle, px from the screen's (shared
+    // with the world's view).
+    this.shotShift = { x: 0, y: 0 };
     this.ads = root.querySelector('#ads');  // the banners' layer, stacked among the widgets
     this.messageAt = new Map();  // a world message's id -> game time it came up
     // Under a card that covers the game: dims what lies behind and takes its taps.
@@ -47,11 +57,12 @@ export class Widgets {
     root.appendChild(this.shade);
   }
 
-  place(el, xy, inPanel) {
+  place(el, xy, inPanel, below = 0) {
     const w = this.root.clientWidth, h = this.root.clientHeight;
     const kx = Math.min(w, h) / 2 / HALF, ky = inPanel ? Math.min(h / 2 / HALF, kx * PANEL_SPREAD) : h / 2 / HALF;
     const x = Math.min(Math.max(w / 2 + xy[0] * kx, EDGE), w - EDGE);
-    const y = Math.min(Math.max(h / 2 - xy[1] * ky, EDGE), h - EDGE);
+    // below: px under the place, once that is kept on the screen (the count under its objective).
+    const y = Math.min(Math.max(h / 2 - xy[1] * ky, EDGE), h - EDGE) + below;
     // Where the last layout pass moved it to keep it clear of its neighbours.
     el.bx = x; el.by = y;
     const ax = x + (el.dx || 0), ay = y + (el.dy || 0);
@@ -202,7 +213,7 @@ export class Widgets {
         continue;
       }
       // Messages without a place of their own show high on the screen, clear of the jeep.
-      this.place(el, u.name === COUNT ? COUNT_AT : u.hasRect ? u.xy : BANNER_AT, !!u.panel);
+      this.place(el, u.name === COUNT ? COUNT_AT : u.hasRect ? u.xy : BANNER_AT, !!u.panel, u.name === COUNT ? this.countBelow : 0);
       const sx = (u.s ? u.s[0] : 1).toFixed(3), sy = (u.s ? u.s[1] : 1).toFixed(3);
       if (el.dataset.sx !== sx || el.dataset.sy !== sy) {
         el.dataset.sx = sx; el.dataset.sy = sy;
@@ -251,6 +262,7 @@ export class Widgets {
   // shapes (a switch's track, a lamp) belong to its card and move with it.
   arrange(view, obstacles) {
     const R = this.root.getBoundingClientRect();
+    this.measureCount(view);
     const groups = new Map();  // place -> {l, t, r, b, els}
     const fixed = obstacles.slice();
     const shapes = [];         // a panel's plain shapes: {l, t, r, b, el, panel}
@@ -268,7 +280,9 @@ export class Widgets {
         else fixed.push({ l: box.l + dx, t: box.t + dy, r: box.r + dx, b: box.b + dy });
         continue;
       }
-      const key = u.hasRect ? `${u.panel}:${Math.round(u.xy[0])}:${Math.round(u.xy[1])}` : u.id;
+      // The checkpoint count moves with the objective it is the second line of.
+      const at = u.name === COUNT ? COUNT_AT : u.xy;
+      const key = u.hasRect || u.name === COUNT ? `${u.panel}:${Math.round(at[0])}:${Math.round(at[1])}` : u.id;
       const g = groups.get(key);
       // A panel's widgets keep its card's edge on the screen.
       if (!g) { groups.set(key, { ...box, els: [el], panel: u.panel, m: u.panel ? CARD_PAD + 2 : undefined }); continue; }
@@ -289,9 +303,24 @@ export class Widgets {
     for (const g of boxes) if (g.panel) { const c = cardOf(g.panel); grow(c, g); c.of.push(g); }
     for (const s of shapes) { const c = cardOf(s.panel); grow(c, s); c.shapes.push(s); }
     const cardList = [...cards.values()];
-    for (const c of cardList) {
+    const widen = this.cardWiden || (this.cardWiden = new Map());
+    widen.clear();
+    for (const [panel, c] of cards) {
       c.l -= CARD_PAD; c.t -= CARD_PAD; c.r += CARD_PAD; c.b += CARD_PAD;
       c.l0 = c.l; c.t0 = c.t;
+      // A card that takes the screen (a menu, the settings, pause) reaches as far to each
+      // side of the screen's middle, whatever its columns lean to: it sits in the middle
+      // with its widgets where the scene put them, or as near as the screen's edge lets
+      // them stay; then it moves out from under the banners.
+      if (c.r - c.l <= W - 2 * CARD_EDGE && view.panels.some((p) => p.id === panel && p.top)) {
+        const h = Math.min(Math.max(W / 2 - c.l, c.r - W / 2), W / 2 - CARD_EDGE);
+        const d = Math.max(0, W / 2 - h - c.l) - Math.max(0, c.r - (W / 2 + h));
+        c.l += d; c.r += d;
+        widen.set(panel, [c.l - (W / 2 - h), W / 2 + h - c.r]);
+        // The widening is no move of the widgets; the step d is.
+        c.l0 = W / 2 - h - d;
+        c.l = W / 2 - h; c.r = W / 2 + h;
+      }
       c.dx = 0; c.dy = 0;
       nearestFree(c, fixed, W, H);
       c.dx = c.l - c.l0; c.dy = c.t - c.t0;
@@ -337,6 +366,7 @@ export class Widgets {
     }
     const shownPanels = new Set();
     let shadeZ = 0, shadeUnder = null;
+    let mid = null;  // the menu's card over the screen's middle, where one is
     for (const p of view.panels) {
       const b = bounds.get(p.id);
       if (!b || !cardFor.has(p.id)) continue;
@@ -359,6 +389,7 @@ export class Widgets {
       }
       el.hidden = false;
       if (el.classList.contains('top') !== tops.has(p.id)) el.classList.toggle('top', tops.has(p.id));
+      if (el.classList.contains('whole') !== p.top) el.classList.toggle('whole', p.top);
       const z = order.get(p.id);
       if (el.style.zIndex !== String(z)) el.style.zIndex = String(z);
       if (tops.has(p.id) && z > shadeZ) { shadeZ = z; shadeUnder = el; }
@@ -366,13 +397,17 @@ export class Widgets {
       // the screen's edges.
       const pad = CARD_PAD, W = this.root.clientWidth, H = this.root.clientHeight;
       const top = PANEL_TITLES[p.name] ? TITLE_PX : 0;
-      const l = Math.max(b[0] - pad, 0), t = Math.max(b[1] - pad - top, 0), r = Math.min(b[2] + pad, W), btm = Math.min(b[3] + pad, H);
+      const wide = this.cardWiden && this.cardWiden.get(p.id);
+      const b0 = b[0] - (wide ? wide[0] : 0), b2 = b[2] + (wide ? wide[1] : 0);
+      const l = Math.max(b0 - pad, 0), t = Math.max(b[1] - pad - top, 0), r = Math.min(b2 + pad, W), btm = Math.min(b[3] + pad, H);
       // Cut by the screen's edge: its widgets crowd it (a test looks for this).
-      const clipped = l !== b[0] - pad || t !== b[1] - pad - top || r !== b[2] + pad || btm !== b[3] + pad;
+      const clipped = b[0] - pad < 0 || t !== b[1] - pad - top || b[2] + pad > W || btm !== b[3] + pad;
       if ((el.dataset.clipped === '1') !== clipped) el.dataset.clipped = clipped ? '1' : '';
       el.style.left = `${l}px`; el.style.top = `${t}px`;
       el.style.width = `${r - l}px`; el.style.height = `${btm - t}px`;
+      if (!view.terrain && p.top && l <= W / 2 && r >= W / 2 && t <= H / 2 && btm >= H / 2) mid = mid || { l, t, r, b: btm };
     }
+    this.frameShot(mid);
     for (const [id, el] of this.panels) if (!shownPanels.has(id)) el.hidden = true;
     // The shade lies just under the top card: at its stacking level, before it.
     this.shade.hidden = !shadeUnder;
@@ -381,70 +416,34 @@ export class Widgets {
       if (this.shade.nextSibling !== shadeUnder) this.root.insertBefore(this.shade, shadeUnder);
     }
   }
-}
 
-const KEYS = ['topRight', 'topLeft', 'rect'];
-
-/** House-ad placeholders for the three banner places and the interstitial. */
-export class AdsView {
-  constructor(root) {
-    this.root = root;
-    this.banners = {};
-    for (const [key, text] of [['topRight', 'Trailbound Tours — house ad'], ['topLeft', 'Mud season sale — house ad'],
-      ['rect', 'Ten levels of mud, water and stone. Tell a friend! — house ad']]) {
-      const el = document.createElement('div');
-      el.className = `ad ad-${key}`;
-      el.dataset.ad = key;
-      el.textContent = text;
-      el.hidden = true;
-      root.appendChild(el);
-      this.banners[key] = el;
+  // How far under the objective's place the checkpoint count goes: half of each of the two
+  // lines' heights and a gap (the objective may wrap onto two or three lines).
+  measureCount(view) {
+    let objective = null, count = null;
+    for (const u of view.ui) {
+      if (u.name === COUNT) count = this.els.get(u.id);
+      else if (u.hasRect && u.text && u.xy[0] === COUNT_AT[0] && u.xy[1] === COUNT_AT[1]) objective = this.els.get(u.id);
     }
-    this.seen = null;
-    this.inter = null;
+    if (!objective || !count || objective.hidden || count.hidden) return;
+    const below = Math.round(objective.offsetHeight / 2 + count.offsetHeight / 2 + COUNT_GAP);
+    if (below === this.countBelow) return;
+    this.countBelow = below;
+    // Where it lies now, for the arranging that follows.
+    this.place(count, COUNT_AT, false, below);
   }
 
-  draw(ads) {
-    let changed = this.boxes === undefined || this.w !== window.innerWidth || this.h !== window.innerHeight;
-    for (const key of KEYS) {
-      if (this.banners[key].hidden === !ads[key]) continue;
-      this.banners[key].hidden = !ads[key];
-      changed = true;
-    }
-    // Where the shown banners lie, for the widgets to keep clear of: read only on a change.
-    if (changed) {
-      this.w = window.innerWidth; this.h = window.innerHeight;
-      this.boxes = [];
-      const R = this.root.getBoundingClientRect();
-      for (const key of KEYS) {
-        if (this.banners[key].hidden) continue;
-        const r = this.banners[key].getBoundingClientRect();
-        this.boxes.push({ l: r.left - R.left, t: r.top - R.top, r: r.right - R.left, b: r.bottom - R.top });
-      }
-      this.version = (this.version || 0) + 1;
-    }
-    if (this.seen === null) this.seen = ads.interstitials;
-    if (ads.interstitials > this.seen) {
-      this.seen = ads.interstitials;
-      this.showInterstitial();
-    }
-  }
-
-  showInterstitial() {
-    if (this.inter) return;
-    const el = document.createElement('div');
-    el.className = 'ad ad-interstitial';
-    el.dataset.ad = 'interstitial';
-    el.textContent = 'Trailbound — house advertisement';
-    const close = document.createElement('button');
-    close.textContent = '✕';
-    close.setAttribute('aria-label', 'Close');
-    const done = () => { el.remove(); this.inter = null; clearTimeout(timer); };
-    close.addEventListener('click', (e) => { e.stopPropagation(); done(); });
-    el.appendChild(close);
-    // The game keeps its own timings: the advertisement closes itself after a while.
-    const timer = setTimeout(done, 4000);
-    document.body.appendChild(el);
-    this.inter = el;
+  // A menu's card over the middle of the screen would hide the subject of the scene's shot
+  // behind it: the shot's middle moves into the open country beside the card, to the wider
+  // side on a screen held sideways, below it on one held upright. card: {l, t, r, b} or null.
+  frameShot(card) {
+    const W = this.root.clientWidth, H = this.root.clientHeight;
+    let x = 0, y = 0;
+    if (card && W >= H) {
+      const left = card.l, right = W - card.r;
+      if (Math.max(left, right) >= SHOT_ROOM * W) x = left > right ? left / 2 - W / 2 : (card.r + W) / 2 - W / 2;
+    } else if (card && H - card.b >= SHOT_ROOM * H) y = (card.b + H) / 2 - H / 2;
+    this.shotShift.x = Math.round(x);
+    this.shotShift.y = Math.round(y);
   }
 }

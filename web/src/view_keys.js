@@ -8,7 +8,7 @@ export const VIEW_KEYS = Object.freeze({
     "jeep", "ghost", "recording", "replay", "audioPaused", "sounds", "ads", "objs", "particles", "trails",
     "ui", "panels"],
   "camera": ["p", "q", "name", "follow"],
-  "jeep": ["p", "fwd", "speed", "engine", "throttle", "steer", "brake"],
+  "jeep": ["p", "fwd", "speed", "engine", "throttle", "steer", "brake", "gear", "revs"],
   "ghost": ["mesh", "p", "q", "s"],
   "replay": ["frame", "frames"],
   "sounds": ["src", "clip", "time", "loop", "key"],

@@ -53,6 +53,7 @@ export class WorldView {
     this.trailsView = new TrailsView(this.world);
     this.rain = new Rain(this.scene);
     this.framing = new CameraFrame(this.camera, this.terrain);
+    this.shotShift = this.framing.shotShift;  // set by the widgets (Widgets.shotShift)
     this.load = -1;
     this.measure = null;  // {draw: [], reference: []} while a test measures drawing
     this.skyName = '';
@@ -68,6 +69,7 @@ export class WorldView {
     const w = window.innerWidth, h = window.innerHeight;
     this.renderer.setSize(w, h, false);
     this.camera.aspect = w / Math.max(h, 1);
+    this.framing.sizeChanged();
     this.camera.updateProjectionMatrix();
   }
 

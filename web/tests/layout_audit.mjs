@@ -68,6 +68,25 @@ export function auditInPage(opts = {}) {
     }
   }
   for (const k of cards) if (k.el.dataset.clipped === '1') faults.push(`the ${k.el.dataset.name} card runs off the screen`);
+  // A card that takes the screen sits in its middle side to side, unless a banner stands
+  // where it would sit then.
+  for (const k of cards) {
+    const off = (k.r.left + k.r.right) / 2 - W / 2;
+    if (!k.el.classList.contains('whole')) continue;
+    if (Math.abs(off) <= Math.max(4, 0.01 * W)) continue;
+    const centred = { left: k.r.left - off, right: k.r.right - off, top: k.r.top, bottom: k.r.bottom };
+    if (!ads.some((a) => overlap(centred, a.r))) faults.push(`the ${k.el.dataset.name} card is ${off.toFixed(0)} px off the middle`);
+  }
+  // A dot (a switch's knob, a lamp: a small shape, about as wide as high) sits on a
+  // larger control or shape of its own, never floating beside one.
+  const shapes = [...document.querySelectorAll('.w-image')].filter((el) => shown(el) && !el.textContent.trim());
+  for (const el of shapes) {
+    const r = el.getBoundingClientRect();
+    if (r.width > 44 || r.height > 44 || r.width > 1.5 * r.height || r.height > 1.5 * r.width) continue;
+    const on = [...shapes.map((o) => o.getBoundingClientRect()), ...live.map((c) => c.r)].some((o) => o.width * o.height > 1.2 * r.width * r.height
+      && r.left >= o.left - 0.5 && r.right <= o.right + 0.5 && r.top >= o.top - 0.5 && r.bottom <= o.bottom + 0.5);
+    if (!on) faults.push(`the dot ${name(el) || 'shape'} floats on its own`);
+  }
   // While an opening runs its skip is the only control.
   if (live.some((c) => /^Skip/.test(c.el.dataset.name || ''))) {
     for (const c of live) if (!/^Skip/.test(c.el.dataset.name || '')) faults.push(`${c.name} answers during the opening`);
@@ -91,6 +110,19 @@ export function auditInPage(opts = {}) {
     for (const o of [...texts.slice(i + 1).filter((t) => !(t.el.classList.contains('w-image') && texts[i].el.classList.contains('w-image'))), ...live]) {
       if (overlap(texts[i].r, o.r)) faults.push(`the text ${texts[i].name} overlaps ${o.name}`);
     }
+  }
+  // The checkpoint count reads as the objective's second line: just under it.
+  const objective = document.querySelector('[data-name="changeTxt"]'), count = document.querySelector('[data-name="countText"]');
+  if (objective && count && shown(objective) && shown(count) && objective.textContent.trim()) {
+    const o = objective.getBoundingClientRect(), c = count.getBoundingClientRect();
+    if (c.top < o.bottom - 0.5 || c.top - o.bottom > c.height) faults.push(`the checkpoint count lies ${(c.top - o.bottom).toFixed(0)} px under the objective`);
+  }
+  // A symbol button's symbol (the touch buttons' arrows) is drawn large enough to read at
+  // a glance: a quarter of its button's short side at least.
+  for (const el of document.querySelectorAll('.tbtn')) {
+    if (!shown(el)) continue;
+    const r = el.getBoundingClientRect(), size = parseFloat(getComputedStyle(el).fontSize);
+    if (size < 0.25 * Math.min(r.width, r.height)) faults.push(`the symbol of ${name(el)} is ${size.toFixed(0)} px on a ${Math.min(r.width, r.height).toFixed(0)} px button`);
   }
   // Text: every shown text fits its own box and the screen.
   for (const el of document.querySelectorAll('.w-text, .w-button, .pedal, .tbtn, .hud-text')) {

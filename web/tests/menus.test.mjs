@@ -99,6 +99,45 @@ test('from the splash through the menus to the first level, by taps only', async
   await ctx.close();
 });
 
+// The menu's circling camera keeps its jeep in the picture, beside the menu's card, at
+// every size a phone or a laptop brings, all the way round: sampled over one whole turn
+// of the rig (72 s of game time, played eight times as fast).
+for (const size of [{ width: 844, height: 390 }, { width: 960, height: 600 }, { width: 1280, height: 720 }, { width: 390, height: 844 }]) {
+  test(`the menu's jeep stays in the picture all round its circle at ${size.width}x${size.height}`, async () => {
+    const ctx = await b.context({ viewport: size });
+    const page = await openGame(ctx, b.base, '?scene=MainMenu');
+    await untilPanels(page, ['menuPenal']);
+    await closeInterstitial(page);
+    await fastForward(page, 8);
+    const samples = await page.evaluate(async () => {
+      const tb = window.trailbound, from = tb.view.t, out = [];
+      while (tb.view.t - from < 72) {
+        await new Promise((r) => setTimeout(r, 100));
+        const j = tb.jeepOnScreen();
+        const c = document.querySelector('.w-panel[data-name="menuPenal"]').getBoundingClientRect();
+        out.push(j && { ...j, card: { l: c.left, t: c.top, r: c.right, b: c.bottom } });
+      }
+      return { out, W: innerWidth, H: innerHeight };
+    });
+    await fastForward(page, 1);
+    // On screen: the middle in the picture, most of the box within the screen and out
+    // from under the menu's card, nothing of the country in the way.
+    const { W, H } = samples;
+    const common = (a, o) => Math.max(0, Math.min(a.r, o.r) - Math.max(a.l, o.l)) * Math.max(0, Math.min(a.b, o.b) - Math.max(a.t, o.t));
+    const onScreen = (j) => {
+      if (!j || !j.inPicture || j.first !== 'jeep') return false;
+      const area = (j.box.r - j.box.l) * (j.box.b - j.box.t);
+      return common(j.box, { l: 0, t: 0, r: W, b: H }) >= 0.6 * area && common(j.box, j.card) <= 0.3 * area;
+    };
+    const shown = samples.out.filter(onScreen).length;
+    assert.ok(samples.out.length > 20, `only ${samples.out.length} looks in a whole turn`);
+    assert.ok(shown >= 0.8 * samples.out.length, `the jeep was in the picture for ${shown} of ${samples.out.length} looks`);
+    await shot(page, `main-menu-${size.width}x${size.height}`);
+    assert.deepEqual(page.errors, []);
+    await ctx.close();
+  });
+}
+
 test('the settings: the music switch plays the menu music, the controls switch picks the level\'s layout', async () => {
   const ctx = await b.context();
   const page = await openGame(ctx, b.base, '?scene=MainMenu');

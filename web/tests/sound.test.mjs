@@ -1,6 +1,6 @@
 // The engine as the player hears it, measured at the engine's output stage with an
 // AnalyserNode: silent with the engine off, above silence once it runs, and a note that
-// climbs as the jeep speeds up. Every wait is on the game's own state.
+// climbs as the jeep speeds up, following the jeep's own gear. Every wait is on the game's own state.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openBrowser, openGame, until, touch } from './browser.mjs';
@@ -63,40 +63,66 @@ test('the engine: silent while off, sounding while on, its note rising with spee
 
   // Full throttle straight ahead to each speed, then a light throttle while the note is
   // heard: it climbs from one to the next (across gear changes too: a change drops the
-  // note, but less than a gear climbs).
+  // note, but less than a gear climbs). Meanwhile each of the engine's updates notes the
+  // jeep's gear as the game reported it and the note the engine was set to.
+  await page.evaluate(() => {
+    const seen = window.seenGears = [];
+    const engine = window.trailbound.sound.engine;
+    const update = engine.update;
+    engine.update = function (jeep, ...rest) {
+      update.call(this, jeep, ...rest);
+      if (jeep) seen.push({ kmh: jeep.speed, gear: jeep.gear, throttle: jeep.throttle, hz: this.hz });
+    };
+  });
   const heard = [];
   for (const kmh of [6, 14, 30, 55]) {
     await page.evaluate(() => { window.trailbound.inputHook = () => [1, 0, 0]; });
     await until(page, (v, k) => v.jeep.speed > k, kmh, 90000);
     await page.evaluate(() => { window.trailbound.inputHook = () => [0.4, 0, 0]; });
     await settle(page);
-    heard.push({ ...(await listen(page)), kmh: await page.evaluate(() => window.trailbound.view.jeep.speed) });
+    const v = await page.evaluate(() => window.trailbound.view.jeep);
+    heard.push({ ...(await listen(page)), kmh: v.speed, gear: v.gear });
   }
   console.log(`engine: off RMS ${off.rms.toExponential(1)}, idle RMS ${idle.rms.toFixed(3)} at ${idle.hz.toFixed(1)} Hz, `
-    + heard.map((h) => `${h.kmh.toFixed(0)} km/h ${h.hz.toFixed(1)} Hz`).join(', '));
+    + heard.map((h) => `${h.kmh.toFixed(0)} km/h (gear ${h.gear}) ${h.hz.toFixed(1)} Hz`).join(', '));
   for (let i = 1; i < heard.length; ++i) {
     const [a, c] = [heard[i - 1], heard[i]];
     assert.ok(c.kmh > a.kmh + 3, `the jeep did not speed up: ${a.kmh} then ${c.kmh} km/h`);
     assert.ok(c.hz > a.hz * 1.05, `the note did not rise with speed: ${a.hz} Hz at ${a.kmh} km/h, ${c.hz} Hz at ${c.kmh} km/h`);
   }
+  // The jeep's 60 km/h box (second from 21 km/h, third from 33, top from 48): heard in
+  // three gears at least.
+  assert.ok(new Set(heard.map((h) => h.gear)).size >= 3, `heard in gears ${heard.map((h) => h.gear)}`);
+  // Frame by frame: within a gear at one throttle the note rises with the speed, and at
+  // each change up it drops, though the jeep goes on speeding up.
+  const seen = await page.evaluate(() => window.seenGears);
+  const changes = [];
+  for (let i = 1; i < seen.length; ++i) {
+    const [a, c] = [seen[i - 1], seen[i]];
+    if (c.throttle !== a.throttle || c.kmh <= a.kmh + 0.05) continue;
+    if (c.gear === a.gear) assert.ok(c.hz >= a.hz, `the note fell within gear ${c.gear} at ${c.kmh.toFixed(1)} km/h`);
+    else if (c.gear === a.gear + 1) {
+      assert.ok(c.hz < a.hz - 5, `no drop at the change to gear ${c.gear} (${c.kmh.toFixed(1)} km/h): ${a.hz.toFixed(1)} then ${c.hz.toFixed(1)} Hz`);
+      changes.push(c.gear);
+    }
+  }
+  assert.deepEqual([...new Set(changes)].sort(), [2, 3, 4], 'the changes up heard');
 
   assert.deepEqual(page.errors, []);
   await ctx.close();
 });
 
 test('the note climbs through each gear, drops at each change up, and lies lower in the low range', () => {
-  const at = (kmh, low) => EngineSound.note(kmh, 0.5, low);
-  let gearStart = at(0);
-  for (let kmh = 0.5; kmh < 120; kmh += 0.5) {
-    const a = at(kmh - 0.5), c = at(kmh);
-    if (c.gear === a.gear) {
-      assert.ok(c.hz > a.hz, `the note falls within gear ${c.gear} at ${kmh} km/h`);
-      continue;
-    }
-    assert.ok(c.hz < a.hz, `no drop at the change to gear ${c.gear} (${kmh} km/h)`);
+  const at = (gear, revs, low) => EngineSound.note(gear, revs, 0.5, low);
+  for (const gear of [1, 2, 3, 4]) {
+    for (let revs = 0.05; revs <= 1; revs += 0.05) assert.ok(at(gear, revs) > at(gear, revs - 0.05), `the note falls within gear ${gear} at revs ${revs}`);
+    if (gear === 4) continue;
+    assert.ok(at(gear + 1, 0) < at(gear, 1), `no drop at the change to gear ${gear + 1}`);
     // Overall the note climbs: each gear starts above the one before.
-    assert.ok(c.hz > gearStart.hz, `gear ${c.gear} starts no higher than gear ${gearStart.gear}`);
-    gearStart = c;
+    assert.ok(at(gear + 1, 0) > at(gear, 0), `gear ${gear + 1} starts no higher than gear ${gear}`);
   }
-  for (const kmh of [0, 10, 30, 55]) assert.ok(at(kmh, true).hz < at(kmh, false).hz, `the low range is not lower at ${kmh} km/h`);
+  // Backing sounds as first; no gear (no jeep) is the idle note, whatever the revs say.
+  assert.equal(at(-1, 0.4), at(1, 0.4));
+  assert.equal(at(0, 0.7), at(0, 0));
+  for (const [gear, revs] of [[1, 0], [1, 0.5], [2, 0.7], [4, 0.5]]) assert.ok(at(gear, revs, true) < at(gear, revs, false), `the low range is not lower in gear ${gear}`);
 });

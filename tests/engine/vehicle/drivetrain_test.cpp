@@ -39,6 +39,27 @@ TEST(VehicleDrivetrain, TheGearAndItsPullFollowTheSpeedInEachRange) {
   EXPECT_EQ(tb::gear_at(-1.0f, 60.0f), -1);
 }
 
+TEST(VehicleDrivetrain, TheRevsClimbThroughEachGearAndFallAtEachChange) {
+  struct RevsCase {
+    float kmh;
+    float top_kmh;
+    float revs;
+  };
+  const RevsCase cases[] = {
+      {0.0f, 60.0f, 0.0f},     {10.5f, 60.0f, 0.5f},    // half way through first (it ends at 21)
+      {20.9f, 60.0f, 0.99f},   {21.1f, 60.0f, 0.008f},  // shifted up: the revs start again
+      {40.5f, 60.0f, 0.5f},                             // third runs from 33 to 48
+      {54.0f, 60.0f, 0.5f},    {60.0f, 60.0f, 1.0f},    // the top gear ends at the top speed
+      {70.0f, 60.0f, 1.0f},                             // above it (a lowered top): never past
+      {100.0f, 200.0f, 0.75f},                          // the high range's long second (70 to 110)
+      {-10.5f, 60.0f, 0.5f},                            // backing: as through first
+  };
+  for (const RevsCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kmh << " km/h of " << c.top_kmh);
+    EXPECT_NEAR(tb::gear_revs(c.kmh * tb::mps_per_kmh, c.top_kmh), c.revs, 0.01f);
+  }
+}
+
 TEST(VehicleDrivetrain, NeverPastTheTopOrReverseSpeedAndNothingWithTheEngineOff) {
   tb::DriveDemand in;
   in.throttle = 1.0f;
