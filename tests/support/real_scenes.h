@@ -2,6 +2,8 @@
 // The game's real content in a test world: the scene list, the clips and skies, and
 // a way to start a scene at once.
 #include "engine/content/scene_list.h"
+#include "game/frontend/LevelSlection.h"
+#include "game/level/GamePlay.h"
 #include "tests/support/game_fixture.h"
 
 namespace test {
@@ -23,7 +25,23 @@ struct RealScenes : GameFixture {
     ASSERT_TRUE(s) << build->error();
     world.activate(std::move(s));
   }
+  /// Starts the level of that index on the gameplay scene with its jeep handed over and
+  /// its engine running, as once its opening is skipped; the next test starts on the first.
+  game::GamePlay& drive_level(int level) {
+    game::LevelSlection::LevelNo = level;
+    started_level = true;
+    start("SampleScene");
+    frames(1);
+    game::GamePlay& gp = *game::GamePlay::instance;
+    gp.Player->show();
+    gp.EngineSatrtButton();
+    return gp;
+  }
+  ~RealScenes() override {
+    if (started_level) game::LevelSlection::LevelNo = 0;
+  }
   std::unique_ptr<tb::ContentScenes> scenes;
+  bool started_level = false;
 };
 
 }  // namespace test

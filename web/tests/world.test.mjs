@@ -16,6 +16,17 @@ const ground = (page) => page.evaluate(() => {
     clearance: tb.world.camera.position.y - t.heightAt(tb.world.camera.position.x, -tb.world.camera.position.z) };
 });
 
+// Restarts the level by its pause panel's button and waits for the new ground to be drawn.
+const restartFromPause = async (page) => {
+  await touch(page, 'button[data-name="PauseButton"]');
+  await until(page, (v) => v.panels.some((p) => p.name === 'pausepanel'));
+  await closeInterstitial(page);
+  const load = await page.evaluate(() => window.trailbound.view.load);
+  await touch(page, 'button[data-name="RestartButton"]:not([hidden])');
+  await until(page, (v, l) => v.load > l && v.terrain > 0 && v.jeep, load);
+  await page.waitForFunction(() => window.trailbound.world.terrain.gen === window.trailbound.view.terrain);
+};
+
 test('the level\'s ground is drawn from the game\'s samples and made again on a restart', async () => {
   const ctx = await b.context();
   const page = await openGame(ctx, b.base, '?level=1');
@@ -31,13 +42,7 @@ test('the level\'s ground is drawn from the game\'s samples and made again on a 
   assert.ok(first.clearance >= 0.79, `the camera is ${first.clearance} m above the ground`);
 
   await page.evaluate(() => { window.trailbound.inputHook = null; });
-  await touch(page, 'button[data-name="PauseButton"]');
-  await until(page, (v) => v.panels.some((p) => p.name === 'pausepanel'));
-  await closeInterstitial(page);
-  const load = await page.evaluate(() => window.trailbound.view.load);
-  await touch(page, 'button[data-name="RestartButton"]:not([hidden])');
-  await until(page, (v, l) => v.load > l && v.terrain > 0 && v.jeep, load);
-  await page.waitForFunction(() => window.trailbound.world.terrain.gen === window.trailbound.view.terrain);
+  await restartFromPause(page);
   const again = await ground(page);
   assert.ok(again.gen !== first.gen, 'the restart drew the old ground');
   assert.deepEqual(page.errors, []);
@@ -70,13 +75,7 @@ test('a new load of the level leaves none of the last one\'s materials or geomet
   await page.evaluate(() => { window.trailbound.inputHook = null; });
   const held = await census(page);
   assert.ok(held > 10, `${held} materials and geometries drawn`);
-  await touch(page, 'button[data-name="PauseButton"]');
-  await until(page, (v) => v.panels.some((p) => p.name === 'pausepanel'));
-  await closeInterstitial(page);
-  const load = await page.evaluate(() => window.trailbound.view.load);
-  await touch(page, 'button[data-name="RestartButton"]:not([hidden])');
-  await until(page, (v, l) => v.load > l && v.terrain > 0 && v.jeep, load);
-  await page.waitForFunction(() => window.trailbound.world.terrain.gen === window.trailbound.view.terrain);
+  await restartFromPause(page);
   // What the last load held is still drawn (the shared parts) or was disposed.
   const left = await page.evaluate(() => {
     const tb = window.trailbound, now = new Set();

@@ -7,7 +7,6 @@
 #include "engine/physics/terrain.h"
 #include "engine/ui/drive_input.h"
 #include "engine/vehicle/vehicle_controller.h"
-#include "game/frontend/LevelSlection.h"
 #include "game/level/GamePlay.h"
 #include "tests/support/real_scenes.h"
 
@@ -15,19 +14,12 @@ namespace {
 
 using game::GamePlay;
 
-struct ScenarioMudDrive : test::RealScenes, ::testing::WithParamInterface<bool> {
-  ~ScenarioMudDrive() override { game::LevelSlection::LevelNo = 0; }
-};
+struct ScenarioMudDrive : test::RealScenes, ::testing::WithParamInterface<bool> {};
 
 TEST_P(ScenarioMudDrive, TheJeepSinksInAndOnlyTheLowRangePullsItOut) {
   const bool low = GetParam();
-  game::LevelSlection::LevelNo = 5;
-  start("SampleScene");
-  frames(1);
-  GamePlay& gp = *GamePlay::instance;
+  GamePlay& gp = drive_level(5);
   tb::SceneObject& jeep = *gp.Player;
-  jeep.show();
-  gp.EngineSatrtButton();
   const tb::SceneObject& mud = at("Levels/Level6/mud1");
   const tb::Vec3 centre = mud.world_position();
   jeep.set_world_position(centre - tb::Vec3(0.0f, 0.0f, 10.0f));

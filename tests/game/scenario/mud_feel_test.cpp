@@ -11,7 +11,6 @@
 #include "engine/ui/drive_input.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "engine/vehicle/vehicle_wheel.h"
-#include "game/frontend/LevelSlection.h"
 #include "game/level/GamePlay.h"
 #include "tests/support/real_scenes.h"
 
@@ -25,16 +24,10 @@ constexpr double frame = 1.0 / 60.0;
 
 struct ScenarioMudFeel : test::RealScenes {
   ScenarioMudFeel() {
-    game::LevelSlection::LevelNo = 3;
-    start("SampleScene");
-    frames(1);
-    gp = GamePlay::instance.get();
+    gp = &drive_level(3);
     jeep = gp->Player.get();
-    jeep->show();
-    gp->EngineSatrtButton();
     vehicle = jeep->find<tb::VehicleController>();
   }
-  ~ScenarioMudFeel() override { game::LevelSlection::LevelNo = 0; }
 
   // Puts the jeep `before` metres short of the zone's near end on its axis, facing along
   // it, moving at `kmh`.

@@ -13,7 +13,6 @@
 #include "engine/ui/drive_input.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "engine/vehicle/vehicle_recovery.h"
-#include "game/frontend/LevelSlection.h"
 #include "game/level/GamePlay.h"
 #include "game/levels.h"
 #include "tests/support/real_scenes.h"
@@ -25,15 +24,9 @@ using tb::Vec3;
 
 // The level of that index started with its jeep handed over and its engine running.
 struct Level : test::RealScenes {
-  ~Level() override { game::LevelSlection::LevelNo = 0; }
   void begin(int level) {
-    game::LevelSlection::LevelNo = level;
-    start("SampleScene");
-    frames(1);
-    gp = GamePlay::instance.get();
+    gp = &drive_level(level);
     jeep = gp->Player.get();
-    jeep->show();
-    gp->EngineSatrtButton();
     frames(1);
     body = jeep->find<tb::PhysicsBody>();
     ground = tb::live_terrain(world);

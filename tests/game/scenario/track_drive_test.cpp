@@ -12,7 +12,6 @@
 #include "engine/ui/drive_input.h"
 #include "engine/vehicle/route_driver.h"
 #include "engine/vehicle/vehicle_controller.h"
-#include "game/frontend/LevelSlection.h"
 #include "game/level/GamePlay.h"
 #include "game/levels.h"
 #include "tests/support/real_scenes.h"
@@ -21,19 +20,12 @@ namespace {
 
 using game::GamePlay;
 
-struct ScenarioTrackDrive : test::RealScenes, ::testing::WithParamInterface<int> {
-  ~ScenarioTrackDrive() override { game::LevelSlection::LevelNo = 0; }
-};
+struct ScenarioTrackDrive : test::RealScenes, ::testing::WithParamInterface<int> {};
 
 TEST_P(ScenarioTrackDrive, TheRouteLeadsThroughEveryZoneToTheFinish) {
   const int level = GetParam();
-  game::LevelSlection::LevelNo = level;
-  start("SampleScene");
-  frames(1);
-  GamePlay& gp = *GamePlay::instance;
+  GamePlay& gp = drive_level(level);  // the first level's opening hands the jeep over; here at once
   tb::SceneObject& jeep = *gp.Player;
-  jeep.show();  // the first level's opening hands the jeep over; here it is handed over at once
-  gp.EngineSatrtButton();
 
   tb::SceneObject& group = *gp.Levels[static_cast<std::size_t>(level)];
   tb::RouteDriver route;
